@@ -1,0 +1,71 @@
+#include <cerrno>
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <iconv.h>
+#include <langinfo.h>
+
+#include "cli/console.h"
+
+namespace {
+
+iconv_t converter = reinterpret_cast<iconv_t>(-1);
+
+bool is_utf8_or_plain(const char* codeset) {
+    return std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0 ||
+           std::strcmp(codeset, "ASCII") == 0;
+}
+
+}  // namespace
+
+void start_console() {
+    std::setlocale(LC_ALL, "");
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset == nullptr || is_utf8_or_plain(codeset)) return;
+    std::string target = std::string(codeset) + "//TRANSLIT";
+    converter = iconv_open(target.c_str(), "UTF-8");
+}
+
+std::string to_console_text(const char* text) {
+    if (converter == reinterpret_cast<iconv_t>(-1)) return text;
+    std::string result;
+    char* in = const_cast<char*>(text);
+    std::size_t in_left = std::strlen(text);
+    char chunk[256];
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    while (in_left > 0) {
+        char* out = chunk;
+        std::size_t out_left = sizeof chunk;
+        std::size_t done = iconv(converter, &in, &in_left, &out, &out_left);
+        result.append(chunk, static_cast<std::size_t>(out - chunk));
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            // A character the console cannot show: a question mark in its place.
+            result.push_back('?');
+            ++in;
+            --in_left;
+        }
+    }
+    return result;
+}
+
+std::string console_name(const std::string& name) {
+    // The terminal sent the name in the console's own encoding.
+    return name;
+}
+
+void console_print(const char* format, ...) {
+    std::string converted = to_console_text(format);
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stdout, converted.c_str(), arguments);
+    va_end(arguments);
+}
+
+void console_print_raw(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void console_flush() {
+    std::fflush(stdout);
+}

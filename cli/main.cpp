@@ -1,0 +1,5 @@
+#include "cli/run.h"
+
+int main(int argument_count, char** arguments) {
+    return run(argument_count, arguments);
+}

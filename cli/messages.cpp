@@ -1,0 +1,63 @@
+#include "cli/messages.h"
+
+const char* const usage_part_one =
+    "\n"
+    "Использование:\n"
+    " Vaxlim <f1> <f2> [{-tzhh:mm:ss.tt | -fz<avi> | -s<softfile> | -h<hardfile>}]\n"
+    "   f1 - Исходный файл субтитров\n"
+    "   f2 - Исправленный файл субтитров\n"
+    "   -t    - сдвинуть время на указанный интервал\n"
+    "   z     - знак '+' или '-', для сдвига времени вперед или назад\n"
+    "   h     - часы\n"
+    "   mm    - минуты\n"
+    "   ss    - секунды\n"
+    "   tt    - сотые доли секунды\n"
+    "   -f    - сдвинуть время (вперёд или назад) на продолжительность\n"
+    "           указанного avi-файла\n"
+    "   <avi> - имя AVI-файла, на продолжительность которого сдвигать время\n";
+
+const char* const usage_part_two =
+    "   -s    - \"плавный\" сдвиг по таблице\n"
+    "   <softfile> - имя текстового файла со строками (от 1 до 50) такого вида:\n"
+    "     h:mm:ss.tt - h.mm.ss.tt\n"
+    "     задающими сдвиг времени (было - стало) в разных точках;\n"
+    "     между точками время сдвигается плавно (линейная аппроксимация)\n"
+    "     в пределах между двумя точками. Интервалы \"начало - первая точка\" и\n"
+    "     \"последняя точка - конец\" также обрабатываются.\n"
+    "   -h    - \"жёсткий\" сдвиг по таблице\n"
+    "   <hardfile> - имя текстового файла со строками (от 1 до 50) такого вида:\n"
+    "     h:mm:ss.tt - h.mm.ss.tt\n"
+    "     задающими сдвиг времени (было - стало) в разных точках;\n"
+    "     после каждой точки время сдвигается от исходного на разницу\n"
+    "     \"стало минус было\", время до первой точки и после последней не изменяется.\n";
+
+const char* const key_prompt =
+    "-------------------------------- press any key --------------------------------";
+const char* const key_prompt_blank =
+    "\r                                                                               \r";
+
+const char* const summary_names_format = "\nВходной файл '%s'\nВыходной файл '%s'\n";
+const char* const summary_shift_format = "Сдвинуть время на %c%s\n";
+
+const char* const input_open_failed_format = "Ошибка открытия файла на чтение '%s'\n";
+const char* const output_open_failed_format = "Ошибка открытия файла на запись '%s'\n";
+const char* const input_read_failed_format = "Ошибка чтения файла '%s'\n";
+const char* const output_write_failed_format = "Ошибка записи в файл '%s'\n";
+const char* const bad_time_shift_format =
+    "Неверный сдвиг времени '%s': нужен вид -tzh:mm:ss.tt, например -t+0:00:05.00\n";
+const char* const no_events_warning_format =
+    "Предупреждение: в файле '%s' нет раздела [Events], время не изменено\n";
+const char* const untimed_events_warning_format =
+    "Предупреждение: строк событий без кодов времени, оставленных без изменений: %ld\n";
+
+const char* const table_open_failed_format = "Ошибка открытия DIF-файла '%s'\n";
+const char* const table_bad_line_format =
+    "Ошибка в DIF-файле '%s', строка %d: нужен вид h:mm:ss.tt - h:mm:ss.tt\n";
+const char* const table_was_decreases_format =
+    "Ошибка в DIF-файле '%s', строка %d: время \"было\" меньше, чем в строке выше\n";
+const char* const table_lines_ignored_format =
+    "Предупреждение: в DIF-файле '%s' больше 50 строк, строки после 50-й не прочитаны\n";
+const char* const hard_table_title = "Используемые сдвиги (жёсткие):\n";
+const char* const soft_table_title = "Используемые сдвиги (плавные):\n";
+
+const char* const avi_open_failed_format = "Ошибка открытия AVI-файла '%s'\n";

@@ -1,0 +1,29 @@
+#pragma once
+
+// Every text the program shows, in UTF-8. Formats are converted to the
+// console's encoding before their arguments are put in.
+
+extern const char* const usage_part_one;
+extern const char* const usage_part_two;
+extern const char* const key_prompt;
+extern const char* const key_prompt_blank;
+
+extern const char* const summary_names_format;
+extern const char* const summary_shift_format;
+
+extern const char* const input_open_failed_format;
+extern const char* const output_open_failed_format;
+extern const char* const input_read_failed_format;
+extern const char* const output_write_failed_format;
+extern const char* const bad_time_shift_format;
+extern const char* const no_events_warning_format;
+extern const char* const untimed_events_warning_format;
+
+extern const char* const table_open_failed_format;
+extern const char* const table_bad_line_format;
+extern const char* const table_was_decreases_format;
+extern const char* const table_lines_ignored_format;
+extern const char* const hard_table_title;
+extern const char* const soft_table_title;
+
+extern const char* const avi_open_failed_format;

@@ -1,0 +1,101 @@
+#include "cli/run.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "cli/console.h"
+#include "cli/messages.h"
+#include "cli/run_settings.h"
+#include "cli/usage.h"
+#include "fileio/script_files.h"
+#include "retime/script_pass.h"
+
+namespace {
+
+const int status_failed = 1;
+const int status_usage = 2;
+
+void print_shift_table(const RunSettings& settings) {
+    console_print(settings.mode == ShiftMode::hard ? hard_table_title : soft_table_title);
+    const ShiftTable& table = settings.table;
+    for (int i = 0; i < table.count; ++i) {
+        std::printf("%02i: %s - ", i, format_time_code(table.points[i].was).text);
+        std::printf("%s\n", format_time_code(table.points[i].became).text);
+    }
+    if (settings.table_lines_ignored) console_print(table_lines_ignored_format, settings.table_name.c_str());
+}
+
+void print_summary(const RunSettings& settings) {
+    console_print(summary_names_format, settings.input_console_name.c_str(), settings.output_console_name.c_str());
+    if (settings.mode != ShiftMode::plain) return print_shift_table(settings);
+    char sign = settings.shift < 0 ? '-' : '+';
+    TimeValue amount = settings.shift < 0 ? -settings.shift : settings.shift;
+    console_print(summary_shift_format, sign, format_time_code(amount).text);
+}
+
+ShiftRule rule_of(const RunSettings& settings) {
+    switch (settings.mode) {
+        case ShiftMode::hard: return hard_shift_rule(&settings.table);
+        case ShiftMode::soft: return soft_shift_rule(&settings.table);
+        case ShiftMode::plain: break;
+    }
+    return constant_shift_rule(&settings.shift);
+}
+
+void print_warnings(const RunSettings& settings, const PassReport& report) {
+    if (!report.events_found) console_print(no_events_warning_format, settings.input_console_name.c_str());
+    if (report.untimed_event_lines > 0) console_print(untimed_events_warning_format, report.untimed_event_lines);
+}
+
+// Ends the pass: the output takes the result only when all of it was read and written.
+int finish_pass(const RunSettings& settings, OutputFile& output, const PassReport& report) {
+    if (report.status == PassStatus::read_failed) {
+        abandon_output_file(output);
+        console_print(input_read_failed_format, settings.input_console_name.c_str());
+        return status_failed;
+    }
+    if (report.status == PassStatus::write_failed || !commit_output_file(output)) {
+        abandon_output_file(output);
+        console_print(output_write_failed_format, settings.output_console_name.c_str());
+        return status_failed;
+    }
+    print_warnings(settings, report);
+    return EXIT_SUCCESS;
+}
+
+int retime_files(const RunSettings& settings) {
+    InputFile input;
+    if (!open_input_file(settings.input_name, input)) {
+        console_print(input_open_failed_format, settings.input_console_name.c_str());
+        return status_failed;
+    }
+    OutputFile output;
+    if (!create_output_file(settings.output_name, output)) {
+        close_input_file(input);
+        console_print(output_open_failed_format, settings.output_console_name.c_str());
+        return status_failed;
+    }
+    print_summary(settings);
+    PassReport report = rewrite_script(input_file_reader(input), output_file_writer(output), rule_of(settings));
+    close_input_file(input);
+    return finish_pass(settings, output, report);
+}
+
+}  // namespace
+
+int run(int argument_count, char** arguments) {
+    start_console();
+    if (argument_count < 3) {
+        show_usage();
+        return status_usage;
+    }
+    RunSettings settings;
+    settings.input_name = arguments[1];
+    settings.output_name = arguments[2];
+    settings.input_console_name = console_name(settings.input_name);
+    settings.output_console_name = console_name(settings.output_name);
+    if (!decode_option(argument_count > 3 ? arguments[3] : nullptr, settings)) return status_failed;
+    int status = retime_files(settings);
+    console_flush();
+    return status;
+}

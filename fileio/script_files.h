@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "fileio/byte_stream.h"
+
+// Files are named as typed; each platform opens them its own way.
+
+struct InputFile {
+    int descriptor = -1;
+};
+
+struct OutputFile {
+    int descriptor = -1;
+    std::string target;     // the file the result ends up in
+    std::string temporary;  // empty when writing straight to the target
+    bool replaces_existing = false;
+};
+
+// False when the file cannot be opened for reading or is not a file at all.
+bool open_input_file(const std::string& name, InputFile& file);
+ByteReader input_file_reader(InputFile& file);
+void close_input_file(InputFile& file);
+
+// A regular file is written to a new temporary file beside it, which takes the
+// name only when committed; anything else (a device, a pipe) is written as is.
+bool create_output_file(const std::string& name, OutputFile& file);
+ByteWriter output_file_writer(OutputFile& file);
+// Makes the written result the output. False when that fails.
+bool commit_output_file(OutputFile& file);
+// Drops what was written; an earlier output stays as it was.
+void abandon_output_file(OutputFile& file);

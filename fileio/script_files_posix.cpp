@@ -1,0 +1,135 @@
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "fileio/script_files.h"
+
+namespace {
+
+long read_descriptor(void* context, char* buffer, std::size_t capacity) {
+    int descriptor = *static_cast<int*>(context);
+    for (;;) {
+        ssize_t got = read(descriptor, buffer, capacity);
+        if (got >= 0) return static_cast<long>(got);
+        if (errno != EINTR) return -1;
+    }
+}
+
+bool write_descriptor(void* context, const char* data, std::size_t size) {
+    int descriptor = *static_cast<int*>(context);
+    while (size > 0) {
+        ssize_t done = write(descriptor, data, size);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        data += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+// The file a name stands for, following symbolic links; the name itself when
+// nothing is there yet.
+std::string resolve_target(const std::string& name) {
+    char resolved[PATH_MAX];
+    if (realpath(name.c_str(), resolved) != nullptr) return resolved;
+    return name;
+}
+
+std::string folder_of(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string base_name_of(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+mode_t creation_mode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool open_temporary_beside(OutputFile& file, const struct stat* existing) {
+    std::string pattern = folder_of(file.target) + "/." + base_name_of(file.target) + ".vaxlim-XXXXXX";
+    int descriptor = mkstemp(&pattern[0]);
+    if (descriptor < 0) return false;
+    file.descriptor = descriptor;
+    file.temporary = pattern;
+    if (existing != nullptr) {
+        // Only root may give the file back to another owner; anyone else keeps it.
+        int ignored = fchown(descriptor, existing->st_uid, existing->st_gid);
+        (void)ignored;
+        fchmod(descriptor, existing->st_mode & 07777);
+    } else {
+        fchmod(descriptor, creation_mode());
+    }
+    return true;
+}
+
+}  // namespace
+
+bool open_input_file(const std::string& name, InputFile& file) {
+    int descriptor = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    struct stat info;
+    if (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
+        close(descriptor);
+        return false;
+    }
+    file.descriptor = descriptor;
+    return true;
+}
+
+ByteReader input_file_reader(InputFile& file) {
+    return ByteReader{read_descriptor, &file.descriptor};
+}
+
+void close_input_file(InputFile& file) {
+    if (file.descriptor >= 0) close(file.descriptor);
+    file.descriptor = -1;
+}
+
+bool create_output_file(const std::string& name, OutputFile& file) {
+    file.target = resolve_target(name);
+    struct stat info;
+    bool exists = stat(file.target.c_str(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) {
+        file.descriptor = open(file.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        return file.descriptor >= 0;
+    }
+    file.replaces_existing = exists;
+    return open_temporary_beside(file, exists ? &info : nullptr);
+}
+
+ByteWriter output_file_writer(OutputFile& file) {
+    return ByteWriter{write_descriptor, &file.descriptor};
+}
+
+bool commit_output_file(OutputFile& file) {
+    // An old output is only given up for a result that is on the disk.
+    bool written = !file.replaces_existing || fsync(file.descriptor) == 0;
+    written = close(file.descriptor) == 0 && written;
+    file.descriptor = -1;
+    if (file.temporary.empty()) return written;
+    if (written && rename(file.temporary.c_str(), file.target.c_str()) == 0) {
+        file.temporary.clear();
+        return true;
+    }
+    unlink(file.temporary.c_str());
+    file.temporary.clear();
+    return false;
+}
+
+void abandon_output_file(OutputFile& file) {
+    if (file.descriptor >= 0) close(file.descriptor);
+    file.descriptor = -1;
+    if (!file.temporary.empty()) unlink(file.temporary.c_str());
+    file.temporary.clear();
+}

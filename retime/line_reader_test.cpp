@@ -1,0 +1,64 @@
+#include "retime/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/memory_streams.h"
+
+namespace {
+
+std::vector<std::string> split(const std::string& data, std::size_t chunk, std::size_t block) {
+    MemorySource source;
+    source.data = data;
+    source.chunk = chunk;
+    LineReader reader = make_line_reader(memory_reader(source), block);
+    std::vector<std::string> lines;
+    Line line;
+    while (read_line(reader, line) == LineStatus::line) lines.emplace_back(line.text, line.length);
+    return lines;
+}
+
+}  // namespace
+
+TEST(ReadLine, SplitsAtEveryKindOfLineEnd) {
+    struct Case {
+        std::string data;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\rc", {"a", "b", "c"}},
+        {"a\r\n\nb", {"a", "", "b"}},
+        {"a\r\rb\r\n", {"a", "", "b"}},
+        {"no end", {"no end"}},
+        {"\n\n", {"", ""}},
+        {"", {}},
+        {"a\nb\x1A" "c\nd\n", {"a", "b"}},
+        {std::string("n\0ul\nx", 6), {std::string("n\0ul", 4), "x"}},
+    };
+    // Every chunk size puts a block end at every place, a CR LF pair split included.
+    for (const Case& c : cases) {
+        for (std::size_t chunk = 1; chunk <= 4; ++chunk) {
+            EXPECT_EQ(split(c.data, chunk, 16), c.lines) << "chunk " << chunk;
+        }
+    }
+}
+
+TEST(ReadLine, HandsOutALineLongerThanTheBufferWhole) {
+    std::string drawing(10000, 'm');
+    std::vector<std::string> expected = {"x", drawing, "y"};
+    EXPECT_EQ(split("x\r\n" + drawing + "\r\ny", 1000, 16), expected);
+}
+
+TEST(ReadLine, ReportsAReadError) {
+    MemorySource source;
+    source.data = "a\nb";
+    source.fail_at_end = true;
+    LineReader reader = make_line_reader(memory_reader(source), 16);
+    Line line;
+    ASSERT_EQ(read_line(reader, line), LineStatus::line);
+    EXPECT_EQ(read_line(reader, line), LineStatus::failed);
+}

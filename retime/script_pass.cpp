@@ -1,0 +1,138 @@
+#include "retime/script_pass.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "retime/line_reader.h"
+
+namespace {
+
+const std::size_t block_size = 256 * 1024;
+const std::size_t time_fields_length = 2 * time_code_length + 1;  // start, one separator, end
+
+enum class Phase { header, format_line, events };
+
+struct OutputBuffer {
+    ByteWriter sink;
+    std::vector<char> data;
+    std::size_t used = 0;
+    bool failed = false;
+};
+
+void flush_output(OutputBuffer& out) {
+    if (out.used > 0 && !out.failed) out.failed = !out.sink.write(out.sink.context, out.data.data(), out.used);
+    out.used = 0;
+}
+
+void put_bytes(OutputBuffer& out, const char* bytes, std::size_t size) {
+    if (out.used + size > out.data.size()) flush_output(out);
+    if (size > out.data.size()) {
+        if (!out.failed) out.failed = !out.sink.write(out.sink.context, bytes, size);
+        return;
+    }
+    std::memcpy(out.data.data() + out.used, bytes, size);
+    out.used += size;
+}
+
+void put_line(OutputBuffer& out, const Line& line) {
+    put_bytes(out, line.text, line.length);
+    put_bytes(out, "\r\n", 2);
+}
+
+bool is_events_section_line(const Line& line) {
+    static const char name[] = "[events]";
+    if (line.length != sizeof name - 1) return false;
+    for (std::size_t i = 0; i < line.length; ++i) {
+        char c = line.text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != name[i]) return false;
+    }
+    return true;
+}
+
+bool is_section_line(const Line& line) {
+    return line.length >= 2 && line.text[0] == '[' && line.text[line.length - 1] == ']';
+}
+
+bool starts_with(const Line& line, const char* prefix) {
+    std::size_t length = std::strlen(prefix);
+    return line.length >= length && std::memcmp(line.text, prefix, length) == 0;
+}
+
+bool is_event_line(const Line& line) {
+    static const char* const kinds[] = {"Dialogue:", "Comment:", "Picture:", "Sound:", "Movie:", "Command:"};
+    for (const char* kind : kinds) {
+        if (starts_with(line, kind)) return true;
+    }
+    return false;
+}
+
+struct PassState {
+    Phase phase = Phase::header;
+    ShiftRule rule;
+    PassReport report{PassStatus::finished, false, 0};
+};
+
+void handle_header_line(PassState& state, OutputBuffer& out, const Line& line) {
+    put_line(out, line);
+    if (is_events_section_line(line)) {
+        state.phase = Phase::format_line;
+        state.report.events_found = true;
+    }
+}
+
+// A line that may hold times: retimed when it does, counted when it should have.
+void handle_timed_line(PassState& state, OutputBuffer& out, const Line& line) {
+    if (!retime_event_line(line.text, line.length, state.rule) && is_event_line(line)) {
+        ++state.report.untimed_event_lines;
+    }
+    put_line(out, line);
+}
+
+void handle_line(PassState& state, OutputBuffer& out, const Line& line) {
+    if (state.phase == Phase::header) return handle_header_line(state, out, line);
+    if (is_section_line(line)) {
+        state.phase = Phase::header;
+        return handle_header_line(state, out, line);
+    }
+    if (state.phase == Phase::format_line) {
+        state.phase = Phase::events;
+        return handle_timed_line(state, out, line);
+    }
+    if (line.length == 0) return;
+    handle_timed_line(state, out, line);
+}
+
+}  // namespace
+
+bool retime_event_line(char* line, std::size_t length, ShiftRule rule) {
+    char* comma = static_cast<char*>(std::memchr(line, ',', length));
+    if (comma == nullptr) return false;
+    char* start_text = comma + 1;
+    if (static_cast<std::size_t>(line + length - start_text) < time_fields_length) return false;
+    char* end_text = start_text + time_code_length + 1;
+    if (!is_time_code(start_text) || !is_time_code(end_text)) return false;
+    TimeValue start = parse_time_code(start_text);
+    TimeValue end = parse_time_code(end_text);
+    std::int64_t shift = rule.shift_for_start(rule.context, start);
+    write_time_code(start_text, clamp_time_value(start + shift));
+    write_time_code(end_text, clamp_time_value(end + shift));
+    return true;
+}
+
+PassReport rewrite_script(ByteReader input, ByteWriter output, ShiftRule rule) {
+    LineReader reader = make_line_reader(input, block_size);
+    OutputBuffer out;
+    out.sink = output;
+    out.data.resize(block_size);
+    PassState state;
+    state.rule = rule;
+    Line line;
+    LineStatus status = LineStatus::end;
+    while (!out.failed && (status = read_line(reader, line)) == LineStatus::line) handle_line(state, out, line);
+    flush_output(out);
+    if (out.failed) state.report.status = PassStatus::write_failed;
+    else if (status == LineStatus::failed) state.report.status = PassStatus::read_failed;
+    return state.report;
+}

@@ -1,0 +1,155 @@
+#include "retime/script_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/memory_streams.h"
+
+namespace {
+
+struct Pass {
+    std::string output;
+    PassReport report;
+};
+
+Pass run_pass(const std::string& input, TimeValue shift, std::size_t chunk = 1 << 20) {
+    MemorySource source;
+    source.data = input;
+    source.chunk = chunk;
+    MemorySink sink;
+    Pass pass;
+    pass.report = rewrite_script(memory_reader(source), memory_writer(sink), constant_shift_rule(&shift));
+    pass.output = sink.data;
+    return pass;
+}
+
+std::string retimed_line(std::string line, TimeValue shift) {
+    retime_event_line(&line[0], line.size(), constant_shift_rule(&shift));
+    return line;
+}
+
+TimeValue shift_by_start(const void*, TimeValue start) {
+    return start < 60000 ? 1000 : 5000;
+}
+
+}  // namespace
+
+TEST(RetimeEventLine, RewritesOnlyRealTimeFields) {
+    struct Case {
+        TimeValue shift;
+        const char* input;
+        const char* output;
+    };
+    const Case cases[] = {
+        {2000, "Dialogue: Marked=0,0:00:01.00,0:00:03.50,Default,,0000,0000,0000,,Hello",
+         "Dialogue: Marked=0,0:00:03.00,0:00:05.50,Default,,0000,0000,0000,,Hello"},
+        {0, "Comment: 0,0.00.01.00,0.00.03.50,Default,,0,0,0,,x", "Comment: 0,0:00:01.00,0:00:03.50,Default,,0,0,0,,x"},
+        {0, "Dialogue: 0,0:00:01.00,0:00:03.50,Default,,0,0,0,,x", "Dialogue: 0,0:00:01.00,0:00:03.50,Default,,0,0,0,,x"},
+        {-2500, "Dialogue: 0,0:00:05.00,0:00:07.00,", "Dialogue: 0,0:00:02.50,0:00:04.50,"},
+        // exactly 21 characters after the comma is enough
+        {1000, "x,0:00:01.00,0:00:02.00", "x,0:00:02.00,0:00:03.00"},
+        // clamped at both ends of what a time code can show
+        {-5000, "Dialogue: 0,0:00:01.00,0:00:07.00,", "Dialogue: 0,0:00:00.00,0:00:02.00,"},
+        {3600000, "Dialogue: 0,9:30:00.00,9:59:00.00,", "Dialogue: 0,9:59:59.99,9:59:59.99,"},
+        // left alone: too short, not time codes, or time codes of another shape
+        {1000, "x,0:00:01.00,0:00:02.0", "x,0:00:01.00,0:00:02.0"},
+        {1000, "Format: Layer, Start, End, Style, Name, MarginL, MarginR", "Format: Layer, Start, End, Style, Name, MarginL, MarginR"},
+        {1000, "Dialogue: Marked=0,0:2:01.53,0:02:03.00,Default", "Dialogue: Marked=0,0:2:01.53,0:02:03.00,Default"},
+        {1000, "Dialogue: Marked=0,0:14:55.00,0:14:57.8?,Default", "Dialogue: Marked=0,0:14:55.00,0:14:57.8?,Default"},
+        {1000, "Dialogue: 0,0:02:21.37,0,0:02:32.93,Default", "Dialogue: 0,0:02:21.37,0,0:02:32.93,Default"},
+        {1000, "Dialogue: 0,00:01:39.00,00:01:41.04,Default", "Dialogue: 0,00:01:39.00,00:01:41.04,Default"},
+        {1000, "no comma at all 0:00:01.00 0:00:02.00", "no comma at all 0:00:01.00 0:00:02.00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(retimed_line(c.input, c.shift), c.output) << c.input;
+}
+
+TEST(RetimeEventLine, ShiftsBothTimesByTheShiftOfTheStart) {
+    std::string line = "Dialogue: 0,0:00:59.00,0:01:10.00,Default";
+    ShiftRule rule{shift_by_start, nullptr};
+    ASSERT_TRUE(retime_event_line(&line[0], line.size(), rule));
+    EXPECT_EQ(line, "Dialogue: 0,0:01:00.00,0:01:11.00,Default");
+}
+
+TEST(RewriteScript, FollowsTheSectionsOfTheScript) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"no events section: copied, every line ended",
+         "[Script Info]\n\nTitle: a,b\nx,0:00:01.00,0:00:02.00", "[Script Info]\r\n\r\nTitle: a,b\r\nx,0:00:01.00,0:00:02.00\r\n"},
+        {"header copied, blank event lines dropped, events moved",
+         "[Script Info]\n\n[Events]\nFormat: Layer, Start, End\n\nDialogue: 0,0:00:01.00,0:00:02.00,A\n\n",
+         "[Script Info]\r\n\r\n[Events]\r\nFormat: Layer, Start, End\r\nDialogue: 0,0:00:02.00,0:00:03.00,A\r\n"},
+        {"any case of the section name",
+         "[EVENTS]\nFormat: x\nDialogue: 0,0:00:01.00,0:00:02.00,A",
+         "[EVENTS]\r\nFormat: x\r\nDialogue: 0,0:00:02.00,0:00:03.00,A\r\n"},
+        {"a blank beside the section name does not open the events",
+         "[Events] \nFormat: x\nDialogue: 0,0:00:01.00,0:00:02.00,A\n",
+         "[Events] \r\nFormat: x\r\nDialogue: 0,0:00:01.00,0:00:02.00,A\r\n"},
+        {"the line after the section line is copied, even blank",
+         "[Events]\n\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR\nDialogue: 0,0:00:01.00,0:00:02.00,A\n",
+         "[Events]\r\n\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR\r\nDialogue: 0,0:00:02.00,0:00:03.00,A\r\n"},
+        {"a first event right after the section line is moved too",
+         "[Events]\nDialogue: Marked=0,0:00:01.00,0:00:02.00,A\nDialogue: Marked=0,0:00:03.00,0:00:04.00,A\n",
+         "[Events]\r\nDialogue: Marked=0,0:00:02.00,0:00:03.00,A\r\nDialogue: Marked=0,0:00:04.00,0:00:05.00,A\r\n"},
+        {"comment lines kept, with or without commas",
+         "[Events]\nFormat: x\n; a note, with a comma\n;no comma\nDialogue: 0,0:00:01.00,0:00:02.00,A\n",
+         "[Events]\r\nFormat: x\r\n; a note, with a comma\r\n;no comma\r\nDialogue: 0,0:00:02.00,0:00:03.00,A\r\n"},
+        {"sections after the events are copied whole, blank lines too",
+         "[Events]\nFormat: x\nDialogue: 0,0:00:01.00,0:00:02.00,A\n[Fonts]\nfontname: a.ttf\n0:00:01.00,0:00:02.00,x\n\n"
+         "[Aegisub Extradata]\nData: 1,a-mo,e0:00:01.00,0:00:02.00\n",
+         "[Events]\r\nFormat: x\r\nDialogue: 0,0:00:02.00,0:00:03.00,A\r\n[Fonts]\r\nfontname: a.ttf\r\n0:00:01.00,0:00:02.00,x\r\n\r\n"
+         "[Aegisub Extradata]\r\nData: 1,a-mo,e0:00:01.00,0:00:02.00\r\n"},
+        {"a second events section opens like the first",
+         "[Events]\nFormat: x\n[V4+ Styles]\nStyle: a,0:00:01.00,0:00:02.00\n[Events]\nFormat: y\n\nDialogue: 0,0:00:01.00,0:00:02.00,A\n",
+         "[Events]\r\nFormat: x\r\n[V4+ Styles]\r\nStyle: a,0:00:01.00,0:00:02.00\r\n[Events]\r\nFormat: y\r\nDialogue: 0,0:00:02.00,0:00:03.00,A\r\n"},
+        {"bare CR and mixed line ends",
+         "[Events]\rFormat: x\rDialogue: 0,0:00:01.00,0:00:02.00,A\r\n\nDialogue: 0,0:00:03.00,0:00:04.00,B",
+         "[Events]\r\nFormat: x\r\nDialogue: 0,0:00:02.00,0:00:03.00,A\r\nDialogue: 0,0:00:04.00,0:00:05.00,B\r\n"},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t chunk : {std::size_t(1) << 20, std::size_t(3)}) {
+            EXPECT_EQ(run_pass(c.input, 1000, chunk).output, c.output) << c.name << ", chunk " << chunk;
+        }
+    }
+}
+
+TEST(RewriteScript, MovesTheTimesOfAVeryLongLine) {
+    std::string drawing = "{\\p1}m 0 0 l " + std::string(10000, '1') + "{\\p0}";
+    Pass pass = run_pass("[Events]\nFormat: x\nDialogue: 0,0:00:01.00,0:00:02.00,A,," + drawing + "\n", 1000, 4096);
+    EXPECT_EQ(pass.output, "[Events]\r\nFormat: x\r\nDialogue: 0,0:00:02.00,0:00:03.00,A,," + drawing + "\r\n");
+}
+
+TEST(RewriteScript, ReportsWhatItCouldNotRetime) {
+    Pass none = run_pass("[Script Info]\nTitle: x\n", 0);
+    EXPECT_FALSE(none.report.events_found);
+    EXPECT_EQ(none.report.untimed_event_lines, 0);
+
+    Pass some = run_pass(
+        "[Events]\nFormat: x\nDialogue: 0,0:2:01.53,0:02:03.00,A\nComment: 0,0:00:01.00,0:00:02.0\n"
+        "; note, with comma\nDialogue: 0,0:00:01.00,0:00:02.00,A\n",
+        0);
+    EXPECT_TRUE(some.report.events_found);
+    EXPECT_EQ(some.report.untimed_event_lines, 2);
+    EXPECT_EQ(some.report.status, PassStatus::finished);
+}
+
+TEST(RewriteScript, StopsAtAReadOrWriteError) {
+    MemorySource source;
+    source.data = "[Events]\nFormat: x\nDialogue: 0,0:00:01.00,0:00:02.00,A\n";
+    source.fail_at_end = true;
+    MemorySink sink;
+    TimeValue shift = 0;
+    EXPECT_EQ(rewrite_script(memory_reader(source), memory_writer(sink), constant_shift_rule(&shift)).status,
+              PassStatus::read_failed);
+
+    MemorySource again;
+    again.data = source.data;
+    MemorySink full;
+    full.room = 10;
+    EXPECT_EQ(rewrite_script(memory_reader(again), memory_writer(full), constant_shift_rule(&shift)).status,
+              PassStatus::write_failed);
+}

@@ -1,0 +1,134 @@
+#include "retime/shift_table.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "fileio/script_files.h"
+#include "retime/line_reader.h"
+
+namespace {
+
+const std::size_t table_block_size = 4096;
+const std::size_t became_column = 13;
+const std::size_t point_line_length = became_column + time_code_length;
+
+bool is_blank(const Line& line) {
+    for (std::size_t i = 0; i < line.length; ++i) {
+        if (line.text[i] != ' ' && line.text[i] != '\t') return false;
+    }
+    return true;
+}
+
+bool holds_point(const Line& line) {
+    return line.length >= point_line_length && is_time_code(line.text) && is_time_code(line.text + became_column);
+}
+
+// Notepad starts the file with a byte order mark; the first line is read past it.
+void skip_byte_order_mark(Line& line) {
+    if (line.length >= 3 && std::memcmp(line.text, "\xEF\xBB\xBF", 3) == 0) {
+        line.text += 3;
+        line.length -= 3;
+    }
+}
+
+// Lines after the last one read matter only when a point was lost with them.
+bool has_more_points(LineReader& reader) {
+    Line line;
+    while (read_line(reader, line) == LineStatus::line) {
+        if (!is_blank(line)) return true;
+    }
+    return false;
+}
+
+// False with the status set when the line spoils the table.
+bool add_point(TableLoad& load, const Line& line, int line_number) {
+    if (!holds_point(line)) {
+        load.status = TableStatus::bad_line;
+        load.line_number = line_number;
+        return false;
+    }
+    ShiftPoint point{parse_time_code(line.text), parse_time_code(line.text + became_column)};
+    ShiftTable& table = load.table;
+    if (table.count > 0 && point.was < table.points[table.count - 1].was) {
+        load.status = TableStatus::was_decreases;
+        load.line_number = line_number;
+        return false;
+    }
+    table.points[table.count++] = point;
+    return true;
+}
+
+TimeValue hard_rule(const void* context, TimeValue start) {
+    return hard_shift(*static_cast<const ShiftTable*>(context), start);
+}
+
+TimeValue soft_rule(const void* context, TimeValue start) {
+    return soft_shift(*static_cast<const ShiftTable*>(context), start);
+}
+
+TimeValue difference(const ShiftPoint& point) {
+    return point.became - point.was;
+}
+
+}  // namespace
+
+TableLoad read_shift_table(ByteReader source) {
+    TableLoad load;
+    LineReader reader = make_line_reader(source, table_block_size);
+    Line line;
+    LineStatus status = LineStatus::end;
+    int line_number = 0;
+    while (line_number < most_table_lines && (status = read_line(reader, line)) == LineStatus::line) {
+        if (++line_number == 1) skip_byte_order_mark(line);
+        if (!is_blank(line) && !add_point(load, line, line_number)) return load;
+    }
+    if (line_number == most_table_lines) load.lines_ignored = has_more_points(reader);
+    if (status == LineStatus::failed || reader.failed) load.status = TableStatus::read_failed;
+    return load;
+}
+
+TableLoad load_shift_table(const std::string& name) {
+    InputFile file;
+    if (!open_input_file(name, file)) {
+        TableLoad load;
+        load.status = TableStatus::open_failed;
+        return load;
+    }
+    TableLoad load = read_shift_table(input_file_reader(file));
+    close_input_file(file);
+    return load;
+}
+
+TimeValue hard_shift(const ShiftTable& table, TimeValue start) {
+    for (int i = 0; i + 1 < table.count; ++i) {
+        if (table.points[i].was <= start && start <= table.points[i + 1].was) return difference(table.points[i]);
+    }
+    return 0;
+}
+
+TimeValue soft_shift(const ShiftTable& table, TimeValue start) {
+    const ShiftPoint* points = table.points;
+    int last = table.count - 1;
+    if (table.count == 0) return 0;
+    if (start <= points[0].was) return difference(points[0]);
+    if (start >= points[last].was) return difference(points[last]);
+    for (int i = 0; i < last; ++i) {
+        if (points[i].was <= start && start <= points[i + 1].was) {
+            double q = static_cast<double>(points[i + 1].became - points[i].became) *
+                       static_cast<double>(start - points[i].was);
+            q = q / static_cast<double>(points[i + 1].was - points[i].was);
+            q = q + points[i].became;
+            q = q - start;
+            return static_cast<TimeValue>(std::trunc(q));
+        }
+    }
+    return 0;
+}
+
+ShiftRule hard_shift_rule(const ShiftTable* table) {
+    return ShiftRule{hard_rule, table};
+}
+
+ShiftRule soft_shift_rule(const ShiftTable* table) {
+    return ShiftRule{soft_rule, table};
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "fileio/byte_stream.h"
+#include "retime/shift_rule.h"
+
+constexpr int most_table_lines = 50;
+
+struct ShiftPoint {
+    TimeValue was;
+    TimeValue became;
+};
+
+struct ShiftTable {
+    int count = 0;
+    ShiftPoint points[most_table_lines];
+};
+
+enum class TableStatus { loaded, open_failed, read_failed, bad_line, was_decreases };
+
+struct TableLoad {
+    TableStatus status = TableStatus::loaded;
+    int line_number = 0;         // the offending line, counted from 1
+    bool lines_ignored = false;  // points stood after the last line read
+    ShiftTable table;
+};
+
+TableLoad load_shift_table(const std::string& name);
+TableLoad read_shift_table(ByteReader source);
+
+// Each point's difference holds up to the next; nothing moves outside them.
+TimeValue hard_shift(const ShiftTable& table, TimeValue start);
+// The difference runs along straight lines between points.
+TimeValue soft_shift(const ShiftTable& table, TimeValue start);
+
+ShiftRule hard_shift_rule(const ShiftTable* table);
+ShiftRule soft_shift_rule(const ShiftTable* table);

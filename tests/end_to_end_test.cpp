@@ -1,0 +1,431 @@
+// Runs the built program on fixture files and compares files and console text byte for byte.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string fixtures = FIXTURES_FOLDER;
+
+struct Outcome {
+    int status;
+    std::string console;
+};
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+std::string fixture(const std::string& name) {
+    return read_file(fixtures + "/" + name);
+}
+
+// A fresh folder per test, removed afterwards.
+class Folder {
+public:
+    Folder() {
+        char pattern[] = "/tmp/vaxlim-test-XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~Folder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Runs the program without a controlling terminal, so the key wait reads standard input.
+Outcome run_vaxlim(const std::vector<std::string>& arguments, const std::string& working_folder = ".",
+                   const std::vector<std::string>& environment = {"LC_ALL=C.UTF-8"}, bool as_nobody = false) {
+    int console[2];
+    if (pipe(console) != 0) return {-1, ""};
+    pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        int nothing = open("/dev/null", O_RDONLY);
+        dup2(nothing, STDIN_FILENO);
+        dup2(console[1], STDOUT_FILENO);
+        close(console[0]);
+        if (chdir(working_folder.c_str()) != 0) _exit(126);
+        if (as_nobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+        std::vector<char*> argv{const_cast<char*>(VAXLIM_BINARY)};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
+        envp.push_back(nullptr);
+        execve(VAXLIM_BINARY, argv.data(), envp.data());
+        _exit(127);
+    }
+    close(console[1]);
+    std::string text;
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(console[0], chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<std::size_t>(got));
+    close(console[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
+}
+
+std::string summary(const std::string& input, const std::string& output, const std::string& shift) {
+    return "\nВходной файл '" + input + "'\nВыходной файл '" + output + "'\nСдвинуть время на " + shift + "\n";
+}
+
+}  // namespace
+
+TEST(Usage, ShowsBothPagesAroundTheKeyWait) {
+    const std::string expected = fixture("usage.txt");
+    Folder folder;
+    for (std::vector<std::string> arguments : {std::vector<std::string>{}, std::vector<std::string>{"only-one.ass"}}) {
+        Outcome outcome = run_vaxlim(arguments, folder.path());
+        EXPECT_EQ(outcome.console, expected);
+        EXPECT_EQ(outcome.status, 2);
+    }
+    EXPECT_FALSE(exists(folder / "only-one.ass"));
+}
+
+TEST(ConstantShift, MovesEveryEventAndPrintsTheSummary) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* expected_file;
+        const char* shown_shift;
+    };
+    const Case cases[] = {
+        {{"-t+0:00:05.00"}, "basic.plus5.ass", "+0:00:05.00"},
+        {{"-t-0:00:02.50"}, "basic.minus2.5.ass", "-0:00:02.50"},
+        {{"-t 0:00:05.00"}, "basic.plus5.ass", "+0:00:05.00"},  // any sign but '-' is forward
+        {{}, "basic.zero.ass", "+0:00:00.00"},
+        {{"-x"}, "basic.zero.ass", "+0:00:00.00"},
+        {{"t+0:00:05.00"}, "basic.zero.ass", "+0:00:00.00"},
+        {{"-T+0:00:05.00"}, "basic.zero.ass", "+0:00:00.00"},
+        {{"-t+0:00:05.00", "-hnothing.txt"}, "basic.plus5.ass", "+0:00:05.00"},  // a fourth argument is ignored
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        std::vector<std::string> arguments{fixtures + "/basic.ass", folder / "out.ass"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        Outcome outcome = run_vaxlim(arguments);
+        std::string label = c.options.empty() ? "no option" : c.options[0];
+        EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", c.shown_shift)) << label;
+        EXPECT_EQ(read_file(folder / "out.ass"), fixture(c.expected_file)) << label;
+        EXPECT_EQ(outcome.status, 0) << label;
+    }
+}
+
+TEST(ConstantShift, RefusesAMalformedShiftBeforeOpeningAnything) {
+    for (const char* option : {"-t+0:00:05", "-t", "-t+0:0a:05.00", "-t+0:00:05.0"}) {
+        Folder folder;
+        Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", option});
+        EXPECT_EQ(outcome.console, std::string("Неверный сдвиг времени '") + option +
+                                       "': нужен вид -tzh:mm:ss.tt, например -t+0:00:05.00\n");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_FALSE(exists(folder / "out.ass"));
+    }
+}
+
+TEST(ScriptFiles, ReportTheFileThatCannotBeOpened) {
+    Folder folder;
+    Outcome missing = run_vaxlim({folder / "missing.ass", folder / "out.ass"});
+    EXPECT_EQ(missing.console, "Ошибка открытия файла на чтение '" + (folder / "missing.ass") + "'\n");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_FALSE(exists(folder / "out.ass"));
+
+    Outcome directory = run_vaxlim({folder.path(), folder / "out.ass"});
+    EXPECT_EQ(directory.console, "Ошибка открытия файла на чтение '" + folder.path() + "'\n");
+
+    Outcome no_folder = run_vaxlim({fixtures + "/basic.ass", folder / "no/such/out.ass"});
+    EXPECT_EQ(no_folder.console, "Ошибка открытия файла на запись '" + (folder / "no/such/out.ass") + "'\n");
+    EXPECT_EQ(no_folder.status, 1);
+
+    Outcome into_folder = run_vaxlim({fixtures + "/basic.ass", folder.path()});
+    EXPECT_EQ(into_folder.console, "Ошибка открытия файла на запись '" + folder.path() + "'\n");
+}
+
+TEST(ScriptFiles, AWriteErrorIsReportedAndFails) {
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", "/dev/full", "-t+0:00:05.00"});
+    EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", "/dev/full", "+0:00:05.00") +
+                                   "Ошибка записи в файл '/dev/full'\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+TEST(ScriptFiles, ADeviceIsWrittenDirectly) {
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", "/dev/null"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", "/dev/null", "+0:00:00.00"));
+}
+
+TEST(ScriptFiles, TheSameFileAsInputAndOutputIsRetimedInPlace) {
+    struct Case {
+        const char* name;
+        const char* output;  // how the output names the input file "in.ass"
+        const char* setup;
+    };
+    const Case cases[] = {
+        {"same name", "in.ass", ""},
+        {"another path", "./in.ass", ""},
+        {"symbolic link", "link.ass", "ln -s in.ass link.ass"},
+        {"hard link", "hard.ass", "ln in.ass hard.ass"},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        write_file(folder / "in.ass", fixture("basic.ass"));
+        if (*c.setup) {
+            ASSERT_EQ(std::system(("cd '" + folder.path() + "' && " + c.setup).c_str()), 0);
+        }
+        Outcome outcome = run_vaxlim({"in.ass", c.output, "-t+0:00:05.00"}, folder.path());
+        EXPECT_EQ(outcome.status, 0) << c.name;
+        EXPECT_EQ(read_file(folder / c.output), fixture("basic.plus5.ass")) << c.name;
+    }
+}
+
+TEST(ScriptFiles, ASymbolicLinkOutputReplacesTheFileItPointsTo) {
+    Folder folder;
+    write_file(folder / "target.ass", "old");
+    ASSERT_EQ(symlink("target.ass", (folder / "link.ass").c_str()), 0);
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "link.ass", "-t+0:00:05.00"});
+    EXPECT_EQ(outcome.status, 0);
+    struct stat info;
+    ASSERT_EQ(lstat((folder / "link.ass").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(read_file(folder / "target.ass"), fixture("basic.plus5.ass"));
+}
+
+TEST(ScriptFiles, AnExistingOutputKeepsItsPermissionsAndNoTemporaryFileStays) {
+    Folder folder;
+    write_file(folder / "out.ass", "old");
+    chmod((folder / "out.ass").c_str(), 0640);
+    ASSERT_EQ(run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-t+0:00:05.00"}).status, 0);
+    struct stat info;
+    ASSERT_EQ(stat((folder / "out.ass").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::system(("test \"$(ls -A '" + folder.path() + "')\" = out.ass").c_str()), 0);
+}
+
+TEST(ScriptFiles, AnOutputFolderThatCannotBeWrittenLeavesTheOldOutputAsItWas) {
+    Folder folder;
+    write_file(folder / "out.ass", "old");
+    // root may write anywhere, so the program runs as nobody in a folder root owns
+    bool as_nobody = geteuid() == 0;
+    chmod(folder.path().c_str(), as_nobody ? 0755 : 0555);
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass"}, ".", {"LC_ALL=C.UTF-8"}, as_nobody);
+    chmod(folder.path().c_str(), 0755);
+    EXPECT_EQ(outcome.console, "Ошибка открытия файла на запись '" + (folder / "out.ass") + "'\n");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(read_file(folder / "out.ass"), "old");
+}
+
+TEST(ScriptPass, KeepsSectionsAfterTheEventsAndReportsUntimedEvents) {
+    Folder folder;
+    Outcome outcome = run_vaxlim({fixtures + "/sections-after-events.ass", folder / "out.ass", "-t+0:00:02.00"});
+    EXPECT_EQ(read_file(folder / "out.ass"), fixture("sections-after-events.plus2.ass"));
+    EXPECT_EQ(outcome.console,
+              summary(fixtures + "/sections-after-events.ass", folder / "out.ass", "+0:00:02.00") +
+                  "Предупреждение: строк событий без кодов времени, оставленных без изменений: 1\n");
+    EXPECT_EQ(outcome.status, 0);
+}
+
+TEST(ScriptPass, WarnsWhenThereIsNoEventsSection) {
+    Folder folder;
+    write_file(folder / "in.srt", "1\n00:00:01,000 --> 00:00:02,000\nHello\n");
+    Outcome outcome = run_vaxlim({folder / "in.srt", folder / "out.srt"});
+    EXPECT_EQ(outcome.console, summary(folder / "in.srt", folder / "out.srt", "+0:00:00.00") +
+                                   "Предупреждение: в файле '" + (folder / "in.srt") +
+                                   "' нет раздела [Events], время не изменено\n");
+    EXPECT_EQ(read_file(folder / "out.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n");
+    EXPECT_EQ(outcome.status, 0);
+}
+
+namespace {
+
+std::vector<std::string> split_lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t i = 0;
+    for (; i < bytes.size() && bytes[i] != '\x1A'; ++i) {
+        char c = bytes[i];
+        if (c != '\r' && c != '\n') {
+            line += c;
+            continue;
+        }
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        lines.push_back(line);
+        line.clear();
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+long digits_value(const std::string& text, std::size_t at) {
+    const int positions[7] = {0, 2, 3, 5, 6, 8, 9};
+    const long weights[7] = {3600000, 600000, 60000, 10000, 1000, 100, 10};
+    long value = 0;
+    for (int i = 0; i < 7; ++i) value += weights[i] * (text[at + positions[i]] - '0');
+    return value;
+}
+
+// An output line is its input line, or the same with both times moved by shift.
+bool is_same_or_moved(const std::string& in, const std::string& out, long shift) {
+    if (in == out) return true;
+    std::size_t comma = in.find(',');
+    if (in.size() != out.size() || comma == std::string::npos || in.size() < comma + 22) return false;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        bool in_times = (i > comma && i <= comma + 10) || (i > comma + 11 && i <= comma + 21);
+        if (!in_times && in[i] != out[i]) return false;
+    }
+    return digits_value(out, comma + 1) == digits_value(in, comma + 1) + shift &&
+           digits_value(out, comma + 12) == digits_value(in, comma + 12) + shift;
+}
+
+// Their times have two hour digits, so nothing in them is a time code to move.
+bool has_eleven_character_times(const std::string& name) {
+    return name == "ssa-v4-astisub-two-digit-hours.ssa" || name == "ass-astisub-two-digit-hours.ssa" ||
+           name == "ssa-v4-astisub-cr-only.ssa";
+}
+
+}  // namespace
+
+TEST(Corpus, RealScriptsChangeOnlyInTheirTimeFields) {
+    DIR* corpus = opendir(CORPUS_FOLDER);
+    if (corpus == nullptr) GTEST_SKIP() << "no corpus folder at " CORPUS_FOLDER;
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(corpus)) names.push_back(entry->d_name);
+    closedir(corpus);
+    int scripts = 0;
+    for (const std::string& name : names) {
+        std::string path = std::string(CORPUS_FOLDER) + "/" + name;
+        std::string input = read_file(path);
+        bool script = name.size() > 4 && (name.substr(name.size() - 4) == ".ass" || name.substr(name.size() - 4) == ".ssa");
+        bool utf16 = input.size() >= 2 && input[0] == '\xFF' && input[1] == '\xFE';
+        if (!script || utf16) continue;
+        ++scripts;
+        Folder folder;
+        Outcome outcome = run_vaxlim({path, folder / "out.ass", "-t+0:00:02.00"});
+        ASSERT_EQ(outcome.status, 0) << name;
+        std::vector<std::string> in = split_lines(input);
+        std::vector<std::string> out = split_lines(read_file(folder / "out.ass"));
+        std::size_t o = 0;
+        int moved = 0;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            if (o < out.size() && is_same_or_moved(in[i], out[o], 2000)) {
+                moved += in[i] != out[o];
+                ++o;
+                continue;
+            }
+            ASSERT_TRUE(in[i].empty()) << name << ": input line " << i + 1 << " lost or damaged";
+        }
+        EXPECT_EQ(o, out.size()) << name << ": lines added";
+        if (!has_eleven_character_times(name)) {
+            EXPECT_GT(moved, 0) << name;
+        }
+    }
+    EXPECT_GT(scripts, 10);
+}
+
+TEST(Console, SpeaksTheEncodingOfTheLocale) {
+    const char* locale = "ru_RU.KOI8-R";
+    if (std::setlocale(LC_ALL, locale) == nullptr) GTEST_SKIP() << locale << " is not installed";
+    std::setlocale(LC_ALL, "C");
+    Folder folder;
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-t-0:00:02.50"}, ".",
+                                 {std::string("LC_ALL=") + locale});
+    // the same summary as in UTF-8, its Russian letters in KOI8-R
+    std::string expected = "\n\xF7\xC8\xCF\xC4\xCE\xCF\xCA \xC6\xC1\xCA\xCC '" + fixtures +
+                           "/basic.ass'\n\xF7\xD9\xC8\xCF\xC4\xCE\xCF\xCA \xC6\xC1\xCA\xCC '" + (folder / "out.ass") +
+                           "'\n\xF3\xC4\xD7\xC9\xCE\xD5\xD4\xD8 \xD7\xD2\xC5\xCD\xD1 \xCE\xC1 -0:00:02.50\n";
+    EXPECT_EQ(outcome.console, expected);
+}
+
+TEST(ShiftTables, MoveEachEventByTheRuleAtItsStart) {
+    struct Case {
+        const char* option;
+        const char* expected_file;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"-h", "basic.hard.ass", "Используемые сдвиги (жёсткие):\n"},
+        {"-s", "basic.soft.ass", "Используемые сдвиги (плавные):\n"},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", c.option + fixtures + "/table-a.txt"});
+        EXPECT_EQ(outcome.console, "\nВходной файл '" + fixtures + "/basic.ass'\nВыходной файл '" + (folder / "out.ass") +
+                                       "'\n" + c.title + "00: 0:01:00.00 - 0:01:02.00\n01: 0:02:00.00 - 0:02:06.00\n")
+            << c.option;
+        EXPECT_EQ(read_file(folder / "out.ass"), fixture(c.expected_file)) << c.option;
+        EXPECT_EQ(outcome.status, 0) << c.option;
+    }
+}
+
+TEST(ShiftTables, ATableWithoutPointsRunsWithoutShift) {
+    Folder folder;
+    write_file(folder / "table.txt", "\r\n  \r\n");
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-s" + (folder / "table.txt")});
+    EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", "+0:00:00.00"));
+    EXPECT_EQ(read_file(folder / "out.ass"), fixture("basic.zero.ass"));
+}
+
+TEST(ShiftTables, ListFiftyPointsAndWarnOfTheRest) {
+    Folder folder;
+    std::string table;
+    for (int i = 0; i < 60; ++i) table += "0:" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ":00.00 - 0:00:00.00\n";
+    write_file(folder / "table.txt", table);
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-h" + (folder / "table.txt")});
+    std::string listing;
+    for (int i = 0; i < 50; ++i) {
+        char row[40];
+        std::snprintf(row, sizeof row, "%02d: 0:%02d:00.00 - 0:00:00.00\n", i, i);
+        listing += row;
+    }
+    EXPECT_EQ(outcome.console, "\nВходной файл '" + fixtures + "/basic.ass'\nВыходной файл '" + (folder / "out.ass") +
+                                   "'\nИспользуемые сдвиги (жёсткие):\n" + listing + "Предупреждение: в DIF-файле '" +
+                                   (folder / "table.txt") + "' больше 50 строк, строки после 50-й не прочитаны\n");
+    EXPECT_EQ(outcome.status, 0);
+}
+
+TEST(ShiftTables, ABadTableEndsTheRunBeforeAnyScriptIsOpened) {
+    struct Case {
+        const char* content;  // null: no such file
+        const char* message;  // the table's name goes after its first part
+        const char* rest;
+    };
+    const Case cases[] = {
+        {nullptr, "Ошибка открытия DIF-файла '", "'\n"},
+        {"0:01:00.00 - 0:01:02.00\nsee the notes\n", "Ошибка в DIF-файле '",
+         "', строка 2: нужен вид h:mm:ss.tt - h:mm:ss.tt\n"},
+        {"0:02:00.00 - 0:02:06.00\n\n0:01:00.00 - 0:01:02.00\n", "Ошибка в DIF-файле '",
+         "', строка 3: время \"было\" меньше, чем в строке выше\n"},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        if (c.content) write_file(folder / "table.txt", c.content);
+        Outcome outcome = run_vaxlim({folder / "missing.ass", folder / "out.ass", "-s" + (folder / "table.txt")});
+        EXPECT_EQ(outcome.console, c.message + (folder / "table.txt") + c.rest);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_FALSE(exists(folder / "out.ass"));
+    }
+}
