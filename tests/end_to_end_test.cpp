@@ -429,3 +429,52 @@ TEST(ShiftTables, ABadTableEndsTheRunBeforeAnyScriptIsOpened) {
         EXPECT_FALSE(exists(folder / "out.ass"));
     }
 }
+
+TEST(VideoShift, MovesEveryEventByTheRunningTimeOfTheFirstVideoStream) {
+    struct Case {
+        std::string option;
+        const char* shown_shift;
+        const char* first_event;  // the times of the first Dialogue line, at 0:00:01.00 to 0:00:03.50 before
+    };
+    const std::string video = fixtures + "/video/";
+    const Case cases[] = {
+        {"-f+" + video + "25fps.avi", "+0:00:01.00", "0:00:02.00,0:00:04.50"},
+        {"-f-" + video + "25fps.avi", "-0:00:01.00", "0:00:00.00,0:00:02.50"},
+        {"-f+" + video + "ntsc-100-frames.avi", "+0:00:03.33", "0:00:04.33,0:00:06.83"},  // 3336 ms
+        {"-f+" + video + "audio-first.avi", "+0:00:01.00", "0:00:02.00,0:00:04.50"},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", c.option});
+        EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", c.shown_shift)) << c.option;
+        EXPECT_NE(read_file(folder / "out.ass").find(std::string("Dialogue: 0,") + c.first_event + ",Default,,0,0,0,,Привет"),
+                  std::string::npos)
+            << c.option;
+        EXPECT_EQ(outcome.status, 0) << c.option;
+    }
+}
+
+TEST(VideoShift, AFileThatIsNoVideoEndsTheRunBeforeAnyScriptIsOpened) {
+    Folder folder;
+    write_file(folder / "text.avi", "not a film at all");
+    write_file(folder / "empty.avi", "");
+    // a header that stops in the middle of the stream list
+    write_file(folder / "cut.avi", read_file(fixtures + "/video/25fps.avi").substr(0, 150));
+    const std::string names[] = {folder / "missing.avi", folder.path(),       folder / "text.avi",
+                                 folder / "empty.avi",   folder / "cut.avi", fixtures + "/video/audio-only.avi",
+                                 fixtures + "/basic.ass"};
+    for (const std::string& name : names) {
+        Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f+" + name});
+        EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + name + "'\n");
+        EXPECT_EQ(outcome.status, 1) << name;
+        EXPECT_FALSE(exists(folder / "out.ass")) << name;
+    }
+}
+
+TEST(VideoShift, AFourGigabyteFilmIsProbedByItsHeaders) {
+    Folder folder;
+    write_file(folder / "film.avi", read_file(fixtures + "/video/ntsc-100-frames.avi"));
+    if (truncate((folder / "film.avi").c_str(), 4LL << 30) != 0) GTEST_SKIP() << "no room for a sparse 4 GB file";
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f+" + (folder / "film.avi")});
+    EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", "+0:00:03.33"));
+}
