@@ -13,7 +13,6 @@ struct OutputFile {
     int descriptor = -1;
     std::string target;     // the file the result ends up in
     std::string temporary;  // empty when writing straight to the target
-    bool replaces_existing = false;
 };
 
 // False when the file cannot be opened for reading or is not a file at all.

@@ -104,7 +104,6 @@ bool create_output_file(const std::string& name, OutputFile& file) {
         file.descriptor = open(file.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         return file.descriptor >= 0;
     }
-    file.replaces_existing = exists;
     return open_temporary_beside(file, exists ? &info : nullptr);
 }
 
@@ -113,9 +112,7 @@ ByteWriter output_file_writer(OutputFile& file) {
 }
 
 bool commit_output_file(OutputFile& file) {
-    // An old output is only given up for a result that is on the disk.
-    bool written = !file.replaces_existing || fsync(file.descriptor) == 0;
-    written = close(file.descriptor) == 0 && written;
+    bool written = close(file.descriptor) == 0;
     file.descriptor = -1;
     if (file.temporary.empty()) return written;
     if (written && rename(file.temporary.c_str(), file.target.c_str()) == 0) {

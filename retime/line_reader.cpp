@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const char end_of_text = 0x1A;
 
 void drop_handed_out_bytes(LineReader& reader) {
-    std::size_t shift = reader.begin;
-    if (shift == 0) return;
-    std::memmove(reader.buffer.data(), reader.buffer.data() + shift, reader.end - shift);
-    reader.end -= shift;
+    if (reader.begin == 0) return;
+    if (reader.before_refill != nullptr) reader.before_refill(reader.refill_context);
+    std::memmove(reader.buffer.data(), reader.buffer.data() + reader.begin, reader.end - reader.begin);
+    reader.end -= reader.begin;
     reader.begin = 0;
-    reader.no_lf_until = reader.no_lf_until > shift ? reader.no_lf_until - shift : 0;
-    reader.no_cr_until = reader.no_cr_until > shift ? reader.no_cr_until - shift : 0;
 }
 
 // Keeps the unread rest and reads more behind it, growing the buffer when one
@@ -39,26 +41,37 @@ bool fill_buffer(LineReader& reader) {
     return true;
 }
 
-std::size_t find_byte(const char* data, char byte, std::size_t from, std::size_t stop) {
-    if (from >= stop) return stop;
-    const void* found = std::memchr(data + from, byte, stop - from);
-    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : stop;
-}
-
-// Position of the first CR or LF from begin, or end when there is none yet.
-std::size_t find_line_end(LineReader& reader) {
-    const char* data = reader.buffer.data();
-    std::size_t lf = find_byte(data, '\n', std::max(reader.begin, reader.no_lf_until), reader.end);
-    reader.no_lf_until = lf;
-    std::size_t cr = find_byte(data, '\r', std::max(reader.begin, reader.no_cr_until), lf);
-    reader.no_cr_until = cr;
-    return std::min(cr, lf);
+// Position of the first CR or LF from from on, or stop when there is none.
+std::size_t find_line_break(const char* data, std::size_t from, std::size_t stop) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 32 <= stop; i += 32) {
+        __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16));
+        unsigned found = static_cast<unsigned>(
+                             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(low, lf), _mm_cmpeq_epi8(low, cr)))) |
+                         static_cast<unsigned>(
+                             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(high, lf), _mm_cmpeq_epi8(high, cr))))
+                             << 16;
+        if (found != 0) return i + static_cast<std::size_t>(__builtin_ctz(found));
+    }
+#endif
+    for (; i < stop; ++i) {
+        if (data[i] == '\n' || data[i] == '\r') return i;
+    }
+    return stop;
 }
 
 LineStatus hand_out(LineReader& reader, Line& line, std::size_t stop) {
+    const char* data = reader.buffer.data();
     line.text = reader.buffer.data() + reader.begin;
     line.length = stop - reader.begin;
-    reader.begin = stop < reader.end ? stop + 1 : stop;
+    line.crlf_follows = stop + 1 < reader.end && data[stop] == '\r' && data[stop + 1] == '\n';
+    reader.skip_lf = stop < reader.end && data[stop] == '\r' && !line.crlf_follows;
+    reader.begin = std::min(stop + (line.crlf_follows ? 2 : 1), reader.end);
+    reader.scanned = 0;
     return LineStatus::line;
 }
 
@@ -77,11 +90,9 @@ LineStatus read_line(LineReader& reader, Line& line) {
             if (reader.buffer[reader.begin] == '\n') ++reader.begin;
             reader.skip_lf = false;
         }
-        std::size_t stop = find_line_end(reader);
-        if (stop < reader.end) {
-            reader.skip_lf = reader.buffer[stop] == '\r';
-            return hand_out(reader, line, stop);
-        }
+        std::size_t stop = find_line_break(reader.buffer.data(), reader.begin + reader.scanned, reader.end);
+        if (stop < reader.end) return hand_out(reader, line, stop);
+        reader.scanned = reader.end - reader.begin;
         if (fill_buffer(reader)) continue;
         if (reader.failed) return LineStatus::failed;
         if (reader.begin == reader.end) return LineStatus::end;

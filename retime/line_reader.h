@@ -10,20 +10,21 @@
 struct LineReader {
     ByteReader source;
     std::vector<char> buffer;
-    std::size_t begin = 0;  // first byte not yet handed out
-    std::size_t end = 0;    // one past the last byte read
-    // Bytes before these positions are known to hold no LF, no CR: each byte
-    // is searched once even when lines end in bare CR or span a refill.
-    std::size_t no_lf_until = 0;
-    std::size_t no_cr_until = 0;
+    std::size_t begin = 0;    // first byte not yet handed out
+    std::size_t end = 0;      // one past the last byte read
+    std::size_t scanned = 0;  // bytes from begin known to hold no line end
     bool source_done = false;
     bool failed = false;
     bool skip_lf = false;  // the last line ended in CR: an LF right after it belongs to it
+    // Called before lines already handed out are moved away by a refill.
+    void (*before_refill)(void* context) = nullptr;
+    void* refill_context = nullptr;
 };
 
 struct Line {
-    char* text;  // writable, valid until the next read_line
+    char* text;  // writable; valid until the next read_line
     std::size_t length;
+    bool crlf_follows;  // the bytes right after the text are CR LF
 };
 
 enum class LineStatus { line, end, failed };

@@ -18,6 +18,10 @@ struct OutputBuffer {
     std::vector<char> data;
     std::size_t used = 0;
     bool failed = false;
+    // Output that stands as it is in the input buffer (lines that end in CR LF),
+    // written from there without a copy.
+    const char* span = nullptr;
+    std::size_t span_size = 0;
 };
 
 void flush_output(OutputBuffer& out) {
@@ -35,7 +39,31 @@ void put_bytes(OutputBuffer& out, const char* bytes, std::size_t size) {
     out.used += size;
 }
 
+void write_span(OutputBuffer& out) {
+    if (out.span_size > out.data.size() / 4) {
+        flush_output(out);
+        if (!out.failed) out.failed = !out.sink.write(out.sink.context, out.span, out.span_size);
+    } else {
+        put_bytes(out, out.span, out.span_size);
+    }
+    out.span_size = 0;
+}
+
+void write_span_before_refill(void* context) {
+    write_span(*static_cast<OutputBuffer*>(context));
+}
+
 void put_line(OutputBuffer& out, const Line& line) {
+    if (line.crlf_follows && out.span + out.span_size == line.text) {
+        out.span_size += line.length + 2;
+        return;
+    }
+    write_span(out);
+    if (line.crlf_follows) {
+        out.span = line.text;
+        out.span_size = line.length + 2;
+        return;
+    }
     put_bytes(out, line.text, line.length);
     put_bytes(out, "\r\n", 2);
 }
@@ -112,9 +140,8 @@ bool retime_event_line(char* line, std::size_t length, ShiftRule rule) {
     char* start_text = comma + 1;
     if (static_cast<std::size_t>(line + length - start_text) < time_fields_length) return false;
     char* end_text = start_text + time_code_length + 1;
-    if (!is_time_code(start_text) || !is_time_code(end_text)) return false;
-    TimeValue start = parse_time_code(start_text);
-    TimeValue end = parse_time_code(end_text);
+    TimeValue start, end;
+    if (!read_time_code(start_text, start) || !read_time_code(end_text, end)) return false;
     std::int64_t shift = rule.shift_for_start(rule.context, start);
     write_time_code(start_text, clamp_time_value(start + shift));
     write_time_code(end_text, clamp_time_value(end + shift));
@@ -122,15 +149,18 @@ bool retime_event_line(char* line, std::size_t length, ShiftRule rule) {
 }
 
 PassReport rewrite_script(ByteReader input, ByteWriter output, ShiftRule rule) {
-    LineReader reader = make_line_reader(input, block_size);
     OutputBuffer out;
     out.sink = output;
     out.data.resize(block_size);
+    LineReader reader = make_line_reader(input, block_size);
+    reader.before_refill = write_span_before_refill;
+    reader.refill_context = &out;
     PassState state;
     state.rule = rule;
     Line line;
     LineStatus status = LineStatus::end;
     while (!out.failed && (status = read_line(reader, line)) == LineStatus::line) handle_line(state, out, line);
+    write_span(out);
     flush_output(out);
     if (out.failed) state.report.status = PassStatus::write_failed;
     else if (status == LineStatus::failed) state.report.status = PassStatus::read_failed;

@@ -1,9 +1,16 @@
 #include "timecode/time_code.h"
 
+#include <cstring>
+
 namespace {
 
 const int digit_positions[7] = {0, 2, 3, 5, 6, 8, 9};
 const TimeValue digit_weights[7] = {3600000, 600000, 60000, 10000, 1000, 100, 10};
+
+const char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 }  // namespace
 
@@ -17,30 +24,43 @@ TimeValue parse_time_code(const char* text) {
 }
 
 bool is_time_code(const char* text) {
-    for (int position : digit_positions) {
-        if (text[position] < '0' || text[position] > '9') return false;
+    TimeValue ignored;
+    return read_time_code(text, ignored);
+}
+
+bool read_time_code(const char* text, TimeValue& value) {
+    // Without branches per digit: a character below '0' wraps far above 9.
+    TimeValue sum = 0;
+    unsigned not_digits = 0;
+    for (int i = 0; i < 7; ++i) {
+        unsigned digit = static_cast<unsigned char>(text[digit_positions[i]]) - unsigned{'0'};
+        not_digits |= digit > 9;
+        sum += digit_weights[i] * static_cast<TimeValue>(digit);
     }
+    if (not_digits != 0) return false;
+    value = sum;
     return true;
 }
 
 void write_time_code(char* out, TimeValue value) {
-    std::uint32_t rest = static_cast<std::uint32_t>(value);
-    out[0] = static_cast<char>('0' + rest / 3600000);
-    rest %= 3600000;
+    // Each field's count is taken straight from the milliseconds, so the
+    // divisions do not wait on one another; the digits are those of dividing
+    // the rest by each field's weight in turn.
+    std::uint32_t milliseconds = static_cast<std::uint32_t>(value);
+    std::uint32_t hours = milliseconds / 3600000;
+    std::uint32_t all_minutes = milliseconds / 60000;
+    std::uint32_t all_seconds = milliseconds / 1000;
+    std::uint32_t all_hundredths = milliseconds / 10;
+    std::uint32_t minutes = all_minutes - hours * 60;
+    std::uint32_t seconds = all_seconds - all_minutes * 60;
+    std::uint32_t hundredths = all_hundredths - all_seconds * 100;
+    out[0] = static_cast<char>('0' + hours);
     out[1] = ':';
-    out[2] = static_cast<char>('0' + rest / 600000);
-    rest %= 600000;
-    out[3] = static_cast<char>('0' + rest / 60000);
-    rest %= 60000;
+    std::memcpy(out + 2, digit_pairs + 2 * minutes, 2);
     out[4] = ':';
-    out[5] = static_cast<char>('0' + rest / 10000);
-    rest %= 10000;
-    out[6] = static_cast<char>('0' + rest / 1000);
-    rest %= 1000;
+    std::memcpy(out + 5, digit_pairs + 2 * seconds, 2);
     out[7] = '.';
-    out[8] = static_cast<char>('0' + rest / 100);
-    rest %= 100;
-    out[9] = static_cast<char>('0' + rest / 10);
+    std::memcpy(out + 8, digit_pairs + 2 * hundredths, 2);
 }
 
 TimeCodeText format_time_code(TimeValue value) {

@@ -17,6 +17,9 @@ TimeValue parse_time_code(const char* text);
 // True when the seven digit positions of ten characters hold 0-9.
 bool is_time_code(const char* text);
 
+// parse_time_code of a text that is_time_code; false, and value untouched, otherwise.
+bool read_time_code(const char* text, TimeValue& value);
+
 // Writes exactly ten characters "h:mm:ss.tt", no terminator.
 void write_time_code(char* out, TimeValue value);
 

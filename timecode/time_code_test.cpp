@@ -59,3 +59,10 @@ TEST(ClampTimeValue, KeepsShiftedTimesShowable) {
     EXPECT_EQ(clamp_time_value(36000000), 35999999);
     EXPECT_STREQ(format_time_code(clamp_time_value(40000000)).text, "9:59:59.99");
 }
+
+TEST(FormatTimeCode, ShowsAnyValueAsItsUnsignedMilliseconds) {
+    // Below zero the value reads as a large unsigned number: its hour position leaves the digits.
+    // 4294967286 ms is 1193 h 2 min 47.286 s, and '0' + 1193 leaves 0xD9 in a byte.
+    EXPECT_STREQ(format_time_code(-10).text, "\xD9:02:47.28");
+    EXPECT_STREQ(format_time_code(36000000).text, "::00:00.00");
+}

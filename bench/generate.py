@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Writes a large realistic ASS script (CR LF, styles, override tags, karaoke, drawings), the same
+bytes for the same seed and size."""
+import random
+import sys
+
+
+def time_code(ms):
+    cs = ms // 10
+    return "%d:%02d:%02d.%02d" % (cs // 360000, cs // 6000 % 60, cs // 100 % 60, cs % 100)
+
+
+def header():
+    return (
+        "[Script Info]\r\n; Generated for the benchmark\r\nTitle: Benchmark\r\nScriptType: v4.00+\r\n"
+        "PlayResX: 1920\r\nPlayResY: 1080\r\nWrapStyle: 0\r\n\r\n[V4+ Styles]\r\n"
+        "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, "
+        "Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, "
+        "Alignment, MarginL, MarginR, MarginV, Encoding\r\n"
+        "Style: Default,Arial,54,&H00FFFFFF,&H000000FF,&H00000000,&H80000000,0,0,0,0,100,100,0,0,1,2.5,1,2,"
+        "90,90,45,204\r\nStyle: Sign,Verdana,40,&H00E0E0E0,&H000000FF,&H00202020,&H00000000,-1,0,0,0,100,"
+        "100,0,0,1,2,0,8,10,10,10,1\r\n\r\n[Events]\r\n"
+        "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+    )
+
+
+WORDS = ("Привет", "мир", "сегодня", "завтра", "hello", "world", "the", "night", "is", "young", "日本語",
+         "字幕", "subtitle", "timing", "moves", "along", "with", "the", "film")
+
+
+def text(rng):
+    kind = rng.random()
+    words = " ".join(rng.choice(WORDS) for _ in range(rng.randint(3, 12)))
+    if kind < 0.6:
+        return words
+    if kind < 0.8:
+        return "{\\i1}" + words + "{\\i0}\\N{\\fad(200,200)\\pos(960,1000)}" + words
+    if kind < 0.997:
+        return "".join("{\\k%d}%s " % (rng.randint(5, 60), w) for w in words.split())
+    points = " ".join("%d %d" % (rng.randint(0, 1920), rng.randint(0, 1080)) for _ in range(rng.randint(300, 2000)))
+    return "{\\an7\\pos(0,0)\\p1}m 0 0 l " + points + "{\\p0}"
+
+
+def main():
+    size = int(sys.argv[1]) * 1024 * 1024
+    rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 1)
+    out = sys.stdout.buffer
+    written = 0
+    block = [header()]
+    start = 0
+    while written < size:
+        start = (start + rng.randint(0, 4000)) % 35000000
+        style = "Default" if rng.random() < 0.8 else "Sign"
+        kind = "Dialogue" if rng.random() < 0.97 else "Comment"
+        block.append("%s: %d,%s,%s,%s,,0,0,0,,%s\r\n" % (
+            kind, rng.randint(0, 3), time_code(start), time_code(start + rng.randint(500, 6000)), style, text(rng)))
+        if len(block) >= 2000:
+            data = "".join(block).encode("utf-8")
+            out.write(data)
+            written += len(data)
+            block = []
+    out.write("".join(block).encode("utf-8"))
+
+
+if __name__ == "__main__":
+    main()
