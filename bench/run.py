@@ -42,8 +42,9 @@ def run_once(command, output, with_rss=True):
         return wall, int(f.read().split()[-1])
 
 
-def measure(command, output, runs=RUNS):
-    run_once(command, output)  # warm-up: page cache and binary
+def measure(command, output, runs=RUNS, warm_up=True):
+    if warm_up:
+        run_once(command, output)  # page cache and binary
     results = [run_once(command, output) for _ in range(runs)]
     return statistics.median(r[0] for r in results), max(r[1] for r in results)
 
@@ -104,13 +105,14 @@ def startup(vaxlim, folder):
 
 def peers(vaxlim, folder, vaxlim_rate):
     sample = os.path.join(folder, "sample.ass")
-    whole_lines(os.path.join(folder, "big.ass"), sample, 20 * 1024 * 1024)
+    # The peers take seconds per megabyte: a smaller sample, fewer runs, no warm-up.
+    whole_lines(os.path.join(folder, "big.ass"), sample, 4 * 1024 * 1024)
     size = os.path.getsize(sample)
     out = os.path.join(folder, "peer.ass")
     if shutil.which("ffmpeg"):
         wall, rss = measure(["ffmpeg", "-v", "error", "-y", "-itsoffset", "5", "-i", sample, "-c", "copy", out],
-                            out, runs=3)
-        rate = row("ffmpeg -itsoffset, 20 MB", size, wall, rss)
+                            out, runs=2, warm_up=False)
+        rate = row("ffmpeg -itsoffset, 4 MB", size, wall, rss)
         print("%-34s %9.1f times faster" % ("  Vaxlim against ffmpeg", vaxlim_rate / rate))
     else:
         print("ffmpeg: not installed (apt-get install ffmpeg)")
@@ -120,8 +122,8 @@ def peers(vaxlim, folder, vaxlim_rate):
     python = "/usr/bin/python3"
     probe = subprocess.run([python, "-c", "import aeidon"], capture_output=True)
     if probe.returncode == 0:
-        wall, rss = measure([python, "-c", aeidon, sample, out], out, runs=1)
-        rate = row("gaupol's aeidon, 20 MB", size, wall, rss)
+        wall, rss = measure([python, "-c", aeidon, sample, out], out, runs=2, warm_up=False)
+        rate = row("gaupol's aeidon, 4 MB", size, wall, rss)
         print("%-34s %9.1f times faster" % ("  Vaxlim against aeidon", vaxlim_rate / rate))
     else:
         print("aeidon: not installed (apt-get install python3-aeidon)")

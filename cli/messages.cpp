@@ -45,6 +45,8 @@ const char* const input_read_failed_format = "Ошибка чтения файл
 const char* const output_write_failed_format = "Ошибка записи в файл '%s'\n";
 const char* const bad_time_shift_format =
     "Неверный сдвиг времени '%s': нужен вид -tzh:mm:ss.tt, например -t+0:00:05.00\n";
+const char* const script_malformed_format =
+    "Ошибка в файле '%s': неверный текст UTF-16 (непарный суррогат или нечётное число байтов)\n";
 const char* const no_events_warning_format =
     "Предупреждение: в файле '%s' нет раздела [Events], время не изменено\n";
 const char* const untimed_events_warning_format =
@@ -53,6 +55,8 @@ const char* const untimed_events_warning_format =
 const char* const table_open_failed_format = "Ошибка открытия DIF-файла '%s'\n";
 const char* const table_bad_line_format =
     "Ошибка в DIF-файле '%s', строка %d: нужен вид h:mm:ss.tt - h:mm:ss.tt\n";
+const char* const table_malformed_format =
+    "Ошибка в DIF-файле '%s': неверный текст UTF-16 (непарный суррогат или нечётное число байтов)\n";
 const char* const table_was_decreases_format =
     "Ошибка в DIF-файле '%s', строка %d: время \"было\" меньше, чем в строке выше\n";
 const char* const table_lines_ignored_format =

@@ -16,11 +16,13 @@ extern const char* const output_open_failed_format;
 extern const char* const input_read_failed_format;
 extern const char* const output_write_failed_format;
 extern const char* const bad_time_shift_format;
+extern const char* const script_malformed_format;
 extern const char* const no_events_warning_format;
 extern const char* const untimed_events_warning_format;
 
 extern const char* const table_open_failed_format;
 extern const char* const table_bad_line_format;
+extern const char* const table_malformed_format;
 extern const char* const table_was_decreases_format;
 extern const char* const table_lines_ignored_format;
 extern const char* const hard_table_title;

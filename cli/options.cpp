@@ -38,6 +38,7 @@ bool report_table_failure(const TableLoad& load, const char* name) {
         case TableStatus::loaded: return true;
         case TableStatus::open_failed: console_print(table_open_failed_format, name); break;
         case TableStatus::read_failed: console_print(input_read_failed_format, name); break;
+        case TableStatus::not_text: console_print(table_malformed_format, name); break;
         case TableStatus::bad_line: console_print(table_bad_line_format, name, load.line_number); break;
         case TableStatus::was_decreases: console_print(table_was_decreases_format, name, load.line_number); break;
     }

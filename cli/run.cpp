@@ -9,6 +9,7 @@
 #include "cli/usage.h"
 #include "fileio/script_files.h"
 #include "retime/script_pass.h"
+#include "retime/text_encoding.h"
 
 namespace {
 
@@ -48,10 +49,11 @@ void print_warnings(const RunSettings& settings, const PassReport& report) {
 }
 
 // Ends the pass: the output takes the result only when all of it was read and written.
-int finish_pass(const RunSettings& settings, OutputFile& output, const PassReport& report) {
+int finish_pass(const RunSettings& settings, OutputFile& output, const TextInput& text, const PassReport& report) {
     if (report.status == PassStatus::read_failed) {
         abandon_output_file(output);
-        console_print(input_read_failed_format, settings.input_console_name.c_str());
+        console_print(text.malformed ? script_malformed_format : input_read_failed_format,
+                      settings.input_console_name.c_str());
         return status_failed;
     }
     if (report.status == PassStatus::write_failed || !commit_output_file(output)) {
@@ -76,9 +78,15 @@ int retime_files(const RunSettings& settings) {
         return status_failed;
     }
     print_summary(settings);
-    PassReport report = rewrite_script(input_file_reader(input), output_file_writer(output), rule_of(settings));
+    TextInput text;
+    TextOutput text_out;
+    PassReport report{PassStatus::read_failed, false, 0};
+    if (start_text_input(text, input_file_reader(input))) {
+        ByteWriter writer = text_output_writer(text_out, output_file_writer(output), text.encoding);
+        report = rewrite_script(text_input_reader(text), writer, rule_of(settings));
+    }
     close_input_file(input);
-    return finish_pass(settings, output, report);
+    return finish_pass(settings, output, text, report);
 }
 
 }  // namespace

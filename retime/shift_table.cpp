@@ -5,6 +5,7 @@
 
 #include "fileio/script_files.h"
 #include "retime/line_reader.h"
+#include "retime/text_encoding.h"
 
 namespace {
 
@@ -74,7 +75,12 @@ TimeValue difference(const ShiftPoint& point) {
 
 TableLoad read_shift_table(ByteReader source) {
     TableLoad load;
-    LineReader reader = make_line_reader(source, table_block_size);
+    TextInput text;
+    if (!start_text_input(text, source)) {
+        load.status = TableStatus::read_failed;
+        return load;
+    }
+    LineReader reader = make_line_reader(text_input_reader(text), table_block_size);
     Line line;
     LineStatus status = LineStatus::end;
     int line_number = 0;
@@ -83,7 +89,9 @@ TableLoad read_shift_table(ByteReader source) {
         if (!is_blank(line) && !add_point(load, line, line_number)) return load;
     }
     if (line_number == most_table_lines) load.lines_ignored = has_more_points(reader);
-    if (status == LineStatus::failed || reader.failed) load.status = TableStatus::read_failed;
+    if (status == LineStatus::failed || reader.failed) {
+        load.status = text.malformed ? TableStatus::not_text : TableStatus::read_failed;
+    }
     return load;
 }
 

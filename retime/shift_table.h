@@ -16,7 +16,7 @@ struct ShiftTable {
     ShiftPoint points[most_table_lines];
 };
 
-enum class TableStatus { loaded, open_failed, read_failed, bad_line, was_decreases };
+enum class TableStatus { loaded, open_failed, read_failed, not_text, bad_line, was_decreases };
 
 struct TableLoad {
     TableStatus status = TableStatus::loaded;
@@ -26,6 +26,7 @@ struct TableLoad {
 };
 
 TableLoad load_shift_table(const std::string& name);
+// The table in a file's bytes; UTF-16 with a byte order mark is read as text too.
 TableLoad read_shift_table(ByteReader source);
 
 // Each point's difference holds up to the next; nothing moves outside them.

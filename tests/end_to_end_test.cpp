@@ -301,6 +301,16 @@ bool is_same_or_moved(const std::string& in, const std::string& out, long shift)
            digits_value(out, comma + 12) == digits_value(in, comma + 12) + shift;
 }
 
+// One byte a UTF-16 unit: enough to compare lines and read ASCII digits.
+std::string narrow_utf16le(const std::string& bytes) {
+    std::string narrow;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        unsigned unit = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
+        narrow += static_cast<char>(unit < 0x80 ? unit : 0x80 | unit % 127);
+    }
+    return narrow;
+}
+
 // Their times have two hour digits, so nothing in them is a time code to move.
 bool has_eleven_character_times(const std::string& name) {
     return name == "ssa-v4-astisub-two-digit-hours.ssa" || name == "ass-astisub-two-digit-hours.ssa" ||
@@ -321,13 +331,19 @@ TEST(Corpus, RealScriptsChangeOnlyInTheirTimeFields) {
         std::string input = read_file(path);
         bool script = name.size() > 4 && (name.substr(name.size() - 4) == ".ass" || name.substr(name.size() - 4) == ".ssa");
         bool utf16 = input.size() >= 2 && input[0] == '\xFF' && input[1] == '\xFE';
-        if (!script || utf16) continue;
+        if (!script) continue;
         ++scripts;
         Folder folder;
         Outcome outcome = run_vaxlim({path, folder / "out.ass", "-t+0:00:02.00"});
         ASSERT_EQ(outcome.status, 0) << name;
+        std::string output = read_file(folder / "out.ass");
+        if (utf16) {
+            EXPECT_EQ(output.substr(0, 2), "\xFF\xFE") << name;
+            input = narrow_utf16le(input);
+            output = narrow_utf16le(output);
+        }
         std::vector<std::string> in = split_lines(input);
-        std::vector<std::string> out = split_lines(read_file(folder / "out.ass"));
+        std::vector<std::string> out = split_lines(output);
         std::size_t o = 0;
         int moved = 0;
         for (std::size_t i = 0; i < in.size(); ++i) {
@@ -477,4 +493,37 @@ TEST(VideoShift, AFourGigabyteFilmIsProbedByItsHeaders) {
     if (truncate((folder / "film.avi").c_str(), 4LL << 30) != 0) GTEST_SKIP() << "no room for a sparse 4 GB file";
     Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f+" + (folder / "film.avi")});
     EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", "+0:00:03.33"));
+}
+
+TEST(Utf16, ScriptsAreRetimedAndWrittenBackInTheirByteOrder) {
+    for (const char* name : {"utf16le-crlf", "utf16be-lf"}) {
+        Folder folder;
+        std::string input = fixtures + "/" + name + ".ass";
+        Outcome outcome = run_vaxlim({input, folder / "out.ass", "-t+0:00:02.00"});
+        EXPECT_EQ(outcome.console, summary(input, folder / "out.ass", "+0:00:02.00")) << name;
+        EXPECT_EQ(read_file(folder / "out.ass"), fixture(std::string(name) + ".plus2.ass")) << name;
+    }
+}
+
+TEST(Utf16, ATableInUtf16IsRead) {
+    Folder folder;
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-h" + fixtures + "/table-a-utf16le.txt"});
+    EXPECT_EQ(read_file(folder / "out.ass"), fixture("basic.hard.ass"));
+    EXPECT_EQ(outcome.status, 0);
+}
+
+TEST(Utf16, MalformedTextEndsTheRunAndLeavesTheOutputAsItWas) {
+    Folder folder;
+    write_file(folder / "out.ass", "old");
+    std::string input = fixtures + "/utf16le-odd-length.ass";
+    Outcome outcome = run_vaxlim({input, folder / "out.ass"});
+    EXPECT_EQ(outcome.console, summary(input, folder / "out.ass", "+0:00:00.00") + "Ошибка в файле '" + input +
+                                   "': неверный текст UTF-16 (непарный суррогат или нечётное число байтов)\n");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(read_file(folder / "out.ass"), "old");
+
+    write_file(folder / "table.txt", std::string("\xFF\xFE" "0\0:", 5));
+    Outcome table = run_vaxlim({input, folder / "out.ass", "-s" + (folder / "table.txt")});
+    EXPECT_EQ(table.console, "Ошибка в DIF-файле '" + (folder / "table.txt") +
+                                 "': неверный текст UTF-16 (непарный суррогат или нечётное число байтов)\n");
 }
