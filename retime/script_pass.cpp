@@ -40,6 +40,7 @@ void put_bytes(OutputBuffer& out, const char* bytes, std::size_t size) {
 }
 
 void write_span(OutputBuffer& out) {
+    if (out.span_size == 0) return;
     if (out.span_size > out.data.size() / 4) {
         flush_output(out);
         if (!out.failed) out.failed = !out.sink.write(out.sink.context, out.span, out.span_size);
@@ -135,6 +136,7 @@ void handle_line(PassState& state, OutputBuffer& out, const Line& line) {
 }  // namespace
 
 bool retime_event_line(char* line, std::size_t length, ShiftRule rule) {
+    if (length <= time_fields_length) return false;
     char* comma = static_cast<char*>(std::memchr(line, ',', length));
     if (comma == nullptr) return false;
     char* start_text = comma + 1;
