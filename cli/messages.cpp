@@ -65,3 +65,4 @@ const char* const hard_table_title = "Используемые сдвиги (ж�
 const char* const soft_table_title = "Используемые сдвиги (плавные):\n";
 
 const char* const avi_open_failed_format = "Ошибка открытия AVI-файла '%s'\n";
+const char* const avi_only_build_text = "Эта сборка читает только AVI-файлы\n";

@@ -29,3 +29,4 @@ extern const char* const hard_table_title;
 extern const char* const soft_table_title;
 
 extern const char* const avi_open_failed_format;
+extern const char* const avi_only_build_text;

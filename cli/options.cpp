@@ -3,7 +3,7 @@
 #include "cli/console.h"
 #include "cli/messages.h"
 #include "cli/run_settings.h"
-#include "video/avi_probe.h"
+#include "video/video_probe.h"
 
 namespace {
 
@@ -24,9 +24,10 @@ bool decode_time_option(const char* option, RunSettings& settings) {
 
 bool decode_video_option(const char* option, RunSettings& settings) {
     const char* name = option[2] == '\0' ? option + 2 : option + 3;
-    AviProbe probe = probe_avi_duration(name);
-    if (!probe.found) {
+    VideoProbe probe = probe_video_duration(name);
+    if (probe.status != VideoStatus::found) {
         console_print(avi_open_failed_format, name);
+        if (probe.status == VideoStatus::avi_only) console_print(avi_only_build_text);
         return false;
     }
     settings.shift = signed_shift(option[2], probe.duration);

@@ -70,6 +70,7 @@ Outcome run_vaxlim(const std::vector<std::string>& arguments, const std::string&
         int nothing = open("/dev/null", O_RDONLY);
         dup2(nothing, STDIN_FILENO);
         dup2(console[1], STDOUT_FILENO);
+        dup2(console[1], STDERR_FILENO);  // nothing may come out there unseen
         close(console[0]);
         if (chdir(working_folder.c_str()) != 0) _exit(126);
         if (as_nobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
@@ -482,7 +483,10 @@ TEST(VideoShift, AFileThatIsNoVideoEndsTheRunBeforeAnyScriptIsOpened) {
                                  fixtures + "/basic.ass"};
     for (const std::string& name : names) {
         Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f+" + name});
-        EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + name + "'\n");
+        // files that are not AVI at all go to the reader of other containers, where the build has one
+        bool other_container = name == folder / "text.avi" || name == fixtures + "/basic.ass";
+        std::string avi_only = other_container && !VAXLIM_READS_CONTAINERS ? "Эта сборка читает только AVI-файлы\n" : "";
+        EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + name + "'\n" + avi_only);
         EXPECT_EQ(outcome.status, 1) << name;
         EXPECT_FALSE(exists(folder / "out.ass")) << name;
     }
@@ -600,4 +604,38 @@ TEST(Faults, ARunKilledMidPassLeavesTheOldOutputAndDoesNotHinderTheNext) {
     write_file(folder / "in2.ass", fixture("basic.ass"));
     EXPECT_EQ(run_vaxlim({folder / "in2.ass", folder / "out.ass", "-t+0:00:05.00"}).status, 0);
     EXPECT_EQ(read_file(folder / "out.ass"), fixture("basic.plus5.ass"));
+}
+
+TEST(VideoShift, OtherContainersGiveTheLengthOfTheirVideo) {
+    struct Case {
+        const char* file;
+        const char* shown_shift;
+        const char* first_event;
+    };
+    const Case cases[] = {
+        {"50-frames-25fps.mkv", "+0:00:02.00", "0:00:03.00,0:00:05.50"},
+        {"ntsc-100-frames.mp4", "+0:00:03.33", "0:00:04.33,0:00:06.83"},
+        {"25-frames-25fps.webm", "+0:00:01.00", "0:00:02.00,0:00:04.50"},
+        {"75-frames-25fps.ts", "+0:00:03.00", "0:00:04.00,0:00:06.50"},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        std::string video = fixtures + "/video/" + c.file;
+        Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f+" + video});
+        if (!VAXLIM_READS_CONTAINERS) {
+            EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + video + "'\nЭта сборка читает только AVI-файлы\n");
+            EXPECT_FALSE(exists(folder / "out.ass"));
+            continue;
+        }
+        EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", c.shown_shift)) << c.file;
+        EXPECT_NE(read_file(folder / "out.ass").find(std::string("Dialogue: 0,") + c.first_event + ",Default"),
+                  std::string::npos)
+            << c.file;
+    }
+    Folder folder;
+    std::string audio = fixtures + "/video/audio-only.mp4";
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f-" + audio});
+    EXPECT_EQ(outcome.console.find("Ошибка открытия AVI-файла '" + audio + "'\n"), 0u);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_FALSE(exists(folder / "out.ass"));
 }
