@@ -5,6 +5,7 @@ Usage: python3 bench/run.py [path/to/vaxlim]   (default: build/vaxlim)
 Generates its scripts with a fixed seed in a temporary folder, needs no network, and prints for
 each case the median wall time, MB/s, the ratio to cat's throughput and the peak resident set.
 """
+import json
 import os
 import shutil
 import statistics
@@ -99,8 +100,12 @@ def startup(vaxlim, folder):
     print("%-34s %9.2f ms median of 300 runs, Python's start of the process included"
           % ("start-up, tiny script", statistics.median(walls) * 1000))
     if shutil.which("hyperfine"):
-        subprocess.run(["hyperfine", "-N", "-w", "20", "-r", "300", "--style", "none",
-                        "%s %s %s -t+0:00:05.00" % (vaxlim, tiny, out)])
+        report = os.path.join(folder, "hyperfine.json")
+        subprocess.run(["hyperfine", "-N", "-w", "20", "-r", "300", "--style", "none", "--export-json", report,
+                        "%s %s %s -t+0:00:05.00" % (vaxlim, tiny, out)], stderr=subprocess.DEVNULL, check=True)
+        with open(report) as f:
+            median = json.load(f)["results"][0]["median"]
+        print("%-34s %9.2f ms median of 300 runs, by hyperfine" % ("start-up, tiny script", median * 1000))
 
 
 def peers(vaxlim, folder, vaxlim_rate):

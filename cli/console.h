@@ -16,7 +16,10 @@ std::string console_name(const std::string& name);
 // Prints a format of the program, converted before its arguments go in.
 void console_print(const char* format, ...);
 
-// Prints bytes as they are, without conversion.
+// Prints a text of the program, converted.
+void console_print_text(const char* text);
+
+// Prints plain ASCII as it is.
 void console_print_raw(const std::string& text);
 
 void console_flush();

@@ -62,6 +62,10 @@ void console_print(const char* format, ...) {
     va_end(arguments);
 }
 
+void console_print_text(const char* text) {
+    console_print_raw(to_console_text(text));
+}
+
 void console_print_raw(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }

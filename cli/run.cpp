@@ -20,8 +20,10 @@ void print_shift_table(const RunSettings& settings) {
     console_print(settings.mode == ShiftMode::hard ? hard_table_title : soft_table_title);
     const ShiftTable& table = settings.table;
     for (int i = 0; i < table.count; ++i) {
-        std::printf("%02i: %s - ", i, format_time_code(table.points[i].was).text);
-        std::printf("%s\n", format_time_code(table.points[i].became).text);
+        char row[40];
+        std::snprintf(row, sizeof row, "%02i: %s - %s\n", i, format_time_code(table.points[i].was).text,
+                      format_time_code(table.points[i].became).text);
+        console_print_raw(row);
     }
     if (settings.table_lines_ignored) console_print(table_lines_ignored_format, settings.table_name.c_str());
 }

@@ -14,7 +14,7 @@ const char end_of_text = 0x1A;
 void drop_handed_out_bytes(LineReader& reader) {
     if (reader.begin == 0) return;
     if (reader.before_refill != nullptr) reader.before_refill(reader.refill_context);
-    std::memmove(reader.buffer.data(), reader.buffer.data() + reader.begin, reader.end - reader.begin);
+    std::memmove(reader.buffer.bytes.get(), reader.buffer.bytes.get() + reader.begin, reader.end - reader.begin);
     reader.end -= reader.begin;
     reader.begin = 0;
 }
@@ -24,9 +24,9 @@ void drop_handed_out_bytes(LineReader& reader) {
 bool fill_buffer(LineReader& reader) {
     if (reader.source_done) return false;
     drop_handed_out_bytes(reader);
-    if (reader.end == reader.buffer.size()) reader.buffer.resize(reader.buffer.size() * 2);
-    char* fresh = reader.buffer.data() + reader.end;
-    long got = reader.source.read(reader.source.context, fresh, reader.buffer.size() - reader.end);
+    if (reader.end == reader.buffer.size) resize_buffer(reader.buffer, reader.buffer.size * 2, reader.end);
+    char* fresh = reader.buffer.bytes.get() + reader.end;
+    long got = reader.source.read(reader.source.context, fresh, reader.buffer.size - reader.end);
     if (got <= 0) {
         reader.failed = got < 0;
         reader.source_done = true;
@@ -65,8 +65,8 @@ std::size_t find_line_break(const char* data, std::size_t from, std::size_t stop
 }
 
 LineStatus hand_out(LineReader& reader, Line& line, std::size_t stop) {
-    const char* data = reader.buffer.data();
-    line.text = reader.buffer.data() + reader.begin;
+    const char* data = reader.buffer.bytes.get();
+    line.text = reader.buffer.bytes.get() + reader.begin;
     line.length = stop - reader.begin;
     line.crlf_follows = stop + 1 < reader.end && data[stop] == '\r' && data[stop + 1] == '\n';
     reader.skip_lf = stop < reader.end && data[stop] == '\r' && !line.crlf_follows;
@@ -80,17 +80,17 @@ LineStatus hand_out(LineReader& reader, Line& line, std::size_t stop) {
 LineReader make_line_reader(ByteReader source, std::size_t block_size) {
     LineReader reader;
     reader.source = source;
-    reader.buffer.resize(std::max<std::size_t>(block_size, 16));
+    resize_buffer(reader.buffer, std::max<std::size_t>(block_size, 16), 0);
     return reader;
 }
 
 LineStatus read_line(LineReader& reader, Line& line) {
     for (;;) {
         if (reader.skip_lf && reader.begin < reader.end) {
-            if (reader.buffer[reader.begin] == '\n') ++reader.begin;
+            if (reader.buffer.bytes[reader.begin] == '\n') ++reader.begin;
             reader.skip_lf = false;
         }
-        std::size_t stop = find_line_break(reader.buffer.data(), reader.begin + reader.scanned, reader.end);
+        std::size_t stop = find_line_break(reader.buffer.bytes.get(), reader.begin + reader.scanned, reader.end);
         if (stop < reader.end) return hand_out(reader, line, stop);
         reader.scanned = reader.end - reader.begin;
         if (fill_buffer(reader)) continue;

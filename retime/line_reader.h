@@ -1,15 +1,15 @@
 #pragma once
 #include <cstddef>
-#include <vector>
 
 #include "fileio/byte_stream.h"
+#include "retime/byte_buffer.h"
 
 // Splits a byte stream into lines of any length. A line ends at LF, CR LF or a
 // CR not followed by LF; the line end is not part of the line. A byte 0x1A ends
 // the input, as text mode does on the platform these files come from.
 struct LineReader {
     ByteReader source;
-    std::vector<char> buffer;
+    ByteBuffer buffer;
     std::size_t begin = 0;    // first byte not yet handed out
     std::size_t end = 0;      // one past the last byte read
     std::size_t scanned = 0;  // bytes from begin known to hold no line end

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "retime/line_reader.h"
 
@@ -15,7 +14,7 @@ enum class Phase { header, format_line, events };
 
 struct OutputBuffer {
     ByteWriter sink;
-    std::vector<char> data;
+    ByteBuffer data;
     std::size_t used = 0;
     bool failed = false;
     // Output that stands as it is in the input buffer (lines that end in CR LF),
@@ -25,23 +24,23 @@ struct OutputBuffer {
 };
 
 void flush_output(OutputBuffer& out) {
-    if (out.used > 0 && !out.failed) out.failed = !out.sink.write(out.sink.context, out.data.data(), out.used);
+    if (out.used > 0 && !out.failed) out.failed = !out.sink.write(out.sink.context, out.data.bytes.get(), out.used);
     out.used = 0;
 }
 
 void put_bytes(OutputBuffer& out, const char* bytes, std::size_t size) {
-    if (out.used + size > out.data.size()) flush_output(out);
-    if (size > out.data.size()) {
+    if (out.used + size > out.data.size) flush_output(out);
+    if (size > out.data.size) {
         if (!out.failed) out.failed = !out.sink.write(out.sink.context, bytes, size);
         return;
     }
-    std::memcpy(out.data.data() + out.used, bytes, size);
+    std::memcpy(out.data.bytes.get() + out.used, bytes, size);
     out.used += size;
 }
 
 void write_span(OutputBuffer& out) {
     if (out.span_size == 0) return;
-    if (out.span_size > out.data.size() / 4) {
+    if (out.span_size > out.data.size / 4) {
         flush_output(out);
         if (!out.failed) out.failed = !out.sink.write(out.sink.context, out.span, out.span_size);
     } else {
@@ -153,7 +152,7 @@ bool retime_event_line(char* line, std::size_t length, ShiftRule rule) {
 PassReport rewrite_script(ByteReader input, ByteWriter output, ShiftRule rule) {
     OutputBuffer out;
     out.sink = output;
-    out.data.resize(block_size);
+    resize_buffer(out.data, block_size, 0);
     LineReader reader = make_line_reader(input, block_size);
     reader.before_refill = write_span_before_refill;
     reader.refill_context = &out;

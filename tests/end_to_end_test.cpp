@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <clocale>
+#include <iconv.h>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -21,7 +22,8 @@ const std::string fixtures = FIXTURES_FOLDER;
 
 struct Outcome {
     int status;
-    std::string console;
+    std::string console;  // in UTF-8
+    std::string bytes;    // as the program wrote them
 };
 
 std::string read_file(const std::string& path) {
@@ -59,11 +61,62 @@ private:
     std::string path_;
 };
 
+// Where set, the tests run the Windows build through Wine; its console speaks CP866.
+const char* windows_exe() {
+    return std::getenv("VAXLIM_WINDOWS_EXE");
+}
+
+bool windows_leg() {
+    return windows_exe() != nullptr;
+}
+
+bool reads_containers() {
+    return VAXLIM_READS_CONTAINERS && !windows_leg();
+}
+
+std::string convert(const std::string& text, const char* from, const char* to) {
+    iconv_t converter = iconv_open(to, from);
+    std::string result;
+    char* in = const_cast<char*>(text.data());
+    std::size_t in_left = text.size();
+    std::vector<char> out_buffer(text.size() * 4 + 16);
+    char* out = out_buffer.data();
+    std::size_t out_left = out_buffer.size();
+    iconv(converter, &in, &in_left, &out, &out_left);
+    iconv_close(converter);
+    return std::string(out_buffer.data(), out_buffer.size() - out_left);
+}
+
+// A Windows console in text mode ends its lines in CR LF, in the OEM code page.
+std::string windows_console_text(const std::string& bytes) {
+    std::string text = convert(bytes, "CP866", "UTF-8");
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        lines += text[i];
+    }
+    return lines;
+}
+
+std::vector<std::string> wine_environment() {
+    std::vector<std::string> environment{"LC_ALL=ru_RU.CP1251", "WINEDEBUG=-all"};
+    for (const char* name : {"HOME", "PATH", "WINEPREFIX", "USER"}) {
+        if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    }
+    return environment;
+}
+
 // Runs the program without a controlling terminal, so the key wait reads standard input.
 Outcome run_vaxlim(const std::vector<std::string>& arguments, const std::string& working_folder = ".",
-                   const std::vector<std::string>& environment = {"LC_ALL=C.UTF-8"}, bool as_nobody = false) {
+                   std::vector<std::string> environment = {"LC_ALL=C.UTF-8"}, bool as_nobody = false) {
+    std::vector<std::string> command{VAXLIM_BINARY};
+    if (windows_leg()) {
+        command = {"/usr/lib/wine/wine64", windows_exe()};
+        environment = wine_environment();
+    }
+    command.insert(command.end(), arguments.begin(), arguments.end());
     int console[2];
-    if (pipe(console) != 0) return {-1, ""};
+    if (pipe(console) != 0) return {-1, "", ""};
     pid_t child = fork();
     if (child == 0) {
         setsid();
@@ -74,13 +127,13 @@ Outcome run_vaxlim(const std::vector<std::string>& arguments, const std::string&
         close(console[0]);
         if (chdir(working_folder.c_str()) != 0) _exit(126);
         if (as_nobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
-        std::vector<char*> argv{const_cast<char*>(VAXLIM_BINARY)};
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        std::vector<char*> argv;
+        for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         std::vector<char*> envp;
         for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
         envp.push_back(nullptr);
-        execve(VAXLIM_BINARY, argv.data(), envp.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(console[1]);
@@ -91,7 +144,8 @@ Outcome run_vaxlim(const std::vector<std::string>& arguments, const std::string&
     close(console[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return {code, windows_leg() ? windows_console_text(text) : text, text};
 }
 
 std::string summary(const std::string& input, const std::string& output, const std::string& shift) {
@@ -169,6 +223,7 @@ TEST(ScriptFiles, ReportTheFileThatCannotBeOpened) {
 }
 
 TEST(ScriptFiles, AWriteErrorIsReportedAndFails) {
+    if (windows_leg()) GTEST_SKIP() << "/dev/full is a Linux device";
     Outcome outcome = run_vaxlim({fixtures + "/basic.ass", "/dev/full", "-t+0:00:05.00"});
     EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", "/dev/full", "+0:00:05.00") +
                                    "Ошибка записи в файл '/dev/full'\n");
@@ -176,9 +231,10 @@ TEST(ScriptFiles, AWriteErrorIsReportedAndFails) {
 }
 
 TEST(ScriptFiles, ADeviceIsWrittenDirectly) {
-    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", "/dev/null"});
+    const std::string device = windows_leg() ? "NUL" : "/dev/null";
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", device});
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", "/dev/null", "+0:00:00.00"));
+    EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", device, "+0:00:00.00"));
 }
 
 TEST(ScriptFiles, TheSameFileAsInputAndOutputIsRetimedInPlace) {
@@ -194,6 +250,7 @@ TEST(ScriptFiles, TheSameFileAsInputAndOutputIsRetimedInPlace) {
         {"hard link", "hard.ass", "ln in.ass hard.ass"},
     };
     for (const Case& c : cases) {
+        if (windows_leg() && std::string(c.name) == "symbolic link") continue;  // Wine does not show Unix links
         Folder folder;
         write_file(folder / "in.ass", fixture("basic.ass"));
         if (*c.setup) {
@@ -206,6 +263,7 @@ TEST(ScriptFiles, TheSameFileAsInputAndOutputIsRetimedInPlace) {
 }
 
 TEST(ScriptFiles, ASymbolicLinkOutputReplacesTheFileItPointsTo) {
+    if (windows_leg()) GTEST_SKIP() << "Wine does not show Unix links";
     Folder folder;
     write_file(folder / "target.ass", "old");
     ASSERT_EQ(symlink("target.ass", (folder / "link.ass").c_str()), 0);
@@ -224,11 +282,14 @@ TEST(ScriptFiles, AnExistingOutputKeepsItsPermissionsAndNoTemporaryFileStays) {
     ASSERT_EQ(run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-t+0:00:05.00"}).status, 0);
     struct stat info;
     ASSERT_EQ(stat((folder / "out.ass").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    if (!windows_leg()) {
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+    }
     EXPECT_EQ(std::system(("test \"$(ls -A '" + folder.path() + "')\" = out.ass").c_str()), 0);
 }
 
 TEST(ScriptFiles, AnOutputFolderThatCannotBeWrittenLeavesTheOldOutputAsItWas) {
+    if (windows_leg()) GTEST_SKIP() << "Wine runs as the owner of its prefix";
     Folder folder;
     write_file(folder / "out.ass", "old");
     // root may write anywhere, so the program runs as nobody in a folder root owns
@@ -365,6 +426,7 @@ TEST(Corpus, RealScriptsChangeOnlyInTheirTimeFields) {
 }
 
 TEST(Console, SpeaksTheEncodingOfTheLocale) {
+    if (windows_leg()) GTEST_SKIP() << "the Windows console has its own test";
     const char* locale = "ru_RU.KOI8-R";
     if (std::setlocale(LC_ALL, locale) == nullptr) GTEST_SKIP() << locale << " is not installed";
     std::setlocale(LC_ALL, "C");
@@ -485,7 +547,7 @@ TEST(VideoShift, AFileThatIsNoVideoEndsTheRunBeforeAnyScriptIsOpened) {
         Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f+" + name});
         // files that are not AVI at all go to the reader of other containers, where the build has one
         bool other_container = name == folder / "text.avi" || name == fixtures + "/basic.ass";
-        std::string avi_only = other_container && !VAXLIM_READS_CONTAINERS ? "Эта сборка читает только AVI-файлы\n" : "";
+        std::string avi_only = other_container && !reads_containers() ? "Эта сборка читает только AVI-файлы\n" : "";
         EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + name + "'\n" + avi_only);
         EXPECT_EQ(outcome.status, 1) << name;
         EXPECT_FALSE(exists(folder / "out.ass")) << name;
@@ -575,6 +637,7 @@ TEST(Faults, AMillionEventsAreAllMoved) {
 }
 
 TEST(Faults, ARunKilledMidPassLeavesTheOldOutputAndDoesNotHinderTheNext) {
+    if (windows_leg()) GTEST_SKIP() << "Wine reads no FIFO";
     Folder folder;
     write_file(folder / "out.ass", "old");
     ASSERT_EQ(mkfifo((folder / "in.ass").c_str(), 0600), 0);
@@ -622,7 +685,7 @@ TEST(VideoShift, OtherContainersGiveTheLengthOfTheirVideo) {
         Folder folder;
         std::string video = fixtures + "/video/" + c.file;
         Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f+" + video});
-        if (!VAXLIM_READS_CONTAINERS) {
+        if (!reads_containers()) {
             EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + video + "'\nЭта сборка читает только AVI-файлы\n");
             EXPECT_FALSE(exists(folder / "out.ass"));
             continue;
@@ -638,4 +701,42 @@ TEST(VideoShift, OtherContainersGiveTheLengthOfTheirVideo) {
     EXPECT_EQ(outcome.console.find("Ошибка открытия AVI-файла '" + audio + "'\n"), 0u);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_FALSE(exists(folder / "out.ass"));
+}
+
+TEST(Windows, ARedirectedConsoleGetsTheOemCodePage) {
+    if (!windows_leg()) GTEST_SKIP() << "for the Windows build";
+    Folder folder;
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-t-0:00:02.50"});
+    // the summary in CP866 with CR LF, as a Russian Windows writes it to a file or a pipe
+    std::string expected = "\r\n\x82\xe5\xae\xa4\xad\xae\xa9 \xe4\xa0\xa9\xab '" + fixtures +
+                           "/basic.ass'\r\n\x82\xeb\xe5\xae\xa4\xad\xae\xa9 \xe4\xa0\xa9\xab '" + (folder / "out.ass") +
+                           "'\r\n\x91\xa4\xa2\xa8\xad\xe3\xe2\xec \xa2\xe0\xa5\xac\xef \xad\xa0 -0:00:02.50\r\n";
+    EXPECT_EQ(outcome.bytes, expected);
+}
+
+TEST(Windows, BothBuildsWriteTheSameBytesForTheCorpus) {
+    if (!windows_leg()) GTEST_SKIP() << "for the Windows build";
+    DIR* corpus = opendir(CORPUS_FOLDER);
+    if (corpus == nullptr) GTEST_SKIP() << "no corpus folder at " CORPUS_FOLDER;
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(corpus)) {
+        if (entry->d_name[0] != '.' && std::string(entry->d_name) != "SOURCES.md") names.push_back(entry->d_name);
+    }
+    closedir(corpus);
+    for (const std::string& name : names) {
+        Folder folder;
+        std::string path = std::string(CORPUS_FOLDER) + "/" + name;
+        run_vaxlim({path, folder / "windows.out", "-t+0:00:02.00"});
+        pid_t child = fork();
+        if (child == 0) {
+            int nothing = open("/dev/null", O_RDWR);
+            dup2(nothing, STDOUT_FILENO);
+            execl(VAXLIM_BINARY, VAXLIM_BINARY, path.c_str(), (folder / "linux.out").c_str(), "-t+0:00:02.00",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        waitpid(child, nullptr, 0);
+        EXPECT_TRUE(read_file(folder / "windows.out") == read_file(folder / "linux.out")) << name;
+        EXPECT_FALSE(read_file(folder / "linux.out").empty()) << name;
+    }
 }

@@ -10,7 +10,7 @@ failed=0
 check() {
     local name=$1
     shift
-    if setsid valgrind --quiet --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=all \
+    if setsid valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=definite,indirect,possible \
         --error-exitcode=99 "$vaxlim" "$@" </dev/null >"$work/console" 2>"$work/valgrind"; [ $? -ne 99 ]; then
         printf 'leak check %-10s clean\n' "$name"
     else

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and end-to-end suite, the same
-# suite under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzz run
-# (with clang) and a leak check (with valgrind). VAXLIM_FUZZ_SECONDS sets the
-# fuzz time per target.
+# suite under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build
+# under Wine (with mingw-w64 and wine), a bounded fuzz run (with clang) and a
+# leak check (with valgrind). VAXLIM_FUZZ_SECONDS sets the fuzz time per target.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -29,14 +29,33 @@ suite() {
         ctest --test-dir "$folder" --output-on-failure -j "$jobs"
 }
 
+wine_program=/usr/lib/wine/wine64
+
+# The Windows program's own unit tests run under Wine; then the end-to-end cases
+# run against it through the Linux test runner.
+windows() {
+    export WINEDEBUG=-all HOME=${HOME:-/root}
+    "$wine_program" wineboot --init >/dev/null 2>&1
+    cmake -S . -B build-windows -DBUILD_TESTING=ON -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null &&
+        cmake --build build-windows -j "$jobs" >/dev/null &&
+        ctest --test-dir build-windows --output-on-failure -j "$jobs" &&
+        cmake -S . -B build -DVAXLIM_WINDOWS_EXE="$PWD/build-windows/vaxlim.exe" >/dev/null &&
+        ctest --test-dir build --output-on-failure -j "$jobs" -R '^windows[.]'
+}
+
 fuzz() {
     CXX=clang++ cmake -S . -B build-fuzz -DVAXLIM_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null &&
         cmake --build build-fuzz -j "$jobs" >/dev/null &&
         bash tests/fuzz_run.sh "$PWD/build-fuzz" "${VAXLIM_FUZZ_SECONDS:-30}"
 }
 
-stage "unit and end-to-end tests" suite build
+stage "unit and end-to-end tests" suite build -DVAXLIM_WINDOWS_EXE=
 stage "the same under sanitizers" suite build-sanitize -DVAXLIM_SANITIZE=ON
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x "$wine_program" ]; then
+    stage "the Windows build under Wine" windows
+else
+    echo "=== Windows build skipped: no mingw-w64 or wine (apt-get install g++-mingw-w64-x86-64 wine wine64)"
+fi
 if command -v clang++ >/dev/null; then
     stage "fuzzing" fuzz
 else

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,51 @@ extern "C" {
 #include "video/container_probe.h"
 
 namespace {
+
+// libavformat and the hundred libraries behind it are loaded only when a file
+// needs them: linked in, they would slow every start of the program tenfold.
+#define VAXLIM_STRINGIFY(x) #x
+#define VAXLIM_SONAME(major) "libavformat.so." VAXLIM_STRINGIFY(major)
+
+struct Libav {
+    decltype(&av_log_set_level) log_set_level;
+    decltype(&av_malloc) malloc;
+    decltype(&av_free) free;
+    decltype(&av_freep) freep;
+    decltype(&av_rescale_q_rnd) rescale_q_rnd;
+    decltype(&avio_alloc_context) io_alloc_context;
+    decltype(&avio_context_free) io_context_free;
+    decltype(&avformat_alloc_context) alloc_context;
+    decltype(&avformat_open_input) open_input;
+    decltype(&avformat_find_stream_info) find_stream_info;
+    decltype(&avformat_close_input) close_input;
+};
+
+template <typename Function>
+bool find_symbol(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// Null when the library is not installed.
+const Libav* load_libav() {
+    static Libav libav;
+    static bool tried = false, loaded = false;
+    if (tried) return loaded ? &libav : nullptr;
+    tried = true;
+    void* library = dlopen(VAXLIM_SONAME(LIBAVFORMAT_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+    loaded = library != nullptr && find_symbol(library, "av_log_set_level", libav.log_set_level) &&
+             find_symbol(library, "av_malloc", libav.malloc) && find_symbol(library, "av_free", libav.free) &&
+             find_symbol(library, "av_freep", libav.freep) &&
+             find_symbol(library, "av_rescale_q_rnd", libav.rescale_q_rnd) &&
+             find_symbol(library, "avio_alloc_context", libav.io_alloc_context) &&
+             find_symbol(library, "avio_context_free", libav.io_context_free) &&
+             find_symbol(library, "avformat_alloc_context", libav.alloc_context) &&
+             find_symbol(library, "avformat_open_input", libav.open_input) &&
+             find_symbol(library, "avformat_find_stream_info", libav.find_stream_info) &&
+             find_symbol(library, "avformat_close_input", libav.close_input);
+    return loaded ? &libav : nullptr;
+}
 
 const int io_buffer_size = 64 * 1024;
 const std::int64_t most_probed_bytes = 2 * 1024 * 1024;
@@ -58,38 +104,41 @@ const AVStream* first_video_stream(const AVFormatContext* format) {
 }
 
 // Milliseconds truncated toward zero; -1 when the file states none.
-std::int64_t stated_duration(const AVFormatContext* format, const AVStream* video) {
+std::int64_t stated_duration(const Libav& av, const AVFormatContext* format, const AVStream* video) {
     if (video->duration != AV_NOPTS_VALUE && video->duration >= 0) {
-        return av_rescale_q_rnd(video->duration, video->time_base, AVRational{1, 1000}, AV_ROUND_ZERO);
+        return av.rescale_q_rnd(video->duration, video->time_base, AVRational{1, 1000}, AV_ROUND_ZERO);
     }
     if (format->duration != AV_NOPTS_VALUE && format->duration >= 0) return format->duration / 1000;
     return -1;
 }
 
-ContainerProbe probe_open_file(FileSource& source) {
+ContainerProbe probe_open_file(const Libav& av, FileSource& source) {
     ContainerProbe probe{ContainerStatus::failed, 0, 0};
-    unsigned char* buffer = static_cast<unsigned char*>(av_malloc(io_buffer_size));
-    AVIOContext* io = buffer ? avio_alloc_context(buffer, io_buffer_size, 0, &source, read_file, nullptr, seek_file)
+    unsigned char* buffer = static_cast<unsigned char*>(av.malloc(io_buffer_size));
+    AVIOContext* io = buffer ? av.io_alloc_context(buffer, io_buffer_size, 0, &source, read_file, nullptr, seek_file)
                              : nullptr;
-    AVFormatContext* format = io ? avformat_alloc_context() : nullptr;
+    AVFormatContext* format = io ? av.alloc_context() : nullptr;
     if (format != nullptr) {
         format->pb = io;
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
         format->probesize = most_probed_bytes;
         format->max_analyze_duration = 2 * AV_TIME_BASE;
-        if (avformat_open_input(&format, nullptr, nullptr, nullptr) == 0) {
-            avformat_find_stream_info(format, nullptr);  // fills in what the headers leave open; bounded by probesize
+        if (av.open_input(&format, nullptr, nullptr, nullptr) == 0) {
+            av.find_stream_info(format, nullptr);  // fills in what the headers leave open; bounded by probesize
             const AVStream* video = first_video_stream(format);
-            std::int64_t duration = video ? stated_duration(format, video) : -1;
+            std::int64_t duration = video ? stated_duration(av, format, video) : -1;
             if (duration >= 0 && duration <= INT32_MAX) {
                 probe = ContainerProbe{ContainerStatus::found, static_cast<TimeValue>(duration), 0};
             }
-            avformat_close_input(&format);
+            av.close_input(&format);
         }
     }
-    if (io != nullptr) av_freep(&io->buffer);
-    else av_free(buffer);
-    avio_context_free(&io);
+    if (io != nullptr) {
+        av.freep(&io->buffer);
+    } else {
+        av.free(buffer);
+    }
+    av.io_context_free(&io);
     probe.bytes_read = source.bytes_read;
     return probe;
 }
@@ -97,14 +146,16 @@ ContainerProbe probe_open_file(FileSource& source) {
 }  // namespace
 
 ContainerProbe probe_container_duration(const char* name) {
-    av_log_set_level(AV_LOG_QUIET);
+    const Libav* av = load_libav();
+    if (av == nullptr) return ContainerProbe{ContainerStatus::unsupported, 0, 0};
+    av->log_set_level(AV_LOG_QUIET);
     int descriptor = open(name, O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return ContainerProbe{ContainerStatus::failed, 0, 0};
     struct stat info;
     ContainerProbe probe{ContainerStatus::failed, 0, 0};
     if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
         FileSource source{descriptor, static_cast<std::int64_t>(info.st_size), 0};
-        probe = probe_open_file(source);
+        probe = probe_open_file(*av, source);
     }
     close(descriptor);
     return probe;
