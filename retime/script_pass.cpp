@@ -23,17 +23,19 @@ struct OutputBuffer {
     std::size_t span_size = 0;
 };
 
+// After the first failure nothing more is written.
+void send(OutputBuffer& out, const char* bytes, std::size_t size) {
+    if (!out.failed) out.failed = !out.sink.write(out.sink.context, bytes, size);
+}
+
 void flush_output(OutputBuffer& out) {
-    if (out.used > 0 && !out.failed) out.failed = !out.sink.write(out.sink.context, out.data.bytes.get(), out.used);
+    if (out.used > 0) send(out, out.data.bytes.get(), out.used);
     out.used = 0;
 }
 
 void put_bytes(OutputBuffer& out, const char* bytes, std::size_t size) {
     if (out.used + size > out.data.size) flush_output(out);
-    if (size > out.data.size) {
-        if (!out.failed) out.failed = !out.sink.write(out.sink.context, bytes, size);
-        return;
-    }
+    if (size > out.data.size) return send(out, bytes, size);
     std::memcpy(out.data.bytes.get() + out.used, bytes, size);
     out.used += size;
 }
@@ -42,7 +44,7 @@ void write_span(OutputBuffer& out) {
     if (out.span_size == 0) return;
     if (out.span_size > out.data.size / 4) {
         flush_output(out);
-        if (!out.failed) out.failed = !out.sink.write(out.sink.context, out.span, out.span_size);
+        send(out, out.span, out.span_size);
     } else {
         put_bytes(out, out.span, out.span_size);
     }

@@ -108,8 +108,9 @@ std::vector<std::string> wine_environment() {
 
 // Runs the program without a controlling terminal, so the key wait reads standard input.
 Outcome run_vaxlim(const std::vector<std::string>& arguments, const std::string& working_folder = ".",
-                   std::vector<std::string> environment = {"LC_ALL=C.UTF-8"}, bool as_nobody = false) {
-    std::vector<std::string> command{VAXLIM_BINARY};
+                   std::vector<std::string> environment = {"LC_ALL=C.UTF-8"}, bool as_nobody = false,
+                   const std::string& binary = VAXLIM_BINARY) {
+    std::vector<std::string> command{binary};
     if (windows_leg()) {
         command = {"/usr/lib/wine/wine64", windows_exe()};
         environment = wine_environment();
@@ -292,10 +293,15 @@ TEST(ScriptFiles, AnOutputFolderThatCannotBeWrittenLeavesTheOldOutputAsItWas) {
     if (windows_leg()) GTEST_SKIP() << "Wine runs as the owner of its prefix";
     Folder folder;
     write_file(folder / "out.ass", "old");
-    // root may write anywhere, so the program runs as nobody in a folder root owns
+    // Root may write anywhere, so the program runs as nobody in a folder root owns;
+    // the program and its input are copied there, where nobody can read them.
     bool as_nobody = geteuid() == 0;
+    write_file(folder / "in.ass", fixture("basic.ass"));
+    write_file(folder / "vaxlim", read_file(VAXLIM_BINARY));
+    chmod((folder / "vaxlim").c_str(), 0755);
     chmod(folder.path().c_str(), as_nobody ? 0755 : 0555);
-    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass"}, ".", {"LC_ALL=C.UTF-8"}, as_nobody);
+    Outcome outcome =
+        run_vaxlim({folder / "in.ass", folder / "out.ass"}, "/", {"LC_ALL=C.UTF-8"}, as_nobody, folder / "vaxlim");
     chmod(folder.path().c_str(), 0755);
     EXPECT_EQ(outcome.console, "Ошибка открытия файла на запись '" + (folder / "out.ass") + "'\n");
     EXPECT_EQ(outcome.status, 1);

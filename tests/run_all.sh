@@ -26,7 +26,7 @@ suite() {
     shift
     cmake -S . -B "$folder" -DBUILD_TESTING=ON "$@" >/dev/null &&
         cmake --build "$folder" -j "$jobs" >/dev/null &&
-        ctest --test-dir "$folder" --output-on-failure -j "$jobs"
+        ctest --test-dir "$folder" --output-on-failure --no-tests=error -j "$jobs"
 }
 
 wine_program=/usr/lib/wine/wine64
@@ -38,9 +38,9 @@ windows() {
     "$wine_program" wineboot --init >/dev/null 2>&1
     cmake -S . -B build-windows -DBUILD_TESTING=ON -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null &&
         cmake --build build-windows -j "$jobs" >/dev/null &&
-        ctest --test-dir build-windows --output-on-failure -j "$jobs" &&
+        ctest --test-dir build-windows --output-on-failure --no-tests=error -j "$jobs" &&
         cmake -S . -B build -DVAXLIM_WINDOWS_EXE="$PWD/build-windows/vaxlim.exe" >/dev/null &&
-        ctest --test-dir build --output-on-failure -j "$jobs" -R '^windows[.]'
+        ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" -R '^windows[.]'
 }
 
 fuzz() {
