@@ -98,22 +98,29 @@ std::string windows_console_text(const std::string& bytes) {
     return lines;
 }
 
-std::vector<std::string> wine_environment() {
-    std::vector<std::string> environment{"LC_ALL=ru_RU.CP1251", "WINEDEBUG=-all"};
+std::vector<std::string> wine_environment(const std::string& locale) {
+    std::vector<std::string> environment{"LC_ALL=" + locale, "WINEDEBUG=-all"};
     for (const char* name : {"HOME", "PATH", "WINEPREFIX", "USER"}) {
         if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
     }
     return environment;
 }
 
+struct RunOptions {
+    std::string folder = ".";
+    std::string locale = "C.UTF-8";
+    std::string wine_locale = "ru_RU.CP1251";  // Wine's code pages follow it: ANSI 1251, OEM 866
+    bool as_nobody = false;
+    std::string binary = VAXLIM_BINARY;
+};
+
 // Runs the program without a controlling terminal, so the key wait reads standard input.
-Outcome run_vaxlim(const std::vector<std::string>& arguments, const std::string& working_folder = ".",
-                   std::vector<std::string> environment = {"LC_ALL=C.UTF-8"}, bool as_nobody = false,
-                   const std::string& binary = VAXLIM_BINARY) {
-    std::vector<std::string> command{binary};
+Outcome run_vaxlim(const std::vector<std::string>& arguments, const RunOptions& options = RunOptions()) {
+    std::vector<std::string> command{options.binary};
+    std::vector<std::string> environment{"LC_ALL=" + options.locale};
     if (windows_leg()) {
         command = {"/usr/lib/wine/wine64", windows_exe()};
-        environment = wine_environment();
+        environment = wine_environment(options.wine_locale);
     }
     command.insert(command.end(), arguments.begin(), arguments.end());
     int console[2];
@@ -126,8 +133,8 @@ Outcome run_vaxlim(const std::vector<std::string>& arguments, const std::string&
         dup2(console[1], STDOUT_FILENO);
         dup2(console[1], STDERR_FILENO);  // nothing may come out there unseen
         close(console[0]);
-        if (chdir(working_folder.c_str()) != 0) _exit(126);
-        if (as_nobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+        if (chdir(options.folder.c_str()) != 0) _exit(126);
+        if (options.as_nobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
         std::vector<char*> argv;
         for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
@@ -159,7 +166,9 @@ TEST(Usage, ShowsBothPagesAroundTheKeyWait) {
     const std::string expected = fixture("usage.txt");
     Folder folder;
     for (std::vector<std::string> arguments : {std::vector<std::string>{}, std::vector<std::string>{"only-one.ass"}}) {
-        Outcome outcome = run_vaxlim(arguments, folder.path());
+        RunOptions options;
+        options.folder = folder.path();
+        Outcome outcome = run_vaxlim(arguments, options);
         EXPECT_EQ(outcome.console, expected);
         EXPECT_EQ(outcome.status, 2);
     }
@@ -257,7 +266,9 @@ TEST(ScriptFiles, TheSameFileAsInputAndOutputIsRetimedInPlace) {
         if (*c.setup) {
             ASSERT_EQ(std::system(("cd '" + folder.path() + "' && " + c.setup).c_str()), 0);
         }
-        Outcome outcome = run_vaxlim({"in.ass", c.output, "-t+0:00:05.00"}, folder.path());
+        RunOptions options;
+        options.folder = folder.path();
+        Outcome outcome = run_vaxlim({"in.ass", c.output, "-t+0:00:05.00"}, options);
         EXPECT_EQ(outcome.status, 0) << c.name;
         EXPECT_EQ(read_file(folder / c.output), fixture("basic.plus5.ass")) << c.name;
     }
@@ -300,8 +311,11 @@ TEST(ScriptFiles, AnOutputFolderThatCannotBeWrittenLeavesTheOldOutputAsItWas) {
     write_file(folder / "vaxlim", read_file(VAXLIM_BINARY));
     chmod((folder / "vaxlim").c_str(), 0755);
     chmod(folder.path().c_str(), as_nobody ? 0755 : 0555);
-    Outcome outcome =
-        run_vaxlim({folder / "in.ass", folder / "out.ass"}, "/", {"LC_ALL=C.UTF-8"}, as_nobody, folder / "vaxlim");
+    RunOptions options;
+    options.folder = "/";
+    options.as_nobody = as_nobody;
+    options.binary = folder / "vaxlim";
+    Outcome outcome = run_vaxlim({folder / "in.ass", folder / "out.ass"}, options);
     chmod(folder.path().c_str(), 0755);
     EXPECT_EQ(outcome.console, "Ошибка открытия файла на запись '" + (folder / "out.ass") + "'\n");
     EXPECT_EQ(outcome.status, 1);
@@ -437,8 +451,9 @@ TEST(Console, SpeaksTheEncodingOfTheLocale) {
     if (std::setlocale(LC_ALL, locale) == nullptr) GTEST_SKIP() << locale << " is not installed";
     std::setlocale(LC_ALL, "C");
     Folder folder;
-    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-t-0:00:02.50"}, ".",
-                                 {std::string("LC_ALL=") + locale});
+    RunOptions options;
+    options.locale = locale;
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-t-0:00:02.50"}, options);
     // the same summary as in UTF-8, its Russian letters in KOI8-R
     std::string expected = "\n\xF7\xC8\xCF\xC4\xCE\xCF\xCA \xC6\xC1\xCA\xCC '" + fixtures +
                            "/basic.ass'\n\xF7\xD9\xC8\xCF\xC4\xCE\xCF\xCA \xC6\xC1\xCA\xCC '" + (folder / "out.ass") +
@@ -744,5 +759,21 @@ TEST(Windows, BothBuildsWriteTheSameBytesForTheCorpus) {
         waitpid(child, nullptr, 0);
         EXPECT_TRUE(read_file(folder / "windows.out") == read_file(folder / "linux.out")) << name;
         EXPECT_FALSE(read_file(folder / "linux.out").empty()) << name;
+    }
+}
+
+TEST(ScriptFiles, NamesInAnyScriptWork) {
+    Folder folder;
+    const std::string input = folder / "Субтитры 字幕.ass";
+    const std::string output = folder / "Сдвинутые 字幕.ass";
+    write_file(input, fixture("basic.ass"));
+    // Wine hands the program a UTF-8 command line as UTF-16 only in a UTF-8 locale.
+    RunOptions options;
+    options.wine_locale = "C.UTF-8";
+    Outcome outcome = run_vaxlim({input, output, "-t+0:00:05.00"}, options);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(read_file(output), fixture("basic.plus5.ass"));
+    if (!windows_leg()) {
+        EXPECT_EQ(outcome.console, summary(input, output, "+0:00:05.00"));
     }
 }
