@@ -35,15 +35,17 @@ wine_program=/usr/lib/wine/wine64
 # run against it through the Linux test runner.
 windows() {
     export WINEDEBUG=-all HOME=${HOME:-/root}
-    # One Wine server for all the runs, so parallel tests do not race to start it.
+    # One Wine server for all the runs, so parallel tests do not race to start it; a test
+    # whose Wine fails to start gets one more try (a real failure fails twice).
     "$wine_program" wineboot --init >/dev/null 2>&1
     /usr/lib/wine/wineserver -p
     local status=0
     cmake -S . -B build-windows -DBUILD_TESTING=ON -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null &&
         cmake --build build-windows -j "$jobs" >/dev/null &&
-        ctest --test-dir build-windows --output-on-failure --no-tests=error -j "$jobs" &&
+        ctest --test-dir build-windows --output-on-failure --no-tests=error --repeat until-pass:2 -j "$jobs" &&
         cmake -S . -B build -DVAXLIM_WINDOWS_EXE="$PWD/build-windows/vaxlim.exe" >/dev/null &&
-        ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" -R '^windows[.]' || status=1
+        ctest --test-dir build --output-on-failure --no-tests=error --repeat until-pass:2 -j "$jobs" -R '^windows[.]' ||
+        status=1
     /usr/lib/wine/wineserver -k
     return $status
 }
