@@ -7,6 +7,7 @@ namespace {
 
 const std::size_t chunk_header_size = 8;
 const std::size_t stream_header_size = 36;  // up to and including dwLength
+const std::uint32_t largest_header_list = 16 * 1024 * 1024;  // real ones hold a few kilobytes
 
 std::uint32_t little_endian_32(const unsigned char* data) {
     return static_cast<std::uint32_t>(data[0]) | static_cast<std::uint32_t>(data[1]) << 8 |
@@ -56,12 +57,7 @@ bool read_video_stream(const Chunk& stream_list, VideoTiming& timing) {
     return false;
 }
 
-}  // namespace
-
-bool is_avi_signature(const unsigned char* data, std::size_t size) {
-    return size >= 12 && has_code(data, "RIFF") && has_code(data + 8, "AVI ");
-}
-
+// Finds the first video stream in the payload of the hdrl list.
 AviStatus read_header_list(const unsigned char* data, std::size_t size, VideoTiming& timing) {
     std::size_t offset = 0;
     Chunk chunk;
@@ -70,6 +66,13 @@ AviStatus read_header_list(const unsigned char* data, std::size_t size, VideoTim
     }
     return offset < size ? AviStatus::truncated : AviStatus::no_video;
 }
+
+}  // namespace
+
+bool is_avi_signature(const unsigned char* data, std::size_t size) {
+    return size >= 12 && has_code(data, "RIFF") && has_code(data + 8, "AVI ");
+}
+
 
 AviStatus video_duration(const VideoTiming& timing, std::int32_t& milliseconds) {
     if (timing.rate == 0) return AviStatus::zero_rate;

@@ -15,14 +15,10 @@ struct VideoTiming {
 // The first bytes of the file: "RIFF", size, "AVI ", then the hdrl list,
 // which an AVI file must start with.
 const std::size_t avi_lead_size = 24;
-const std::uint32_t largest_header_list = 16 * 1024 * 1024;
 
 bool is_avi_signature(const unsigned char* data, std::size_t size);
 // The size of the hdrl list's payload after its type, from the lead bytes.
 AviStatus header_list_size(const unsigned char* lead, std::size_t size, std::uint32_t& list_size);
-
-// Finds the first video stream in the payload of the hdrl list.
-AviStatus read_header_list(const unsigned char* data, std::size_t size, VideoTiming& timing);
 
 // The running time the header list gives, from its first video stream.
 AviStatus duration_from_header_list(const unsigned char* data, std::size_t size, std::int32_t& milliseconds);
