@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,6 +107,27 @@ std::vector<std::string> wine_environment(const std::string& locale) {
     return environment;
 }
 
+// Everything the program printed, until it has ended. A service that Wine starts for
+// it may hold the pipe open long after, so the end of the pipe cannot be waited for.
+std::string read_console(int pipe_end, pid_t child, int& status) {
+    std::string text;
+    char chunk[4096];
+    bool ended = false;
+    for (;;) {
+        pollfd ready{pipe_end, POLLIN, 0};
+        if (poll(&ready, 1, ended ? 0 : 50) > 0) {
+            ssize_t got = read(pipe_end, chunk, sizeof chunk);
+            if (got <= 0) break;
+            text.append(chunk, static_cast<std::size_t>(got));
+            continue;
+        }
+        if (ended) break;  // ended, and all it wrote is read
+        ended = waitpid(child, &status, WNOHANG) == child;
+    }
+    if (!ended) waitpid(child, &status, 0);
+    return text;
+}
+
 struct RunOptions {
     std::string folder = ".";
     std::string locale = "C.UTF-8";
@@ -145,13 +167,9 @@ Outcome run_vaxlim(const std::vector<std::string>& arguments, const RunOptions& 
         _exit(127);
     }
     close(console[1]);
-    std::string text;
-    char chunk[4096];
-    ssize_t got;
-    while ((got = read(console[0], chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<std::size_t>(got));
-    close(console[0]);
     int status = 0;
-    waitpid(child, &status, 0);
+    std::string text = read_console(console[0], child, status);
+    close(console[0]);
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return {code, windows_leg() ? windows_console_text(text) : text, text};
 }
@@ -384,6 +402,18 @@ bool is_same_or_moved(const std::string& in, const std::string& out, long shift)
            digits_value(out, comma + 12) == digits_value(in, comma + 12) + shift;
 }
 
+// The files of the shared corpus of real scripts; none where it is absent.
+std::vector<std::string> corpus_names() {
+    std::vector<std::string> names;
+    DIR* corpus = opendir(CORPUS_FOLDER);
+    if (corpus == nullptr) return names;
+    while (dirent* entry = readdir(corpus)) {
+        if (entry->d_name[0] != '.' && std::string(entry->d_name) != "SOURCES.md") names.push_back(entry->d_name);
+    }
+    closedir(corpus);
+    return names;
+}
+
 // One byte a UTF-16 unit: enough to compare lines and read ASCII digits.
 std::string narrow_utf16le(const std::string& bytes) {
     std::string narrow;
@@ -403,11 +433,8 @@ bool has_eleven_character_times(const std::string& name) {
 }  // namespace
 
 TEST(Corpus, RealScriptsChangeOnlyInTheirTimeFields) {
-    DIR* corpus = opendir(CORPUS_FOLDER);
-    if (corpus == nullptr) GTEST_SKIP() << "no corpus folder at " CORPUS_FOLDER;
-    std::vector<std::string> names;
-    while (dirent* entry = readdir(corpus)) names.push_back(entry->d_name);
-    closedir(corpus);
+    std::vector<std::string> names = corpus_names();
+    if (names.empty()) GTEST_SKIP() << "no corpus folder at " CORPUS_FOLDER;
     int scripts = 0;
     for (const std::string& name : names) {
         std::string path = std::string(CORPUS_FOLDER) + "/" + name;
@@ -533,25 +560,36 @@ TEST(ShiftTables, ABadTableEndsTheRunBeforeAnyScriptIsOpened) {
 
 TEST(VideoShift, MovesEveryEventByTheRunningTimeOfTheFirstVideoStream) {
     struct Case {
-        std::string option;
+        const char* sign;
+        const char* file;
         const char* shown_shift;
         const char* first_event;  // the times of the first Dialogue line, at 0:00:01.00 to 0:00:03.50 before
+        bool container;           // not AVI: read only where the build has a reader for it
     };
-    const std::string video = fixtures + "/video/";
     const Case cases[] = {
-        {"-f+" + video + "25fps.avi", "+0:00:01.00", "0:00:02.00,0:00:04.50"},
-        {"-f-" + video + "25fps.avi", "-0:00:01.00", "0:00:00.00,0:00:02.50"},
-        {"-f+" + video + "ntsc-100-frames.avi", "+0:00:03.33", "0:00:04.33,0:00:06.83"},  // 3336 ms
-        {"-f+" + video + "audio-first.avi", "+0:00:01.00", "0:00:02.00,0:00:04.50"},
+        {"+", "25fps.avi", "+0:00:01.00", "0:00:02.00,0:00:04.50", false},
+        {"-", "25fps.avi", "-0:00:01.00", "0:00:00.00,0:00:02.50", false},
+        {"+", "ntsc-100-frames.avi", "+0:00:03.33", "0:00:04.33,0:00:06.83", false},  // 3336 ms
+        {"+", "audio-first.avi", "+0:00:01.00", "0:00:02.00,0:00:04.50", false},
+        {"+", "50-frames-25fps.mkv", "+0:00:02.00", "0:00:03.00,0:00:05.50", true},
+        {"+", "ntsc-100-frames.mp4", "+0:00:03.33", "0:00:04.33,0:00:06.83", true},
+        {"+", "25-frames-25fps.webm", "+0:00:01.00", "0:00:02.00,0:00:04.50", true},
+        {"+", "75-frames-25fps.ts", "+0:00:03.00", "0:00:04.00,0:00:06.50", true},
     };
     for (const Case& c : cases) {
         Folder folder;
-        Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", c.option});
-        EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", c.shown_shift)) << c.option;
+        std::string video = fixtures + "/video/" + c.file;
+        Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f" + (c.sign + video)});
+        if (c.container && !reads_containers()) {
+            EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + video + "'\nЭта сборка читает только AVI-файлы\n");
+            EXPECT_FALSE(exists(folder / "out.ass"));
+            continue;
+        }
+        EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", c.shown_shift)) << c.file;
         EXPECT_NE(read_file(folder / "out.ass").find(std::string("Dialogue: 0,") + c.first_event + ",Default,,0,0,0,,Привет"),
                   std::string::npos)
-            << c.option;
-        EXPECT_EQ(outcome.status, 0) << c.option;
+            << c.file;
+        EXPECT_EQ(outcome.status, 0) << c.file;
     }
 }
 
@@ -561,13 +599,14 @@ TEST(VideoShift, AFileThatIsNoVideoEndsTheRunBeforeAnyScriptIsOpened) {
     write_file(folder / "empty.avi", "");
     // a header that stops in the middle of the stream list
     write_file(folder / "cut.avi", read_file(fixtures + "/video/25fps.avi").substr(0, 150));
-    const std::string names[] = {folder / "missing.avi", folder.path(),       folder / "text.avi",
-                                 folder / "empty.avi",   folder / "cut.avi", fixtures + "/video/audio-only.avi",
-                                 fixtures + "/basic.ass"};
+    const std::string audio_only_mp4 = fixtures + "/video/audio-only.mp4";
+    const std::string names[] = {folder / "missing.avi", folder.path(),          folder / "text.avi",
+                                 folder / "empty.avi",   folder / "cut.avi",    fixtures + "/video/audio-only.avi",
+                                 fixtures + "/basic.ass", audio_only_mp4};
     for (const std::string& name : names) {
         Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f+" + name});
         // files that are not AVI at all go to the reader of other containers, where the build has one
-        bool other_container = name == folder / "text.avi" || name == fixtures + "/basic.ass";
+        bool other_container = name == folder / "text.avi" || name == fixtures + "/basic.ass" || name == audio_only_mp4;
         std::string avi_only = other_container && !reads_containers() ? "Эта сборка читает только AVI-файлы\n" : "";
         EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + name + "'\n" + avi_only);
         EXPECT_EQ(outcome.status, 1) << name;
@@ -690,40 +729,6 @@ TEST(Faults, ARunKilledMidPassLeavesTheOldOutputAndDoesNotHinderTheNext) {
     EXPECT_EQ(read_file(folder / "out.ass"), fixture("basic.plus5.ass"));
 }
 
-TEST(VideoShift, OtherContainersGiveTheLengthOfTheirVideo) {
-    struct Case {
-        const char* file;
-        const char* shown_shift;
-        const char* first_event;
-    };
-    const Case cases[] = {
-        {"50-frames-25fps.mkv", "+0:00:02.00", "0:00:03.00,0:00:05.50"},
-        {"ntsc-100-frames.mp4", "+0:00:03.33", "0:00:04.33,0:00:06.83"},
-        {"25-frames-25fps.webm", "+0:00:01.00", "0:00:02.00,0:00:04.50"},
-        {"75-frames-25fps.ts", "+0:00:03.00", "0:00:04.00,0:00:06.50"},
-    };
-    for (const Case& c : cases) {
-        Folder folder;
-        std::string video = fixtures + "/video/" + c.file;
-        Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f+" + video});
-        if (!reads_containers()) {
-            EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + video + "'\nЭта сборка читает только AVI-файлы\n");
-            EXPECT_FALSE(exists(folder / "out.ass"));
-            continue;
-        }
-        EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", c.shown_shift)) << c.file;
-        EXPECT_NE(read_file(folder / "out.ass").find(std::string("Dialogue: 0,") + c.first_event + ",Default"),
-                  std::string::npos)
-            << c.file;
-    }
-    Folder folder;
-    std::string audio = fixtures + "/video/audio-only.mp4";
-    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f-" + audio});
-    EXPECT_EQ(outcome.console.find("Ошибка открытия AVI-файла '" + audio + "'\n"), 0u);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_FALSE(exists(folder / "out.ass"));
-}
-
 TEST(Windows, ARedirectedConsoleGetsTheOemCodePage) {
     if (!windows_leg()) GTEST_SKIP() << "for the Windows build";
     Folder folder;
@@ -737,13 +742,8 @@ TEST(Windows, ARedirectedConsoleGetsTheOemCodePage) {
 
 TEST(Windows, BothBuildsWriteTheSameBytesForTheCorpus) {
     if (!windows_leg()) GTEST_SKIP() << "for the Windows build";
-    DIR* corpus = opendir(CORPUS_FOLDER);
-    if (corpus == nullptr) GTEST_SKIP() << "no corpus folder at " CORPUS_FOLDER;
-    std::vector<std::string> names;
-    while (dirent* entry = readdir(corpus)) {
-        if (entry->d_name[0] != '.' && std::string(entry->d_name) != "SOURCES.md") names.push_back(entry->d_name);
-    }
-    closedir(corpus);
+    std::vector<std::string> names = corpus_names();
+    if (names.empty()) GTEST_SKIP() << "no corpus folder at " CORPUS_FOLDER;
     for (const std::string& name : names) {
         Folder folder;
         std::string path = std::string(CORPUS_FOLDER) + "/" + name;
