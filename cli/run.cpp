@@ -7,6 +7,7 @@
 #include "cli/messages.h"
 #include "cli/run_settings.h"
 #include "cli/usage.h"
+#include "fileio/background_writer.h"
 #include "fileio/script_files.h"
 #include "retime/script_pass.h"
 #include "retime/text_encoding.h"
@@ -15,6 +16,7 @@ namespace {
 
 const int status_failed = 1;
 const int status_usage = 2;
+const std::size_t output_block_size = 512 * 1024;
 
 void print_shift_table(const RunSettings& settings) {
     console_print(settings.mode == ShiftMode::hard ? hard_table_title : soft_table_title);
@@ -84,8 +86,11 @@ int retime_files(const RunSettings& settings) {
     TextOutput text_out;
     PassReport report{PassStatus::read_failed, false, 0};
     if (start_text_input(text, input_file_reader(input))) {
-        ByteWriter writer = text_output_writer(text_out, output_file_writer(output), text.encoding);
-        report = rewrite_script(text_input_reader(text), writer, rule_of(settings));
+        BackgroundWriter background;
+        ByteWriter file = start_background_writer(background, output_file_writer(output), output_block_size);
+        report = rewrite_script(text_input_reader(text), text_output_writer(text_out, file, text.encoding),
+                                rule_of(settings));
+        if (!finish_background_writer(background)) report.status = PassStatus::write_failed;
     }
     close_input_file(input);
     return finish_pass(settings, output, text, report);
