@@ -47,6 +47,23 @@ TEST(ReadLine, SplitsAtEveryKindOfLineEnd) {
     }
 }
 
+TEST(ReadLine, FindsTheLineEndAtAnyPlaceOfALongLine) {
+    // Tabs and other control bytes lie close to the line ends in value but end nothing.
+    const std::string others[] = {"\t", std::string(1, '\0'), "\x19", "\x1B", "\x0B", "\x0C", "\xFF"};
+    for (std::size_t place = 0; place < 200; ++place) {
+        std::string text(place, 'x');
+        EXPECT_EQ(split(text + "\ny", 1 << 20, 4096), (std::vector<std::string>{text, "y"})) << "LF at " << place;
+        EXPECT_EQ(split(text + "\r\ny", 1 << 20, 4096), (std::vector<std::string>{text, "y"})) << "CR LF at " << place;
+        std::vector<std::string> before_end_of_text;
+        if (place > 0) before_end_of_text.push_back(text);
+        EXPECT_EQ(split(text + "\x1Ay\n", 1 << 20, 4096), before_end_of_text) << "0x1A at " << place;
+        for (const std::string& other : others) {
+            EXPECT_EQ(split(text + other + "y\n", 1 << 20, 4096), (std::vector<std::string>{text + other + "y"}))
+                << "byte " << static_cast<int>(static_cast<unsigned char>(other[0])) << " at " << place;
+        }
+    }
+}
+
 TEST(ReadLine, HandsOutALineLongerThanTheBufferWhole) {
     std::string drawing(10000, 'm');
     std::vector<std::string> expected = {"x", drawing, "y"};
