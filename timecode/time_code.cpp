@@ -1,5 +1,6 @@
 #include "timecode/time_code.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -7,10 +8,36 @@ namespace {
 const int digit_positions[7] = {0, 2, 3, 5, 6, 8, 9};
 const TimeValue digit_weights[7] = {3600000, 600000, 60000, 10000, 1000, 100, 10};
 
-const char digit_pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// The two characters of 0 to 99, first one lowest, as they lie in memory.
+struct DigitPairs {
+    std::uint16_t text[100];
+};
+
+constexpr DigitPairs make_digit_pairs() {
+    DigitPairs pairs{};
+    for (int n = 0; n < 100; ++n) pairs.text[n] = static_cast<std::uint16_t>(('0' + n / 10) | ('0' + n % 10) << 8);
+    return pairs;
+}
+
+constexpr DigitPairs digit_pairs = make_digit_pairs();
+
+// The words below are built with the first character in the lowest byte.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "time codes are read and written as little-endian words");
+
+std::uint64_t load_word(const char* bytes, std::size_t count) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, count);
+    return word;
+}
+
+// Each byte of the word is '0' to '9'. Adding 6 leaves a byte's high half at 3
+// only for those; a carry out of a byte needs a high half other than 3.
+bool are_all_digits(std::uint64_t word) {
+    const std::uint64_t zeros = 0x3030303030303030;
+    const std::uint64_t high_halves = 0xF0F0F0F0F0F0F0F0;
+    const std::uint64_t sixes = 0x0606060606060606;
+    return (((word & high_halves) ^ zeros) | (((word + sixes) & high_halves) ^ zeros)) == 0;
+}
 
 }  // namespace
 
@@ -29,16 +56,23 @@ bool is_time_code(const char* text) {
 }
 
 bool read_time_code(const char* text, TimeValue& value) {
-    // Without branches per digit: a character below '0' wraps far above 9.
-    TimeValue sum = 0;
-    unsigned not_digits = 0;
-    for (int i = 0; i < 7; ++i) {
-        unsigned digit = static_cast<unsigned char>(text[digit_positions[i]]) - unsigned{'0'};
-        not_digits |= digit > 9;
-        sum += digit_weights[i] * static_cast<TimeValue>(digit);
-    }
-    if (not_digits != 0) return false;
-    value = sum;
+    // All ten characters at once, in two words, the separators' places filled
+    // with '0' since they are not checked.
+    const std::uint64_t zeros = 0x3030303030303030;
+    const std::uint64_t head_digits = 0x00FFFF00FFFF00FF;  // places 0, 2, 3, 5 and 6
+    const std::uint64_t tail_digits = 0xFFFF;              // places 8 and 9
+    std::uint64_t head = (load_word(text, 8) & head_digits) | (zeros & ~head_digits);
+    std::uint64_t tail = load_word(text + 8, 2) | (zeros & ~tail_digits);
+    if (!are_all_digits(head) || !are_all_digits(tail)) return false;
+    head -= zeros;
+    tail -= zeros;
+    // Each byte becomes ten times itself plus the next one: the two-digit fields.
+    std::uint64_t pairs = head * 10 + (head >> 8);
+    TimeValue hours = static_cast<TimeValue>(head & 0xFF);
+    TimeValue minutes = static_cast<TimeValue>(pairs >> 16 & 0xFF);
+    TimeValue seconds = static_cast<TimeValue>(pairs >> 40 & 0xFF);
+    TimeValue hundredths = static_cast<TimeValue>((tail & 0xFF) * 10 + (tail >> 8 & 0xFF));
+    value = hours * 3600000 + minutes * 60000 + seconds * 1000 + hundredths * 10;
     return true;
 }
 
@@ -54,13 +88,11 @@ void write_time_code(char* out, TimeValue value) {
     std::uint32_t minutes = all_minutes - hours * 60;
     std::uint32_t seconds = all_seconds - all_minutes * 60;
     std::uint32_t hundredths = all_hundredths - all_seconds * 100;
-    out[0] = static_cast<char>('0' + hours);
-    out[1] = ':';
-    std::memcpy(out + 2, digit_pairs + 2 * minutes, 2);
-    out[4] = ':';
-    std::memcpy(out + 5, digit_pairs + 2 * seconds, 2);
-    out[7] = '.';
-    std::memcpy(out + 8, digit_pairs + 2 * hundredths, 2);
+    std::uint64_t head = (('0' + hours) & 0xFF) | std::uint64_t{':'} << 8 | std::uint64_t{digit_pairs.text[minutes]} << 16 |
+                         std::uint64_t{':'} << 32 | std::uint64_t{digit_pairs.text[seconds]} << 40 |
+                         std::uint64_t{'.'} << 56;
+    std::memcpy(out, &head, 8);
+    std::memcpy(out + 8, &digit_pairs.text[hundredths], 2);
 }
 
 TimeCodeText format_time_code(TimeValue value) {
