@@ -1,6 +1,6 @@
 #include "retime/shift_table.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
 
 #include "fileio/script_files.h"
@@ -107,11 +107,25 @@ TableLoad load_shift_table(const std::string& name) {
     return load;
 }
 
+namespace {
+
+// The first segment i with was[i] <= start <= was[i + 1], or -1. As the was
+// times never go down, that is the one ending at the first point not before
+// the start, or the first segment when the start is its first point.
+int matching_segment(const ShiftTable& table, TimeValue start) {
+    const ShiftPoint* end = table.points + table.count;
+    const ShiftPoint* next = std::lower_bound(table.points, end, start,
+                                              [](const ShiftPoint& point, TimeValue time) { return point.was < time; });
+    int i = next == table.points ? 0 : static_cast<int>(next - table.points) - 1;
+    if (i + 1 >= table.count || table.points[i].was > start || start > table.points[i + 1].was) return -1;
+    return i;
+}
+
+}  // namespace
+
 TimeValue hard_shift(const ShiftTable& table, TimeValue start) {
-    for (int i = 0; i + 1 < table.count; ++i) {
-        if (table.points[i].was <= start && start <= table.points[i + 1].was) return difference(table.points[i]);
-    }
-    return 0;
+    int i = matching_segment(table, start);
+    return i < 0 ? 0 : difference(table.points[i]);
 }
 
 TimeValue soft_shift(const ShiftTable& table, TimeValue start) {
@@ -120,17 +134,12 @@ TimeValue soft_shift(const ShiftTable& table, TimeValue start) {
     if (table.count == 0) return 0;
     if (start <= points[0].was) return difference(points[0]);
     if (start >= points[last].was) return difference(points[last]);
-    for (int i = 0; i < last; ++i) {
-        if (points[i].was <= start && start <= points[i + 1].was) {
-            double q = static_cast<double>(points[i + 1].became - points[i].became) *
-                       static_cast<double>(start - points[i].was);
-            q = q / static_cast<double>(points[i + 1].was - points[i].was);
-            q = q + points[i].became;
-            q = q - start;
-            return static_cast<TimeValue>(std::trunc(q));
-        }
-    }
-    return 0;
+    int i = matching_segment(table, start);
+    double q = static_cast<double>(points[i + 1].became - points[i].became) * static_cast<double>(start - points[i].was);
+    q = q / static_cast<double>(points[i + 1].was - points[i].was);
+    q = q + points[i].became;
+    q = q - start;
+    return static_cast<TimeValue>(q);  // toward zero
 }
 
 ShiftRule hard_shift_rule(const ShiftTable* table) {

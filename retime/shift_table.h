@@ -29,6 +29,7 @@ TableLoad load_shift_table(const std::string& name);
 // The table in a file's bytes; UTF-16 with a byte order mark is read as text too.
 TableLoad read_shift_table(ByteReader source);
 
+// Both take a table whose was times never go down, as read_shift_table makes sure.
 // Each point's difference holds up to the next; nothing moves outside them.
 TimeValue hard_shift(const ShiftTable& table, TimeValue start);
 // The difference runs along straight lines between points.

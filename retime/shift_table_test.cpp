@@ -75,6 +75,37 @@ TEST(ShiftRules, EqualNeighboursTakeTheFirstMatchingSegment) {
     EXPECT_EQ(soft_shift(table, 25000), 2500);
 }
 
+// The hard rule as defined: the difference of the first point i with
+// was[i] <= start <= was[i + 1], or 0 when there is none.
+TimeValue hard_shift_by_definition(const ShiftTable& table, TimeValue start) {
+    for (int i = 0; i + 1 < table.count; ++i) {
+        if (table.points[i].was <= start && start <= table.points[i + 1].was) {
+            return table.points[i].became - table.points[i].was;
+        }
+    }
+    return 0;
+}
+
+TEST(ShiftRules, FindTheFirstMatchingSegmentAroundEveryPoint) {
+    const std::vector<std::vector<ShiftPoint>> tables = {
+        {{1000, 1500}},
+        {{1000, 1500}, {3000, 2000}},
+        {{1000, 1100}, {1000, 1200}, {2000, 2300}, {3000, 3400}},
+        {{1000, 1100}, {2000, 2200}, {2000, 2300}, {2000, 2400}, {3000, 3500}},
+        {{1000, 1100}, {2000, 2200}, {3000, 3300}, {3000, 3400}},
+        {{5000, 5100}, {5000, 5200}, {5000, 5300}},
+    };
+    for (const std::vector<ShiftPoint>& points : tables) {
+        ShiftTable table = table_of(points);
+        for (const ShiftPoint& point : points) {
+            for (TimeValue start : {point.was - 1, point.was, point.was + 1, point.was + 500}) {
+                EXPECT_EQ(hard_shift(table, start), hard_shift_by_definition(table, start))
+                    << points.size() << " points, start " << start;
+            }
+        }
+    }
+}
+
 TEST(ShiftRules, ReachThePassThroughTheRuleInterface) {
     const ShiftTable table = table_of({{60000, 62000}, {120000, 126000}});
     ShiftRule hard = hard_shift_rule(&table);
