@@ -113,11 +113,15 @@ namespace {
 // times never go down, that is the one ending at the first point not before
 // the start, or the first segment when the start is its first point.
 int matching_segment(const ShiftTable& table, TimeValue start) {
+    // With was[i] < start <= was[i + 1], i is the segment the search below finds.
+    int last = table.last_segment;
+    if (last + 1 < table.count && table.points[last].was < start && start <= table.points[last + 1].was) return last;
     const ShiftPoint* end = table.points + table.count;
     const ShiftPoint* next = std::lower_bound(table.points, end, start,
                                               [](const ShiftPoint& point, TimeValue time) { return point.was < time; });
     int i = next == table.points ? 0 : static_cast<int>(next - table.points) - 1;
     if (i + 1 >= table.count || table.points[i].was > start || start > table.points[i + 1].was) return -1;
+    table.last_segment = i;
     return i;
 }
 

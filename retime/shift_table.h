@@ -14,6 +14,9 @@ struct ShiftPoint {
 struct ShiftTable {
     int count = 0;
     ShiftPoint points[most_table_lines];
+    // The segment the last start fell in, tried first: a script's starts mostly
+    // come in order. Only a shortcut; the rules give the same without it.
+    mutable int last_segment = 0;
 };
 
 enum class TableStatus { loaded, open_failed, read_failed, not_text, bad_line, was_decreases };
