@@ -4,6 +4,7 @@
 Usage: python3 bench/run.py [path/to/vaxlim]   (default: build/vaxlim)
 Generates its scripts with a fixed seed in a temporary folder, needs no network, and prints for
 each case the median wall time, MB/s, the ratio to cat's throughput and the peak resident set.
+cat and the three retiming cases on the large script run in turn, round after round.
 """
 import json
 import os
@@ -15,7 +16,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-RUNS = 7
+RUNS = 11
 
 
 TIME = "/usr/bin/time"
@@ -48,6 +49,17 @@ def measure(command, output, runs=RUNS, warm_up=True):
         run_once(command, output)  # page cache and binary
     results = [run_once(command, output) for _ in range(runs)]
     return statistics.median(r[0] for r in results), max(r[1] for r in results)
+
+
+def measure_in_turn(commands, output, runs=RUNS):
+    """Median wall and peak RSS of each command, the commands run in turn round after round.
+
+    A shared machine's load comes and goes; taken in turn, cat and Vaxlim see the same of it."""
+    for command in commands:
+        run_once(command, output)  # page cache and binary
+    rounds = [[run_once(command, output) for command in commands] for _ in range(runs)]
+    return [(statistics.median(r[i][0] for r in rounds), max(r[i][1] for r in rounds))
+            for i in range(len(commands))]
 
 
 def generate(path, megabytes, seed=1):
@@ -150,16 +162,17 @@ def main():
         size = os.path.getsize(big)
         with open(big, "rb") as f:
             events = sum(line.startswith(b"Dialogue: ") for line in f)
-        print("script: %.1f MB, %d Dialogue lines, CR LF; %d runs after a warm-up, median" % (size / 1e6, events, RUNS))
+        print("script: %.1f MB, %d Dialogue lines, CR LF; %d rounds after a warm-up, median" % (size / 1e6, events, RUNS))
         out = os.path.join(folder, "out.ass")
-        wall, rss = measure(["sh", "-c", 'cat "$0" > "$1"', big, out], out)
-        cat_rate = row("cat in > out", size, wall, rss)
-        wall, rss = measure([vaxlim, big, out, "-t+0:00:05.00"], out)
-        vaxlim_rate = row("vaxlim -t+0:00:05.00", size, wall, rss, cat_rate)
-        wall, rss = measure([vaxlim, big, out, "-s" + soft], out)
-        row("vaxlim -s, 50 points", size, wall, rss, cat_rate)
-        wall, rss = measure([vaxlim, big, out, "-h" + hard], out)
-        row("vaxlim -h, 50 points", size, wall, rss, cat_rate)
+        cases = [("cat in > out", ["sh", "-c", 'cat "$0" > "$1"', big, out]),
+                 ("vaxlim -t+0:00:05.00", [vaxlim, big, out, "-t+0:00:05.00"]),
+                 ("vaxlim -s, 50 points", [vaxlim, big, out, "-s" + soft]),
+                 ("vaxlim -h, 50 points", [vaxlim, big, out, "-h" + hard])]
+        results = measure_in_turn([command for _, command in cases], out)
+        cat_rate = row(cases[0][0], size, *results[0])
+        vaxlim_rate = row(cases[1][0], size, *results[1], cat_rate)
+        for (name, _), (wall, rss) in zip(cases[2:], results[2:]):
+            row(name, size, wall, rss, cat_rate)
         for name, path in (("10 MB", small), ("1 GB", huge)):
             wall, rss = measure([vaxlim, path, out, "-t+0:00:05.00"], out, runs=3)
             row("vaxlim -t, " + name + " script", os.path.getsize(path), wall, rss)
