@@ -5,22 +5,22 @@
 
 namespace {
 
-void* write_handed_blocks(void* context) {
+void* write_jobs(void* context) {
     BackgroundWriter& writer = *static_cast<BackgroundWriter*>(context);
     pthread_mutex_lock(&writer.lock);
     for (;;) {
-        while (writer.handed < 0 && !writer.stopping) pthread_cond_wait(&writer.changed, &writer.lock);
-        if (writer.handed < 0) break;
-        int block = writer.handed;
+        while (writer.completed == writer.submitted && !writer.stopping) {
+            pthread_cond_wait(&writer.changed, &writer.lock);
+        }
+        if (writer.completed == writer.submitted) break;
+        WriteJob job = writer.jobs[writer.completed % BackgroundWriter::most_jobs];
         bool failed = writer.failed;
         pthread_mutex_unlock(&writer.lock);
         // After a failure the rest is dropped: the output is abandoned anyway.
-        bool written = failed || writer.sink.write(writer.sink.context, writer.blocks[block].bytes.get(),
-                                                   writer.used[block]);
+        bool written = failed || writer.sink.write(writer.sink.context, job.data, job.size);
         pthread_mutex_lock(&writer.lock);
         writer.failed = writer.failed || !written;
-        writer.used[block] = 0;
-        writer.handed = -1;
+        ++writer.completed;
         pthread_cond_broadcast(&writer.changed);
     }
     pthread_mutex_unlock(&writer.lock);
@@ -33,7 +33,7 @@ bool start_thread(BackgroundWriter& writer) {
         pthread_mutex_destroy(&writer.lock);
         return false;
     }
-    if (pthread_create(&writer.thread, nullptr, write_handed_blocks, &writer) != 0) {
+    if (pthread_create(&writer.thread, nullptr, write_jobs, &writer) != 0) {
         pthread_cond_destroy(&writer.changed);
         pthread_mutex_destroy(&writer.lock);
         return false;
@@ -42,49 +42,71 @@ bool start_thread(BackgroundWriter& writer) {
     return true;
 }
 
-// Waits until the thread has no block; then true unless a write has failed.
-bool wait_for_thread(BackgroundWriter& writer) {
+// Waits until the job with the ticket is done; then true unless a write has failed.
+bool wait_for_ticket(BackgroundWriter& writer, std::uint64_t ticket) {
+    if (!writer.thread_started) return !writer.failed;
     pthread_mutex_lock(&writer.lock);
-    while (writer.handed >= 0) pthread_cond_wait(&writer.changed, &writer.lock);
+    while (writer.completed < ticket) pthread_cond_wait(&writer.changed, &writer.lock);
     bool failed = writer.failed;
     pthread_mutex_unlock(&writer.lock);
     return !failed;
 }
 
-bool write_here(BackgroundWriter& writer) {
-    int block = writer.filling;
-    bool written = writer.sink.write(writer.sink.context, writer.blocks[block].bytes.get(), writer.used[block]);
-    writer.used[block] = 0;
-    writer.failed = writer.failed || !written;
-    return written;
-}
-
-// Gives the full block to the thread and goes on with the other one. A small
-// script never fills a block, and so never starts a thread.
-bool hand_over(BackgroundWriter& writer) {
-    if (!writer.thread_started && !start_thread(writer)) return write_here(writer);
-    if (!wait_for_thread(writer)) return false;
+// Queues a job and gives its ticket. The thread starts with the first job, so
+// a small script that never fills a block never starts one.
+bool submit(BackgroundWriter& writer, const char* data, std::size_t size, std::uint64_t& ticket) {
+    if (!writer.thread_started && !start_thread(writer)) {
+        ticket = ++writer.submitted;
+        writer.failed = writer.failed || !writer.sink.write(writer.sink.context, data, size);
+        writer.completed = writer.submitted;
+        return !writer.failed;
+    }
     pthread_mutex_lock(&writer.lock);
-    writer.handed = writer.filling;
+    while (writer.submitted - writer.completed == BackgroundWriter::most_jobs) {
+        pthread_cond_wait(&writer.changed, &writer.lock);
+    }
+    writer.jobs[writer.submitted % BackgroundWriter::most_jobs] = WriteJob{data, size};
+    ticket = ++writer.submitted;
+    bool failed = writer.failed;
     pthread_cond_broadcast(&writer.changed);
     pthread_mutex_unlock(&writer.lock);
-    writer.filling = 1 - writer.filling;
-    return true;
+    return !failed;
+}
+
+// Sends what the block being filled holds and goes on with the other one,
+// once the thread is done with it.
+bool hand_over_block(BackgroundWriter& writer) {
+    int block = writer.filling;
+    if (!submit(writer, writer.blocks[block].bytes.get(), writer.used[block], writer.block_ticket[block])) {
+        return false;
+    }
+    writer.filling = 1 - block;
+    writer.used[writer.filling] = 0;
+    return wait_for_ticket(writer, writer.block_ticket[writer.filling]);
 }
 
 bool write_in_background(void* context, const char* data, std::size_t size) {
     BackgroundWriter& writer = *static_cast<BackgroundWriter*>(context);
     while (size > 0) {
         int block = writer.filling;
-        std::size_t room = writer.blocks[block].size - writer.used[block];
-        std::size_t part = std::min(room, size);
+        std::size_t part = std::min(writer.blocks[block].size - writer.used[block], size);
         std::memcpy(writer.blocks[block].bytes.get() + writer.used[block], data, part);
         writer.used[block] += part;
         data += part;
         size -= part;
-        if (writer.used[block] == writer.blocks[block].size && !hand_over(writer)) return false;
+        if (writer.used[block] == writer.blocks[block].size && !hand_over_block(writer)) return false;
     }
     return true;
+}
+
+bool lend_to_background(void* context, const char* data, std::size_t size, std::uint64_t& ticket) {
+    BackgroundWriter& writer = *static_cast<BackgroundWriter*>(context);
+    if (writer.used[writer.filling] > 0 && !hand_over_block(writer)) return false;  // bytes before keep their place
+    return submit(writer, data, size, ticket);
+}
+
+bool wait_returned(void* context, std::uint64_t ticket) {
+    return wait_for_ticket(*static_cast<BackgroundWriter*>(context), ticket);
 }
 
 }  // namespace
@@ -93,19 +115,26 @@ ByteWriter start_background_writer(BackgroundWriter& writer, ByteWriter sink, st
     writer.sink = sink;
     resize_buffer(writer.blocks[0], block_size, 0);
     resize_buffer(writer.blocks[1], block_size, 0);
-    return ByteWriter{write_in_background, &writer};
+    ByteWriter background{write_in_background, &writer};
+    background.lend = lend_to_background;
+    background.wait_returned = wait_returned;
+    return background;
 }
 
 bool finish_background_writer(BackgroundWriter& writer) {
-    if (!writer.thread_started) return !writer.failed && (writer.used[writer.filling] == 0 || write_here(writer));
-    bool written = wait_for_thread(writer) && (writer.used[writer.filling] == 0 || write_here(writer));
-    pthread_mutex_lock(&writer.lock);
-    writer.stopping = true;
-    pthread_cond_broadcast(&writer.changed);
-    pthread_mutex_unlock(&writer.lock);
-    pthread_join(writer.thread, nullptr);
-    pthread_cond_destroy(&writer.changed);
-    pthread_mutex_destroy(&writer.lock);
-    writer.thread_started = false;
+    std::uint64_t last = 0;
+    bool written = writer.used[writer.filling] == 0 ||
+                   submit(writer, writer.blocks[writer.filling].bytes.get(), writer.used[writer.filling], last);
+    written = wait_for_ticket(writer, writer.submitted) && written;
+    if (writer.thread_started) {
+        pthread_mutex_lock(&writer.lock);
+        writer.stopping = true;
+        pthread_cond_broadcast(&writer.changed);
+        pthread_mutex_unlock(&writer.lock);
+        pthread_join(writer.thread, nullptr);
+        pthread_cond_destroy(&writer.changed);
+        pthread_mutex_destroy(&writer.lock);
+        writer.thread_started = false;
+    }
     return written && !writer.failed;
 }

@@ -1,24 +1,35 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <pthread.h>
 
 #include "fileio/byte_stream.h"
 #include "retime/byte_buffer.h"
 
-// Writes to a slow sink (a file) on a second thread, so that the pass fills one
-// block while the other is being written. Bytes reach the sink in order. Where
-// no thread can be started, the blocks are written on the caller's thread.
+// Writes to a slow sink (a file) on a second thread, so that the pass goes on
+// while earlier bytes are written. Bytes come either copied into one of two
+// blocks, or lent by the caller; they reach the sink in the order given. Where
+// no thread can be started, they are written on the caller's thread.
+struct WriteJob {
+    const char* data;
+    std::size_t size;
+};
+
 struct BackgroundWriter {
+    static constexpr int most_jobs = 4;
     ByteWriter sink;
     ByteBuffer blocks[2];
     std::size_t used[2] = {0, 0};
-    int filling = 0;  // the block the caller copies into
+    std::uint64_t block_ticket[2] = {0, 0};  // the last job made of each block
+    int filling = 0;                          // the block the caller copies into
     bool thread_started = false;
     pthread_t thread;
     pthread_mutex_t lock;
     pthread_cond_t changed;
-    // Under the lock.
-    int handed = -1;  // the block waiting for or being written by the thread
+    // Under the lock. Job number n (from 1) is jobs[(n - 1) % most_jobs]; its ticket is n.
+    WriteJob jobs[most_jobs];
+    std::uint64_t submitted = 0;
+    std::uint64_t completed = 0;
     bool stopping = false;
     bool failed = false;
 };

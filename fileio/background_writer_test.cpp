@@ -92,3 +92,50 @@ TEST(BackgroundWriter, StopsTakingBytesOnceAWriteHasFailed) {
     EXPECT_FALSE(outcome.finished);
     EXPECT_EQ(sink.data, "");
 }
+
+TEST(BackgroundWriter, KeepsTheOrderOfCopiedAndLentBytes) {
+    MemorySink sink;
+    BackgroundWriter writer;
+    ByteWriter background = start_background_writer(writer, memory_writer(sink), block);
+    const std::string lent_first = "<lent, the first>", lent_second = "<lent, the second>";
+    std::string copied = numbered_bytes(40);
+    std::uint64_t first = 0, second = 0;
+    EXPECT_TRUE(background.write(background.context, "ab", 2));
+    EXPECT_TRUE(background.lend(background.context, lent_first.data(), lent_first.size(), first));
+    EXPECT_TRUE(background.write(background.context, copied.data(), copied.size()));
+    EXPECT_TRUE(background.lend(background.context, lent_second.data(), lent_second.size(), second));
+    EXPECT_TRUE(background.write(background.context, "z", 1));
+    EXPECT_LT(first, second);
+    EXPECT_TRUE(finish_background_writer(writer));
+    EXPECT_EQ(sink.data, "ab" + lent_first + copied + lent_second + "z");
+}
+
+TEST(BackgroundWriter, HasWrittenLentBytesOnceTheyAreReturned) {
+    // Once wait_returned has seen the ticket, the lender may write over its bytes.
+    MemorySink sink;
+    BackgroundWriter writer;
+    ByteWriter background = start_background_writer(writer, memory_writer(sink), block);
+    std::string expected;
+    for (int round = 0; round < 100; ++round) {
+        std::string lent = numbered_bytes(static_cast<std::size_t>(50 + round));
+        std::uint64_t ticket = 0;
+        ASSERT_TRUE(background.lend(background.context, lent.data(), lent.size(), ticket));
+        ASSERT_TRUE(background.wait_returned(background.context, ticket));
+        expected += lent;
+        lent.assign(lent.size(), '#');
+    }
+    EXPECT_TRUE(finish_background_writer(writer));
+    EXPECT_EQ(sink.data, expected);
+}
+
+TEST(BackgroundWriter, ReportsAFailedWriteOfLentBytes) {
+    MemorySink sink;
+    sink.room = 10;
+    BackgroundWriter writer;
+    ByteWriter background = start_background_writer(writer, memory_writer(sink), block);
+    std::string lent = numbered_bytes(30);
+    std::uint64_t ticket = 0;
+    background.lend(background.context, lent.data(), lent.size(), ticket);
+    EXPECT_FALSE(background.wait_returned(background.context, ticket));
+    EXPECT_FALSE(finish_background_writer(writer));
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 // Where the pass reads from and writes to: a file, or memory in tests.
 struct ByteReader {
@@ -12,4 +13,9 @@ struct ByteWriter {
     // False on a write error.
     bool (*write)(void* context, const char* data, std::size_t size);
     void* context;
+    // Only a writer that works on a thread of its own has these. lend takes
+    // bytes without a copy; they must stay as they are until wait_returned
+    // has seen the ticket lend gave. Both are false after a write error.
+    bool (*lend)(void* context, const char* data, std::size_t size, std::uint64_t& ticket) = nullptr;
+    bool (*wait_returned)(void* context, std::uint64_t ticket) = nullptr;
 };

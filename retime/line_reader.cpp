@@ -7,22 +7,31 @@
 
 namespace {
 
-void drop_handed_out_bytes(LineReader& reader) {
-    if (reader.begin == 0) return;
-    if (reader.before_refill != nullptr) reader.before_refill(reader.refill_context);
-    std::memmove(reader.buffer.bytes.get(), reader.buffer.bytes.get() + reader.begin, reader.end - reader.begin);
-    reader.end -= reader.begin;
-    reader.begin = 0;
+char* bytes_of(LineReader& reader) {
+    return reader.buffers[reader.current].bytes.get();
 }
 
-// Keeps the unread rest and reads more behind it, growing the buffer when one
-// line fills it whole. False when nothing more can be read.
+// Takes the bytes not yet handed out to the start of the other buffer, which
+// grows when one line fills a whole buffer.
+void move_to_other_buffer(LineReader& reader) {
+    if (reader.before_refill != nullptr) reader.before_refill(reader.refill_context);
+    ByteBuffer& from = reader.buffers[reader.current];
+    ByteBuffer& to = reader.buffers[1 - reader.current];
+    std::size_t rest = reader.end - reader.begin;
+    std::size_t size = rest == from.size ? 2 * from.size : from.size;
+    if (to.size < size) resize_buffer(to, size, 0);
+    if (rest > 0) std::memcpy(to.bytes.get(), from.bytes.get() + reader.begin, rest);
+    reader.current = 1 - reader.current;
+    reader.begin = 0;
+    reader.end = rest;
+}
+
+// Keeps the unread rest and reads more behind it. False when nothing more can be read.
 bool fill_buffer(LineReader& reader) {
     if (reader.source_done) return false;
-    drop_handed_out_bytes(reader);
-    if (reader.end == reader.buffer.size) resize_buffer(reader.buffer, reader.buffer.size * 2, reader.end);
-    char* fresh = reader.buffer.bytes.get() + reader.end;
-    long got = reader.source.read(reader.source.context, fresh, reader.buffer.size - reader.end);
+    if (reader.begin > 0 || reader.end == reader.buffers[reader.current].size) move_to_other_buffer(reader);
+    ByteBuffer& buffer = reader.buffers[reader.current];
+    long got = reader.source.read(reader.source.context, buffer.bytes.get() + reader.end, buffer.size - reader.end);
     if (got <= 0) {
         reader.failed = got < 0;
         reader.source_done = true;
@@ -33,8 +42,8 @@ bool fill_buffer(LineReader& reader) {
 }
 
 LineStatus hand_out(LineReader& reader, Line& line, std::size_t stop) {
-    const char* data = reader.buffer.bytes.get();
-    line.text = reader.buffer.bytes.get() + reader.begin;
+    char* data = bytes_of(reader);
+    line.text = data + reader.begin;
     line.length = stop - reader.begin;
     line.crlf_follows = stop + 1 < reader.end && data[stop] == '\r' && data[stop + 1] == '\n';
     reader.skip_lf = stop < reader.end && data[stop] == '\r' && !line.crlf_follows;
@@ -48,18 +57,18 @@ LineStatus hand_out(LineReader& reader, Line& line, std::size_t stop) {
 LineReader make_line_reader(ByteReader source, std::size_t block_size) {
     LineReader reader;
     reader.source = source;
-    resize_buffer(reader.buffer, std::max<std::size_t>(block_size, 16), 0);
+    resize_buffer(reader.buffers[0], std::max<std::size_t>(block_size, 16), 0);
     return reader;
 }
 
 LineStatus read_line(LineReader& reader, Line& line) {
     for (;;) {
         if (reader.skip_lf && reader.begin < reader.end) {
-            if (reader.buffer.bytes[reader.begin] == '\n') ++reader.begin;
+            if (bytes_of(reader)[reader.begin] == '\n') ++reader.begin;
             reader.skip_lf = false;
         }
-        std::size_t stop = find_stop_byte(reader.buffer.bytes.get(), reader.begin + reader.scanned, reader.end);
-        if (stop < reader.end && reader.buffer.bytes[stop] == end_of_text) {
+        std::size_t stop = find_stop_byte(bytes_of(reader), reader.begin + reader.scanned, reader.end);
+        if (stop < reader.end && bytes_of(reader)[stop] == end_of_text) {
             reader.end = stop;
             reader.source_done = true;
         }

@@ -9,20 +9,24 @@
 // the input, as text mode does on the platform these files come from.
 struct LineReader {
     ByteReader source;
-    ByteBuffer buffer;
+    // The reader works in one buffer and moves to the other to read more, so
+    // that lines handed out from the one it leaves stay where they are until it
+    // moves back.
+    ByteBuffer buffers[2];
+    int current = 0;
     std::size_t begin = 0;    // first byte not yet handed out
     std::size_t end = 0;      // one past the last byte read
     std::size_t scanned = 0;  // bytes from begin known to hold no line end
     bool source_done = false;
     bool failed = false;
     bool skip_lf = false;  // the last line ended in CR: an LF right after it belongs to it
-    // Called before lines already handed out are moved away by a refill.
+    // Called before each move to the other buffer, which is then written over.
     void (*before_refill)(void* context) = nullptr;
     void* refill_context = nullptr;
 };
 
 struct Line {
-    char* text;  // writable; valid until the next read_line
+    char* text;  // writable; stays until the reader's second move after it
     std::size_t length;
     bool crlf_follows;  // the bytes right after the text are CR LF
 };

@@ -70,6 +70,47 @@ TEST(ReadLine, HandsOutALineLongerThanTheBufferWhole) {
     EXPECT_EQ(split("x\r\n" + drawing + "\r\ny", 1000, 16), expected);
 }
 
+struct HandedOut {
+    const char* text;
+    std::string bytes;
+    int move;  // moves of the reader before it was handed out
+};
+
+struct MoveCheck {
+    std::vector<HandedOut> lines;
+    int moves = 0;
+    int broken = 0;
+};
+
+// Before each move, every line handed out since the move before the last
+// must still stand where it was handed out.
+void check_lines_still_there(void* context) {
+    MoveCheck& check = *static_cast<MoveCheck*>(context);
+    for (const HandedOut& line : check.lines) {
+        if (line.move + 2 > check.moves && std::string(line.text, line.bytes.size()) != line.bytes) ++check.broken;
+    }
+    ++check.moves;
+}
+
+TEST(ReadLine, KeepsLinesWhereTheyAreUntilItLeavesTheNextBuffer) {
+    std::string data;
+    for (int i = 0; i < 200; ++i) data += std::string(static_cast<std::size_t>(i % 37), static_cast<char>('a' + i % 26)) + "\r\n";
+    MemorySource source;
+    source.data = data;
+    source.chunk = 7;
+    LineReader reader = make_line_reader(memory_reader(source), 16);
+    MoveCheck check;
+    reader.before_refill = check_lines_still_there;
+    reader.refill_context = &check;
+    Line line;
+    while (read_line(reader, line) == LineStatus::line) {
+        check.lines.push_back({line.text, std::string(line.text, line.length), check.moves});
+    }
+    EXPECT_EQ(check.lines.size(), 200u);
+    EXPECT_GT(check.moves, 50);
+    EXPECT_EQ(check.broken, 0);
+}
+
 TEST(ReadLine, ReportsAReadError) {
     MemorySource source;
     source.data = "a\nb";

@@ -1,5 +1,6 @@
 #include "retime/script_pass.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-const std::size_t block_size = 256 * 1024;
+const std::size_t block_size = 512 * 1024;
 const std::size_t time_fields_length = 2 * time_code_length + 1;  // start, one separator, end
 
 enum class Phase { header, format_line, events };
@@ -21,6 +22,10 @@ struct OutputBuffer {
     // written from there without a copy.
     const char* span = nullptr;
     std::size_t span_size = 0;
+    // The last lending from each of the reader's buffers: the one it reads in,
+    // and the other.
+    std::uint64_t lent_here = 0;
+    std::uint64_t lent_there = 0;
 };
 
 // After the first failure nothing more is written.
@@ -40,19 +45,32 @@ void put_bytes(OutputBuffer& out, const char* bytes, std::size_t size) {
     out.used += size;
 }
 
+// A large span goes out from where it stands: lent to a writer that can take it so.
+void send_span(OutputBuffer& out) {
+    flush_output(out);
+    if (out.sink.lend == nullptr) return send(out, out.span, out.span_size);
+    if (!out.failed) out.failed = !out.sink.lend(out.sink.context, out.span, out.span_size, out.lent_here);
+}
+
 void write_span(OutputBuffer& out) {
     if (out.span_size == 0) return;
-    if (out.span_size > out.data.size / 4) {
-        flush_output(out);
-        send(out, out.span, out.span_size);
-    } else {
-        put_bytes(out, out.span, out.span_size);
-    }
+    if (out.span_size > out.data.size / 4) send_span(out);
+    else put_bytes(out, out.span, out.span_size);
     out.span_size = 0;
 }
 
+// Waits after a failure too: the bytes may still be in the writer's hands.
+void wait_for_lent_bytes(OutputBuffer& out, std::uint64_t ticket) {
+    if (ticket != 0 && !out.sink.wait_returned(out.sink.context, ticket)) out.failed = true;
+}
+
+// The reader is about to move to its other buffer and write over it.
 void write_span_before_refill(void* context) {
-    write_span(*static_cast<OutputBuffer*>(context));
+    OutputBuffer& out = *static_cast<OutputBuffer*>(context);
+    write_span(out);
+    wait_for_lent_bytes(out, out.lent_there);
+    out.lent_there = out.lent_here;
+    out.lent_here = 0;
 }
 
 void put_line(OutputBuffer& out, const Line& line) {
@@ -165,6 +183,8 @@ PassReport rewrite_script(ByteReader input, ByteWriter output, ShiftRule rule) {
     while (!out.failed && (status = read_line(reader, line)) == LineStatus::line) handle_line(state, out, line);
     write_span(out);
     flush_output(out);
+    // The reader's buffers go with it: what was lent from them must be written first.
+    wait_for_lent_bytes(out, std::max(out.lent_here, out.lent_there));
     if (out.failed) state.report.status = PassStatus::write_failed;
     else if (status == LineStatus::failed) state.report.status = PassStatus::read_failed;
     return state.report;
