@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "fileio/background_writer.h"
 #include "tests/memory_streams.h"
 
 namespace {
@@ -152,4 +153,33 @@ TEST(RewriteScript, StopsAtAReadOrWriteError) {
     full.room = 10;
     EXPECT_EQ(rewrite_script(memory_reader(again), memory_writer(full), constant_shift_rule(&shift)).status,
               PassStatus::write_failed);
+}
+
+TEST(RewriteScript, LendsLinesToABackgroundWriterAndGetsThemBackWhole) {
+    // Some megabytes, so that the reader goes round its buffers many times while
+    // CR LF lines are lent; LF and blank lines in between go through copies.
+    std::string input = "[Events]\r\nFormat: Layer, Start, End, Style, Text\r\n";
+    std::string expected = input;
+    for (int i = 0; i < 60000; ++i) {
+        std::string text = "Dialogue: 0,0:00:01.00,0:00:02.00,Default,line " + std::to_string(i);
+        std::string retimed = "Dialogue: 0,0:00:02.00,0:00:03.00,Default,line " + std::to_string(i);
+        if (i % 1000 == 0) text += std::string(70000, 'k'), retimed += std::string(70000, 'k');
+        input += text + (i % 7 == 0 ? "\n" : "\r\n");
+        expected += retimed + "\r\n";
+        if (i % 11 == 0) input += "\r\n";  // a blank line in the events goes
+    }
+    for (std::size_t chunk : {std::size_t{1000}, std::size_t{1} << 20}) {
+        MemorySource source;
+        source.data = input;
+        source.chunk = chunk;
+        MemorySink sink;
+        BackgroundWriter background;
+        ByteWriter writer = start_background_writer(background, memory_writer(sink), 4096);
+        TimeValue shift = 1000;
+        PassReport report = rewrite_script(memory_reader(source), writer, constant_shift_rule(&shift));
+        EXPECT_TRUE(finish_background_writer(background));
+        EXPECT_EQ(report.status, PassStatus::finished);
+        EXPECT_TRUE(sink.data == expected) << "chunk " << chunk << ": " << sink.data.size() << " bytes, "
+                                           << expected.size() << " expected";
+    }
 }
