@@ -52,15 +52,17 @@ bool wait_for_ticket(BackgroundWriter& writer, std::uint64_t ticket) {
     return !failed;
 }
 
-// Queues a job and gives its ticket. The thread starts with the first job, so
-// a small script that never fills a block never starts one.
+// A job done at once on the caller's thread, while no thread runs.
+bool write_here(BackgroundWriter& writer, const char* data, std::size_t size, std::uint64_t& ticket) {
+    ticket = ++writer.submitted;
+    writer.failed = writer.failed || !writer.sink.write(writer.sink.context, data, size);
+    writer.completed = writer.submitted;
+    return !writer.failed;
+}
+
+// Queues a job and gives its ticket. The thread starts with the first job.
 bool submit(BackgroundWriter& writer, const char* data, std::size_t size, std::uint64_t& ticket) {
-    if (!writer.thread_started && !start_thread(writer)) {
-        ticket = ++writer.submitted;
-        writer.failed = writer.failed || !writer.sink.write(writer.sink.context, data, size);
-        writer.completed = writer.submitted;
-        return !writer.failed;
-    }
+    if (!writer.thread_started && !start_thread(writer)) return write_here(writer, data, size, ticket);
     pthread_mutex_lock(&writer.lock);
     while (writer.submitted - writer.completed == BackgroundWriter::most_jobs) {
         pthread_cond_wait(&writer.changed, &writer.lock);
@@ -85,8 +87,25 @@ bool hand_over_block(BackgroundWriter& writer) {
     return wait_for_ticket(writer, writer.block_ticket[writer.filling]);
 }
 
+// The first block's worth of bytes is written at once: a small script needs
+// neither the blocks nor the thread.
+bool writes_directly(BackgroundWriter& writer, std::size_t size) {
+    if (writer.blocks[0].size > 0) return false;
+    if (writer.written_directly + size <= writer.block_size) return true;
+    resize_buffer(writer.blocks[0], writer.block_size, 0);
+    resize_buffer(writer.blocks[1], writer.block_size, 0);
+    return false;
+}
+
+bool write_directly(BackgroundWriter& writer, const char* data, std::size_t size, std::uint64_t& ticket) {
+    writer.written_directly += size;
+    return write_here(writer, data, size, ticket);
+}
+
 bool write_in_background(void* context, const char* data, std::size_t size) {
     BackgroundWriter& writer = *static_cast<BackgroundWriter*>(context);
+    std::uint64_t ignored = 0;
+    if (writes_directly(writer, size)) return write_directly(writer, data, size, ignored);
     while (size > 0) {
         int block = writer.filling;
         std::size_t part = std::min(writer.blocks[block].size - writer.used[block], size);
@@ -101,6 +120,7 @@ bool write_in_background(void* context, const char* data, std::size_t size) {
 
 bool lend_to_background(void* context, const char* data, std::size_t size, std::uint64_t& ticket) {
     BackgroundWriter& writer = *static_cast<BackgroundWriter*>(context);
+    if (writes_directly(writer, size)) return write_directly(writer, data, size, ticket);
     if (writer.used[writer.filling] > 0 && !hand_over_block(writer)) return false;  // bytes before keep their place
     return submit(writer, data, size, ticket);
 }
@@ -113,8 +133,7 @@ bool wait_returned(void* context, std::uint64_t ticket) {
 
 ByteWriter start_background_writer(BackgroundWriter& writer, ByteWriter sink, std::size_t block_size) {
     writer.sink = sink;
-    resize_buffer(writer.blocks[0], block_size, 0);
-    resize_buffer(writer.blocks[1], block_size, 0);
+    writer.block_size = block_size;
     ByteWriter background{write_in_background, &writer};
     background.lend = lend_to_background;
     background.wait_returned = wait_returned;
@@ -123,8 +142,8 @@ ByteWriter start_background_writer(BackgroundWriter& writer, ByteWriter sink, st
 
 bool finish_background_writer(BackgroundWriter& writer) {
     std::uint64_t last = 0;
-    bool written = writer.used[writer.filling] == 0 ||
-                   submit(writer, writer.blocks[writer.filling].bytes.get(), writer.used[writer.filling], last);
+    std::size_t size = writer.used[writer.filling];
+    bool written = size == 0 || submit(writer, writer.blocks[writer.filling].bytes.get(), size, last);
     written = wait_for_ticket(writer, writer.submitted) && written;
     if (writer.thread_started) {
         pthread_mutex_lock(&writer.lock);

@@ -18,7 +18,9 @@ struct WriteJob {
 struct BackgroundWriter {
     static constexpr int most_jobs = 4;
     ByteWriter sink;
-    ByteBuffer blocks[2];
+    std::size_t block_size = 0;
+    std::size_t written_directly = 0;  // bytes written on the caller's thread before the blocks were needed
+    ByteBuffer blocks[2];               // made when needed
     std::size_t used[2] = {0, 0};
     std::uint64_t block_ticket[2] = {0, 0};  // the last job made of each block
     int filling = 0;                          // the block the caller copies into

@@ -26,10 +26,13 @@ void move_to_other_buffer(LineReader& reader) {
     reader.end = rest;
 }
 
-// Keeps the unread rest and reads more behind it. False when nothing more can be read.
+// Reads more behind the unread rest, in the same buffer while half of it is
+// still free (a small file never needs the other one). False when nothing more
+// can be read.
 bool fill_buffer(LineReader& reader) {
     if (reader.source_done) return false;
-    if (reader.begin > 0 || reader.end == reader.buffers[reader.current].size) move_to_other_buffer(reader);
+    std::size_t size = reader.buffers[reader.current].size;
+    if ((reader.begin > 0 && size - reader.end < size / 2) || reader.end == size) move_to_other_buffer(reader);
     ByteBuffer& buffer = reader.buffers[reader.current];
     long got = reader.source.read(reader.source.context, buffer.bytes.get() + reader.end, buffer.size - reader.end);
     if (got <= 0) {
