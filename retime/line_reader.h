@@ -9,9 +9,9 @@
 // the input, as text mode does on the platform these files come from.
 struct LineReader {
     ByteReader source;
-    // The reader works in one buffer and moves to the other to read more, so
-    // that lines handed out from the one it leaves stay where they are until it
-    // moves back.
+    // The reader works in one buffer and, once less than half of it is free,
+    // moves to the other to read more, so that lines handed out from the one it
+    // leaves stay where they are until it moves back.
     ByteBuffer buffers[2];
     int current = 0;
     std::size_t begin = 0;    // first byte not yet handed out
