@@ -57,9 +57,13 @@ def measure_in_turn(commands, output, runs=RUNS):
     A shared machine's load comes and goes; taken in turn, cat and Vaxlim see the same of it."""
     for command in commands:
         run_once(command, output)  # page cache and binary
-    rounds = [[run_once(command, output) for command in commands] for _ in range(runs)]
-    return [(statistics.median(r[i][0] for r in rounds), max(r[i][1] for r in rounds))
-            for i in range(len(commands))]
+    count = len(commands)
+    results = [[] for _ in commands]
+    for round_number in range(runs):
+        for k in range(count):  # each round starts one further on, so that no case always follows cat
+            i = (round_number + k) % count
+            results[i].append(run_once(commands[i], output))
+    return [(statistics.median(r[0] for r in result), max(r[1] for r in result)) for result in results]
 
 
 def generate(path, megabytes, seed=1):
