@@ -8,28 +8,9 @@
 
 #include "retime/line_reader.h"
 #include "tests/memory_streams.h"
+#include "tests/simple_lines.h"
 
 namespace {
-
-std::vector<std::string> simple_lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool pending = false;
-    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\x1A'; ++i) {
-        char c = bytes[i];
-        if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-            lines.push_back(line);
-            line.clear();
-            pending = false;
-            continue;
-        }
-        line += c;
-        pending = true;
-    }
-    if (pending) lines.push_back(line);
-    return lines;
-}
 
 struct HandedOut {
     const char* text;

@@ -8,29 +8,9 @@
 
 #include "retime/script_pass.h"
 #include "tests/memory_streams.h"
+#include "tests/simple_lines.h"
 
 namespace {
-
-// Lines as a text-mode reader sees them, split the simple way.
-std::vector<std::string> input_lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool pending = false;
-    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\x1A'; ++i) {
-        char c = bytes[i];
-        if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-            lines.push_back(line);
-            line.clear();
-            pending = false;
-            continue;
-        }
-        line += c;
-        pending = true;
-    }
-    if (pending) lines.push_back(line);
-    return lines;
-}
 
 std::vector<std::string> output_lines(const std::string& bytes) {
     std::vector<std::string> lines;
@@ -80,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemorySink sink;
     PassReport report = rewrite_script(memory_reader(source), memory_writer(sink), constant_shift_rule(&shift));
     if (report.status != PassStatus::finished) std::abort();
-    std::vector<std::string> in = input_lines(source.data);
+    std::vector<std::string> in = simple_lines(source.data);
     std::vector<std::string> out = output_lines(sink.data);
     std::size_t o = 0;
     for (const std::string& line : in) {

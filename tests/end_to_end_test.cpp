@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "simple_lines.h"
+
 namespace {
 
 const std::string fixtures = FIXTURES_FOLDER;
@@ -363,24 +365,6 @@ TEST(ScriptPass, WarnsWhenThereIsNoEventsSection) {
 
 namespace {
 
-std::vector<std::string> split_lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t i = 0;
-    for (; i < bytes.size() && bytes[i] != '\x1A'; ++i) {
-        char c = bytes[i];
-        if (c != '\r' && c != '\n') {
-            line += c;
-            continue;
-        }
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        lines.push_back(line);
-        line.clear();
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
 long digits_value(const std::string& text, std::size_t at) {
     const int positions[7] = {0, 2, 3, 5, 6, 8, 9};
     const long weights[7] = {3600000, 600000, 60000, 10000, 1000, 100, 10};
@@ -452,8 +436,8 @@ TEST(Corpus, RealScriptsChangeOnlyInTheirTimeFields) {
             input = narrow_utf16le(input);
             output = narrow_utf16le(output);
         }
-        std::vector<std::string> in = split_lines(input);
-        std::vector<std::string> out = split_lines(output);
+        std::vector<std::string> in = simple_lines(input);
+        std::vector<std::string> out = simple_lines(output);
         std::size_t o = 0;
         int moved = 0;
         for (std::size_t i = 0; i < in.size(); ++i) {
