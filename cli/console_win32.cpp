@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/console.h"
-#include "fileio/wide_text_win32.h"
+#include "bytes/wide_text_win32.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "cli/run.h"
-#include "fileio/wide_text_win32.h"
+#include "bytes/wide_text_win32.h"
 
 // The command line comes as UTF-16, so any name works whatever the ANSI code page.
 int wmain(int argument_count, wchar_t** wide_arguments) {

@@ -7,10 +7,10 @@
 #include "cli/messages.h"
 #include "cli/run_settings.h"
 #include "cli/usage.h"
-#include "fileio/background_writer.h"
-#include "fileio/script_files.h"
+#include "bytes/background_writer.h"
+#include "bytes/script_files.h"
 #include "retime/script_pass.h"
-#include "retime/text_encoding.h"
+#include "bytes/text_encoding.h"
 
 namespace {
 

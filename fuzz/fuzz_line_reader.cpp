@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "retime/line_reader.h"
+#include "bytes/line_reader.h"
 #include "tests/memory_streams.h"
 #include "tests/simple_lines.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "retime/line_reader.h"
+#include "bytes/line_reader.h"
 
 namespace {
 

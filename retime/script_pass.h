@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 
-#include "fileio/byte_stream.h"
+#include "bytes/byte_stream.h"
 #include "retime/shift_rule.h"
 
 enum class PassStatus { finished, read_failed, write_failed };

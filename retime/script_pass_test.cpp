@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fileio/background_writer.h"
+#include "bytes/background_writer.h"
 #include "tests/memory_streams.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "fileio/script_files.h"
-#include "retime/line_reader.h"
-#include "retime/text_encoding.h"
+#include "bytes/script_files.h"
+#include "bytes/line_reader.h"
+#include "bytes/text_encoding.h"
 
 namespace {
 

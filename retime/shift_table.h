@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "fileio/byte_stream.h"
+#include "bytes/byte_stream.h"
 #include "retime/shift_rule.h"
 
 constexpr int most_table_lines = 50;

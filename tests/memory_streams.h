@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "fileio/byte_stream.h"
+#include "bytes/byte_stream.h"
 
 struct MemorySource {
     std::string data;

@@ -1,7 +1,7 @@
 #include <windows.h>
 #include <vfw.h>
 
-#include "fileio/wide_text_win32.h"
+#include "bytes/wide_text_win32.h"
 #include "video/avi_header.h"
 #include "video/avi_probe.h"
 

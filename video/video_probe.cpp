@@ -1,6 +1,6 @@
 #include "video/video_probe.h"
 
-#include "fileio/script_files.h"
+#include "bytes/script_files.h"
 #include "video/avi_header.h"
 #include "video/avi_probe.h"
 #include "video/container_probe.h"

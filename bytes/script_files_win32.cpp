@@ -4,8 +4,8 @@
 
 #include <climits>
 
-#include "fileio/script_files.h"
-#include "fileio/wide_text_win32.h"
+#include "bytes/script_files.h"
+#include "bytes/wide_text_win32.h"
 
 namespace {
 

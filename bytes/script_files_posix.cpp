@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "fileio/script_files.h"
+#include "bytes/script_files.h"
 
 namespace {
 

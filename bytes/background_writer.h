@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <pthread.h>
 
-#include "fileio/byte_stream.h"
-#include "retime/byte_buffer.h"
+#include "bytes/byte_stream.h"
+#include "bytes/byte_buffer.h"
 
 // Writes to a slow sink (a file) on a second thread, so that the pass goes on
 // while earlier bytes are written. Bytes come either copied into one of two

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
 
-#include "fileio/byte_stream.h"
-#include "retime/byte_buffer.h"
+#include "bytes/byte_stream.h"
+#include "bytes/byte_buffer.h"
 
 // Splits a byte stream into lines of any length. A line ends at LF, CR LF or a
 // CR not followed by LF; the line end is not part of the line. A byte 0x1A ends

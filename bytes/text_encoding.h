@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "fileio/byte_stream.h"
+#include "bytes/byte_stream.h"
 
 // Scripts and tables are handled as bytes; a UTF-16 file, known by its byte
 // order mark, is turned into UTF-8 on the way in and back on the way out, so

@@ -1,9 +1,9 @@
-#include "retime/line_reader.h"
+#include "bytes/line_reader.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "retime/stop_byte_scan.h"
+#include "bytes/stop_byte_scan.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "retime/stop_byte_scan.h"
+#include "bytes/stop_byte_scan.h"
 
 std::size_t find_stop_byte(const char* data, std::size_t from, std::size_t stop) {
     for (std::size_t i = from; i < stop; ++i) {

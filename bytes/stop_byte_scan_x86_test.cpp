@@ -1,4 +1,4 @@
-#include "retime/stop_byte_scan_x86.h"
+#include "bytes/stop_byte_scan_x86.h"
 
 #include <gtest/gtest.h>
 

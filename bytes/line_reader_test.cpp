@@ -1,4 +1,4 @@
-#include "retime/line_reader.h"
+#include "bytes/line_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "retime/text_encoding.h"
+#include "bytes/text_encoding.h"
 
 #include <cstring>
 

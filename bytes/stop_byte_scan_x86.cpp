@@ -1,9 +1,9 @@
-#include "retime/stop_byte_scan_x86.h"
+#include "bytes/stop_byte_scan_x86.h"
 
 #include <cstdint>
 #include <immintrin.h>
 
-#include "retime/stop_byte_scan.h"
+#include "bytes/stop_byte_scan.h"
 
 // All three stop bytes are below 0x1B, as hardly any text byte is: one
 // unsigned minimum over 64 bytes tells whether a closer look is needed.

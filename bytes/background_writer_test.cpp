@@ -1,4 +1,4 @@
-#include "fileio/background_writer.h"
+#include "bytes/background_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "fileio/byte_stream.h"
+#include "bytes/byte_stream.h"
 
 // Files are named as typed; each platform opens them its own way.
 
