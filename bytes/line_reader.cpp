@@ -44,13 +44,18 @@ bool fill_buffer(LineReader& reader) {
     return true;
 }
 
+LineEnd end_at(const char* data, std::size_t stop, std::size_t end) {
+    if (stop == end) return LineEnd::none;
+    if (data[stop] == '\n') return LineEnd::lf;
+    return stop + 1 < end && data[stop + 1] == '\n' ? LineEnd::crlf : LineEnd::cr;
+}
+
 LineStatus hand_out(LineReader& reader, Line& line, std::size_t stop) {
     char* data = bytes_of(reader);
     line.text = data + reader.begin;
     line.length = stop - reader.begin;
-    line.crlf_follows = stop + 1 < reader.end && data[stop] == '\r' && data[stop + 1] == '\n';
-    reader.skip_lf = stop < reader.end && data[stop] == '\r' && !line.crlf_follows;
-    reader.begin = std::min(stop + (line.crlf_follows ? 2 : 1), reader.end);
+    line.end = end_at(data, stop, reader.end);
+    reader.begin = stop + line_end_size(line.end);
     reader.scanned = 0;
     return LineStatus::line;
 }
@@ -66,20 +71,19 @@ LineReader make_line_reader(ByteReader source, std::size_t block_size) {
 
 LineStatus read_line(LineReader& reader, Line& line) {
     for (;;) {
-        if (reader.skip_lf && reader.begin < reader.end) {
-            if (bytes_of(reader)[reader.begin] == '\n') ++reader.begin;
-            reader.skip_lf = false;
-        }
-        std::size_t stop = find_stop_byte(bytes_of(reader), reader.begin + reader.scanned, reader.end);
-        if (stop < reader.end && bytes_of(reader)[stop] == end_of_text) {
+        char* data = bytes_of(reader);
+        std::size_t stop = find_stop_byte(data, reader.begin + reader.scanned, reader.end);
+        if (stop < reader.end && data[stop] == end_of_text) {
             reader.end = stop;
             reader.source_done = true;
         }
-        if (stop < reader.end) return hand_out(reader, line, stop);
-        reader.scanned = reader.end - reader.begin;
+        // A CR as the last byte read may be the first half of a CR LF: read on to know.
+        bool open_cr = stop + 1 == reader.end && data[stop] == '\r' && !reader.source_done;
+        if (stop < reader.end && !open_cr) return hand_out(reader, line, stop);
+        reader.scanned = std::min(stop, reader.end) - reader.begin;
         if (fill_buffer(reader)) continue;
         if (reader.failed) return LineStatus::failed;
         if (reader.begin == reader.end) return LineStatus::end;
-        return hand_out(reader, line, reader.end);
+        return hand_out(reader, line, reader.begin + reader.scanned);
     }
 }

@@ -19,16 +19,22 @@ struct LineReader {
     std::size_t scanned = 0;  // bytes from begin known to hold no line end
     bool source_done = false;
     bool failed = false;
-    bool skip_lf = false;  // the last line ended in CR: an LF right after it belongs to it
     // Called before each move to the other buffer, which is then written over.
     void (*before_refill)(void* context) = nullptr;
     void* refill_context = nullptr;
 };
 
+// How a line ended in the input; its bytes follow the text in the reader's buffer.
+enum class LineEnd { none, lf, crlf, cr };
+
+inline std::size_t line_end_size(LineEnd end) {
+    return end == LineEnd::crlf ? 2 : end == LineEnd::none ? 0 : 1;
+}
+
 struct Line {
     char* text;  // writable; stays until the reader's second move after it
     std::size_t length;
-    bool crlf_follows;  // the bytes right after the text are CR LF
+    LineEnd end;
 };
 
 enum class LineStatus { line, end, failed };

@@ -27,29 +27,37 @@ void print_shift_table(const RunSettings& settings) {
                       format_time_code(table.points[i].became).text);
         console_print_raw(row);
     }
-    if (settings.table_lines_ignored) console_print(table_lines_ignored_format, settings.table_name.c_str());
+    if (settings.table_lines_ignored) console_print(table_lines_ignored_format, settings.request.name.c_str());
 }
 
 void print_summary(const RunSettings& settings) {
-    console_print(summary_names_format, settings.input_console_name.c_str(), settings.output_console_name.c_str());
+    console_print(summary_names_format, settings.input_name.c_str(), settings.output_name.c_str());
     if (settings.mode != ShiftMode::plain) return print_shift_table(settings);
     char sign = settings.shift < 0 ? '-' : '+';
     TimeValue amount = settings.shift < 0 ? -settings.shift : settings.shift;
     console_print(summary_shift_format, sign, format_time_code(amount).text);
 }
 
-ShiftRule rule_of(const RunSettings& settings) {
+// What the rules work in for one pass.
+struct RuleContext {
+    TimeValue shift;
+    TableRule table;
+};
+
+ShiftRule rule_of(const RunSettings& settings, RuleContext& context) {
+    context.shift = settings.shift;
+    context.table.table = &settings.table;
     switch (settings.mode) {
-        case ShiftMode::hard: return hard_shift_rule(&settings.table);
-        case ShiftMode::soft: return soft_shift_rule(&settings.table);
+        case ShiftMode::hard: return hard_shift_rule(context.table);
+        case ShiftMode::soft: return soft_shift_rule(context.table);
         case ShiftMode::plain: break;
     }
-    return constant_shift_rule(&settings.shift);
+    return constant_shift_rule(&context.shift);
 }
 
 void print_warnings(const RunSettings& settings, const PassReport& report) {
-    if (!report.events_found) console_print(no_events_warning_format, settings.input_console_name.c_str());
-    if (report.untimed_event_lines > 0) console_print(untimed_events_warning_format, report.untimed_event_lines);
+    if (!report.events_found) console_print(no_events_warning_format, settings.input_name.c_str());
+    if (report.untimed_lines > 0) console_print(untimed_events_warning_format, report.untimed_lines);
 }
 
 // Ends the pass: the output takes the result only when all of it was read and written.
@@ -57,12 +65,12 @@ int finish_pass(const RunSettings& settings, OutputFile& output, const TextInput
     if (report.status == PassStatus::read_failed) {
         abandon_output_file(output);
         console_print(text.malformed ? script_malformed_format : input_read_failed_format,
-                      settings.input_console_name.c_str());
+                      settings.input_name.c_str());
         return status_failed;
     }
     if (report.status == PassStatus::write_failed || !commit_output_file(output)) {
         abandon_output_file(output);
-        console_print(output_write_failed_format, settings.output_console_name.c_str());
+        console_print(output_write_failed_format, settings.output_name.c_str());
         return status_failed;
     }
     print_warnings(settings, report);
@@ -72,24 +80,26 @@ int finish_pass(const RunSettings& settings, OutputFile& output, const TextInput
 int retime_files(const RunSettings& settings) {
     InputFile input;
     if (!open_input_file(settings.input_name, input)) {
-        console_print(input_open_failed_format, settings.input_console_name.c_str());
+        console_print(input_open_failed_format, settings.input_name.c_str());
         return status_failed;
     }
     OutputFile output;
     if (!create_output_file(settings.output_name, output)) {
         close_input_file(input);
-        console_print(output_open_failed_format, settings.output_console_name.c_str());
+        console_print(output_open_failed_format, settings.output_name.c_str());
         return status_failed;
     }
     print_summary(settings);
     TextInput text;
     TextOutput text_out;
-    PassReport report{PassStatus::read_failed, false, 0};
+    PassReport report;
+    report.status = PassStatus::read_failed;
     if (start_text_input(text, input_file_reader(input))) {
         BackgroundWriter background;
         ByteWriter file = start_background_writer(background, output_file_writer(output), output_block_size);
+        RuleContext context;
         report = rewrite_script(text_input_reader(text), text_output_writer(text_out, file, text.encoding),
-                                rule_of(settings));
+                                rule_of(settings, context));
         if (!finish_background_writer(background)) report.status = PassStatus::write_failed;
     }
     close_input_file(input);
@@ -107,9 +117,8 @@ int run(int argument_count, char** arguments) {
     RunSettings settings;
     settings.input_name = arguments[1];
     settings.output_name = arguments[2];
-    settings.input_console_name = console_name(settings.input_name);
-    settings.output_console_name = console_name(settings.output_name);
-    if (!decode_option(argument_count > 3 ? arguments[3] : nullptr, settings)) return status_failed;
+    settings.request = parse_option(argument_count > 3 ? arguments[3] : nullptr);
+    if (!settle_option(settings)) return status_failed;
     int status = retime_files(settings);
     console_flush();
     return status;

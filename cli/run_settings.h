@@ -1,20 +1,20 @@
 #pragma once
 #include <string>
 
+#include "cli/options.h"
+#include "retime/shift_rule.h"
 #include "retime/shift_table.h"
 
 struct RunSettings {
     std::string input_name;
     std::string output_name;
-    std::string input_console_name;
-    std::string output_console_name;
+    OptionRequest request;
     ShiftMode mode = ShiftMode::plain;
     TimeValue shift = 0;
     ShiftTable table;
     bool table_lines_ignored = false;
-    std::string table_name;
 };
 
-// Settles the shift from the optional third argument (null when absent).
-// False when the run must end; the reason has been printed.
-bool decode_option(const char* option, RunSettings& settings);
+// Acts on the request: probes the video, loads the table. False when the run
+// must end; the reason has been printed.
+bool settle_option(RunSettings& settings);

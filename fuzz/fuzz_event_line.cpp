@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&shift, data, sizeof shift);
     std::vector<char> line(data + 4, data + size);
     std::vector<char> before = line;
-    bool changed = retime_event_line(line.data(), line.size(), constant_shift_rule(&shift));
+    PassReport report;
+    bool changed = retime_event_line(line.data(), line.size(), constant_shift_rule(&shift), report);
     const char* comma = static_cast<const char*>(std::memchr(before.data(), ',', before.size()));
     if (!changed) {
         if (line != before) std::abort();

@@ -26,11 +26,12 @@ Pass run_pass(const std::string& input, TimeValue shift, std::size_t chunk = 1 <
 }
 
 std::string retimed_line(std::string line, TimeValue shift) {
-    retime_event_line(&line[0], line.size(), constant_shift_rule(&shift));
+    PassReport report;
+    retime_event_line(&line[0], line.size(), constant_shift_rule(&shift), report);
     return line;
 }
 
-TimeValue shift_by_start(const void*, TimeValue start) {
+TimeValue shift_by_start(void*, TimeValue start) {
     return start < 60000 ? 1000 : 5000;
 }
 
@@ -68,7 +69,8 @@ TEST(RetimeEventLine, RewritesOnlyRealTimeFields) {
 TEST(RetimeEventLine, ShiftsBothTimesByTheShiftOfTheStart) {
     std::string line = "Dialogue: 0,0:00:59.00,0:01:10.00,Default";
     ShiftRule rule{shift_by_start, nullptr};
-    ASSERT_TRUE(retime_event_line(&line[0], line.size(), rule));
+    PassReport report;
+    ASSERT_TRUE(retime_event_line(&line[0], line.size(), rule, report));
     EXPECT_EQ(line, "Dialogue: 0,0:01:00.00,0:01:11.00,Default");
 }
 
@@ -127,14 +129,16 @@ TEST(RewriteScript, MovesTheTimesOfAVeryLongLine) {
 TEST(RewriteScript, ReportsWhatItCouldNotRetime) {
     Pass none = run_pass("[Script Info]\nTitle: x\n", 0);
     EXPECT_FALSE(none.report.events_found);
-    EXPECT_EQ(none.report.untimed_event_lines, 0);
+    EXPECT_EQ(none.report.untimed_lines, 0);
 
     Pass some = run_pass(
         "[Events]\nFormat: x\nDialogue: 0,0:2:01.53,0:02:03.00,A\nComment: 0,0:00:01.00,0:00:02.0\n"
         "; note, with comma\nDialogue: 0,0:00:01.00,0:00:02.00,A\n",
         0);
     EXPECT_TRUE(some.report.events_found);
-    EXPECT_EQ(some.report.untimed_event_lines, 2);
+    EXPECT_EQ(some.report.untimed_lines, 2);
+    EXPECT_EQ(some.report.untimed_line_numbers[0], 3);
+    EXPECT_EQ(some.report.untimed_line_numbers[1], 4);
     EXPECT_EQ(some.report.status, PassStatus::finished);
 }
 

@@ -2,12 +2,12 @@
 
 namespace {
 
-TimeValue constant_shift(const void* context, TimeValue) {
-    return *static_cast<const TimeValue*>(context);
+TimeValue constant_shift(void* context, TimeValue) {
+    return *static_cast<TimeValue*>(context);
 }
 
 }  // namespace
 
-ShiftRule constant_shift_rule(const TimeValue* shift) {
+ShiftRule constant_shift_rule(TimeValue* shift) {
     return ShiftRule{constant_shift, shift};
 }

@@ -4,11 +4,11 @@
 // Turns an event's start time into the shift for the whole event line. The
 // pass knows only this; what stands behind the context is the rule's own.
 struct ShiftRule {
-    TimeValue (*shift_for_start)(const void* context, TimeValue start);
-    const void* context;
+    TimeValue (*shift_for_start)(void* context, TimeValue start);
+    void* context;
 };
 
 // The rule of plain mode: the same shift whatever the start.
-ShiftRule constant_shift_rule(const TimeValue* shift);
+ShiftRule constant_shift_rule(TimeValue* shift);
 
 enum class ShiftMode { plain, hard, soft };

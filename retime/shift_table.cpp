@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "bytes/script_files.h"
 #include "bytes/line_reader.h"
 #include "bytes/text_encoding.h"
 
@@ -59,14 +58,6 @@ bool add_point(TableLoad& load, const Line& line, int line_number) {
     return true;
 }
 
-TimeValue hard_rule(const void* context, TimeValue start) {
-    return hard_shift(*static_cast<const ShiftTable*>(context), start);
-}
-
-TimeValue soft_rule(const void* context, TimeValue start) {
-    return soft_shift(*static_cast<const ShiftTable*>(context), start);
-}
-
 TimeValue difference(const ShiftPoint& point) {
     return point.became - point.was;
 }
@@ -95,50 +86,38 @@ TableLoad read_shift_table(ByteReader source) {
     return load;
 }
 
-TableLoad load_shift_table(const std::string& name) {
-    InputFile file;
-    if (!open_input_file(name, file)) {
-        TableLoad load;
-        load.status = TableStatus::open_failed;
-        return load;
-    }
-    TableLoad load = read_shift_table(input_file_reader(file));
-    close_input_file(file);
-    return load;
-}
-
 namespace {
 
 // The first segment i with was[i] <= start <= was[i + 1], or -1. As the was
 // times never go down, that is the one ending at the first point not before
 // the start, or the first segment when the start is its first point.
 int matching_segment(const ShiftTable& table, TimeValue start) {
-    // With was[i] < start <= was[i + 1], i is the segment the search below finds.
-    int last = table.last_segment;
-    if (last + 1 < table.count && table.points[last].was < start && start <= table.points[last + 1].was) return last;
     const ShiftPoint* end = table.points + table.count;
     const ShiftPoint* next = std::lower_bound(table.points, end, start,
                                               [](const ShiftPoint& point, TimeValue time) { return point.was < time; });
     int i = next == table.points ? 0 : static_cast<int>(next - table.points) - 1;
     if (i + 1 >= table.count || table.points[i].was > start || start > table.points[i + 1].was) return -1;
-    table.last_segment = i;
     return i;
 }
 
-}  // namespace
-
-TimeValue hard_shift(const ShiftTable& table, TimeValue start) {
+// The same, trying the last start's segment first.
+int remembered_segment(TableRule& rule, TimeValue start) {
+    const ShiftTable& table = *rule.table;
+    int last = rule.last_segment;
+    // With was[i] < start <= was[i + 1], i is the segment the search finds.
+    if (last + 1 < table.count && table.points[last].was < start && start <= table.points[last + 1].was) return last;
     int i = matching_segment(table, start);
-    return i < 0 ? 0 : difference(table.points[i]);
+    if (i >= 0) rule.last_segment = i;
+    return i;
 }
 
-TimeValue soft_shift(const ShiftTable& table, TimeValue start) {
+TimeValue hard_shift_in(const ShiftTable& table, int segment) {
+    return segment < 0 ? 0 : difference(table.points[segment]);
+}
+
+// Between two points, along the straight line through them.
+TimeValue soft_shift_in(const ShiftTable& table, int i, TimeValue start) {
     const ShiftPoint* points = table.points;
-    int last = table.count - 1;
-    if (table.count == 0) return 0;
-    if (start <= points[0].was) return difference(points[0]);
-    if (start >= points[last].was) return difference(points[last]);
-    int i = matching_segment(table, start);
     double q = static_cast<double>(points[i + 1].became - points[i].became) * static_cast<double>(start - points[i].was);
     q = q / static_cast<double>(points[i + 1].was - points[i].was);
     q = q + points[i].became;
@@ -146,10 +125,44 @@ TimeValue soft_shift(const ShiftTable& table, TimeValue start) {
     return static_cast<TimeValue>(q);  // toward zero
 }
 
-ShiftRule hard_shift_rule(const ShiftTable* table) {
-    return ShiftRule{hard_rule, table};
+// Outside the points, the nearest one's difference; -1 when the start lies between them.
+bool soft_shift_outside(const ShiftTable& table, TimeValue start, TimeValue& shift) {
+    int last = table.count - 1;
+    if (table.count == 0) shift = 0;
+    else if (start <= table.points[0].was) shift = difference(table.points[0]);
+    else if (start >= table.points[last].was) shift = difference(table.points[last]);
+    else return false;
+    return true;
 }
 
-ShiftRule soft_shift_rule(const ShiftTable* table) {
-    return ShiftRule{soft_rule, table};
+TimeValue hard_rule(void* context, TimeValue start) {
+    TableRule& rule = *static_cast<TableRule*>(context);
+    return hard_shift_in(*rule.table, remembered_segment(rule, start));
+}
+
+TimeValue soft_rule(void* context, TimeValue start) {
+    TableRule& rule = *static_cast<TableRule*>(context);
+    TimeValue shift;
+    if (soft_shift_outside(*rule.table, start, shift)) return shift;
+    return soft_shift_in(*rule.table, remembered_segment(rule, start), start);
+}
+
+}  // namespace
+
+TimeValue hard_shift(const ShiftTable& table, TimeValue start) {
+    return hard_shift_in(table, matching_segment(table, start));
+}
+
+TimeValue soft_shift(const ShiftTable& table, TimeValue start) {
+    TimeValue shift;
+    if (soft_shift_outside(table, start, shift)) return shift;
+    return soft_shift_in(table, matching_segment(table, start), start);
+}
+
+ShiftRule hard_shift_rule(TableRule& rule) {
+    return ShiftRule{hard_rule, &rule};
+}
+
+ShiftRule soft_shift_rule(TableRule& rule) {
+    return ShiftRule{soft_rule, &rule};
 }

@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-
 #include "bytes/byte_stream.h"
 #include "retime/shift_rule.h"
 
@@ -14,9 +12,6 @@ struct ShiftPoint {
 struct ShiftTable {
     int count = 0;
     ShiftPoint points[most_table_lines];
-    // The segment the last start fell in, tried first: a script's starts mostly
-    // come in order. Only a shortcut; the rules give the same without it.
-    mutable int last_segment = 0;
 };
 
 enum class TableStatus { loaded, open_failed, read_failed, not_text, bad_line, was_decreases };
@@ -28,7 +23,6 @@ struct TableLoad {
     ShiftTable table;
 };
 
-TableLoad load_shift_table(const std::string& name);
 // The table in a file's bytes; UTF-16 with a byte order mark is read as text too.
 TableLoad read_shift_table(ByteReader source);
 
@@ -38,5 +32,13 @@ TimeValue hard_shift(const ShiftTable& table, TimeValue start);
 // The difference runs along straight lines between points.
 TimeValue soft_shift(const ShiftTable& table, TimeValue start);
 
-ShiftRule hard_shift_rule(const ShiftTable* table);
-ShiftRule soft_shift_rule(const ShiftTable* table);
+// A rule's own context: the table, and the segment the last start fell in,
+// tried first as a script's starts mostly come in order. Only a shortcut:
+// the rules give what hard_shift and soft_shift give.
+struct TableRule {
+    const ShiftTable* table;
+    int last_segment = 0;
+};
+
+ShiftRule hard_shift_rule(TableRule& rule);
+ShiftRule soft_shift_rule(TableRule& rule);

@@ -97,10 +97,15 @@ TEST(ShiftRules, FindTheFirstMatchingSegmentAroundEveryPoint) {
     };
     for (const std::vector<ShiftPoint>& points : tables) {
         ShiftTable table = table_of(points);
+        // The rule remembers the last segment; starts in order and back again test that shortcut.
+        TableRule context{&table};
+        ShiftRule rule = hard_shift_rule(context);
         for (const ShiftPoint& point : points) {
-            for (TimeValue start : {point.was - 1, point.was, point.was + 1, point.was + 500}) {
+            for (TimeValue start : {point.was - 1, point.was, point.was + 1, point.was + 500, point.was - 600}) {
                 EXPECT_EQ(hard_shift(table, start), hard_shift_by_definition(table, start))
                     << points.size() << " points, start " << start;
+                EXPECT_EQ(rule.shift_for_start(rule.context, start), hard_shift_by_definition(table, start))
+                    << points.size() << " points, start " << start << ", through the rule";
             }
         }
     }
@@ -108,8 +113,10 @@ TEST(ShiftRules, FindTheFirstMatchingSegmentAroundEveryPoint) {
 
 TEST(ShiftRules, ReachThePassThroughTheRuleInterface) {
     const ShiftTable table = table_of({{60000, 62000}, {120000, 126000}});
-    ShiftRule hard = hard_shift_rule(&table);
-    ShiftRule soft = soft_shift_rule(&table);
+    TableRule hard_context{&table};
+    TableRule soft_context{&table};
+    ShiftRule hard = hard_shift_rule(hard_context);
+    ShiftRule soft = soft_shift_rule(soft_context);
     EXPECT_EQ(hard.shift_for_start(hard.context, 90000), 2000);
     EXPECT_EQ(soft.shift_for_start(soft.context, 90000), 4000);
 }

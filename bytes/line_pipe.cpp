@@ -1,0 +1,31 @@
+#include "bytes/line_pipe.h"
+
+namespace {
+
+const std::size_t block_size = 512 * 1024;
+
+void before_reader_moves(void* context) {
+    release_other_buffer(*static_cast<LineOutput*>(context));
+}
+
+}  // namespace
+
+void open_line_pipe(LinePipe& pipe, ByteReader input, ByteWriter output) {
+    pipe.reader = make_line_reader(input, block_size);
+    start_line_output(pipe.output, output, block_size);
+    pipe.reader.before_refill = before_reader_moves;
+    pipe.reader.refill_context = &pipe.output;
+}
+
+bool next_line(LinePipe& pipe, Line& line) {
+    if (pipe.output.failed || pipe.status != LineStatus::line) return false;
+    pipe.status = read_line(pipe.reader, line);
+    if (pipe.status != LineStatus::line) return false;
+    ++pipe.line_number;
+    return true;
+}
+
+PassStatus close_line_pipe(LinePipe& pipe) {
+    if (!finish_line_output(pipe.output)) return PassStatus::write_failed;
+    return pipe.status == LineStatus::failed ? PassStatus::read_failed : PassStatus::finished;
+}

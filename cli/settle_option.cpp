@@ -1,0 +1,84 @@
+#include <string>
+
+#include "bytes/script_files.h"
+#include "cli/console.h"
+#include "cli/messages.h"
+#include "cli/run_settings.h"
+#include "video/video_probe.h"
+
+namespace {
+
+TimeValue signed_shift(bool backward, TimeValue amount) {
+    return backward ? -amount : amount;
+}
+
+bool settle_time_shift(RunSettings& settings) {
+    if (!settings.request.valid) {
+        console_print(bad_time_shift_format, settings.request.argument.c_str());
+        return false;
+    }
+    settings.shift = signed_shift(settings.request.backward, settings.request.shift);
+    return true;
+}
+
+bool settle_video_shift(RunSettings& settings) {
+    const char* name = settings.request.name.c_str();
+    VideoProbe probe = probe_video_duration(name);
+    if (probe.status != VideoStatus::found) {
+        console_print(avi_open_failed_format, name);
+        if (probe.status == VideoStatus::avi_only) console_print(avi_only_build_text);
+        return false;
+    }
+    settings.shift = signed_shift(settings.request.backward, probe.duration);
+    return true;
+}
+
+TableLoad load_table_file(const std::string& name) {
+    InputFile file;
+    if (!open_input_file(name, file)) {
+        TableLoad load;
+        load.status = TableStatus::open_failed;
+        return load;
+    }
+    TableLoad load = read_shift_table(input_file_reader(file));
+    close_input_file(file);
+    return load;
+}
+
+bool report_table_failure(const TableLoad& load, const char* name) {
+    switch (load.status) {
+        case TableStatus::loaded: return true;
+        case TableStatus::open_failed: console_print(table_open_failed_format, name); break;
+        case TableStatus::read_failed: console_print(input_read_failed_format, name); break;
+        case TableStatus::not_text: console_print(table_malformed_format, name); break;
+        case TableStatus::bad_line: console_print(table_bad_line_format, name, load.line_number); break;
+        case TableStatus::was_decreases: console_print(table_was_decreases_format, name, load.line_number); break;
+    }
+    return false;
+}
+
+bool settle_table(RunSettings& settings) {
+    const std::string& name = settings.request.name;
+    TableLoad load = load_table_file(name);
+    if (!report_table_failure(load, name.c_str())) return false;
+    settings.table = load.table;
+    settings.table_lines_ignored = load.lines_ignored;
+    if (load.table.count > 0) {
+        settings.mode = settings.request.kind == OptionKind::soft_table ? ShiftMode::soft : ShiftMode::hard;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool settle_option(RunSettings& settings) {
+    switch (settings.request.kind) {
+        case OptionKind::time_shift: return settle_time_shift(settings);
+        case OptionKind::video_shift: return settle_video_shift(settings);
+        case OptionKind::soft_table:
+        case OptionKind::hard_table: return settle_table(settings);
+        case OptionKind::none:
+        case OptionKind::unknown: break;
+    }
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "bytes/line_pipe.h"
+
+// What a pass over a subtitle file tells the run about what it did and did not do.
+
+constexpr int listed_untimed_lines = 3;
+
+struct PassReport {
+    PassStatus status = PassStatus::finished;
+    bool events_found = false;  // some line opened an events section (the file format's own)
+    long untimed_lines = 0;     // lines that should have held times, copied unchanged
+    long untimed_line_numbers[listed_untimed_lines] = {};  // the first of them, from 1
+    long clamped_events = 0;    // events whose times stopped at the ends of what can be written
+    long emptied_events = 0;    // of those, the ones left with no duration
+};
+
+void note_untimed_line(PassReport& report, long line_number);
