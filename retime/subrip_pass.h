@@ -1,0 +1,29 @@
+#pragma once
+#include <cstddef>
+
+#include "bytes/byte_stream.h"
+#include "retime/pass_report.h"
+#include "retime/shift_rule.h"
+#include "retime/timing_line.h"
+
+// Copies a SubRip file from input to output, moving both times of every
+// timing line by the rule. Every other byte, line ends included, stays.
+PassReport rewrite_subrip(ByteReader input, ByteWriter output, ShiftRule rule);
+
+// A time as SubRip files write it: hours of one or more digits, minutes,
+// seconds, then ',' or '.' and milliseconds.
+struct SubripTime {
+    TimeValue value;
+    int hour_digits;
+    char separator;
+};
+
+// The whole text must be one time. False when it is not.
+bool read_subrip_time(const char* text, std::size_t length, SubripTime& time);
+// The time in the form it was read, hours widened when the value needs it;
+// out has room for subrip_time_room characters. Returns the length.
+constexpr std::size_t subrip_time_room = 24;
+std::size_t write_subrip_time(char* out, const SubripTime& time);
+
+// A line that is a timing line both of whose times can be read.
+bool read_subrip_timing(const char* text, std::size_t length, TimingLine& split, SubripTime& start, SubripTime& end);

@@ -1,0 +1,151 @@
+#include "retime/subrip_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "retime/shift_table.h"
+#include "tests/memory_streams.h"
+
+namespace {
+
+struct Pass {
+    std::string output;
+    PassReport report;
+};
+
+Pass run_pass(const std::string& input, ShiftRule rule, std::size_t chunk) {
+    MemorySource source;
+    source.data = input;
+    source.chunk = chunk;
+    MemorySink sink;
+    Pass pass;
+    pass.report = rewrite_subrip(memory_reader(source), memory_writer(sink), rule);
+    pass.output = sink.data;
+    return pass;
+}
+
+}  // namespace
+
+TEST(SubripTime, ReadsTheFormsRealFilesWrite) {
+    struct Case {
+        const char* text;
+        bool read;
+        TimeValue value;
+        int hour_digits;
+        char separator;
+    };
+    const Case cases[] = {
+        {"00:00:01,000", true, 1000, 2, ','},
+        {"01:02:03,456", true, 3723456, 2, ','},
+        {"0:00:01.500", true, 1500, 1, '.'},
+        {"123:00:00,007", true, 442800007, 3, ','},
+        {"596:31:23,647", true, 2147483647, 3, ','},  // the largest time there is room for
+        {"596:31:23,648", false, 0, 0, 0},
+        {"00:00:0x,000", false, 0, 0, 0},
+        {"00:60:00,000", false, 0, 0, 0},
+        {"00:00:60,000", false, 0, 0, 0},
+        {"00:05:01,77", false, 0, 0, 0},  // a short fraction: 770 or 077 ms, no one can tell
+        {"00:00:1,000", false, 0, 0, 0},
+        {":00:01,000", false, 0, 0, 0},
+        {"00:00:01;000", false, 0, 0, 0},
+        {"00:00:01,0000", false, 0, 0, 0},
+        {"00:00:01", false, 0, 0, 0},
+        {"0000000000:00:00,000", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SubripTime time{};
+        ASSERT_EQ(read_subrip_time(c.text, std::char_traits<char>::length(c.text), time), c.read) << c.text;
+        if (!c.read) continue;
+        EXPECT_EQ(time.value, c.value) << c.text;
+        EXPECT_EQ(time.hour_digits, c.hour_digits) << c.text;
+        EXPECT_EQ(time.separator, c.separator) << c.text;
+    }
+}
+
+TEST(SubripTime, IsWrittenInItsOwnFormWithMoreHourDigitsOnlyWhenNeeded) {
+    struct Case {
+        SubripTime time;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{1000, 2, ','}, "00:00:01,000"},
+        {{1500, 1, '.'}, "0:00:01.500"},
+        {{5, 3, ','}, "000:00:00,005"},
+        {{35999999, 1, ','}, "9:59:59,999"},
+        {{36000000, 1, ','}, "10:00:00,000"},
+        {{360000000, 2, '.'}, "100:00:00.000"},
+        {{2147483647, 1, ','}, "596:31:23,647"},
+    };
+    for (const Case& c : cases) {
+        char out[subrip_time_room];
+        EXPECT_EQ(std::string(out, write_subrip_time(out, c.time)), c.text);
+    }
+}
+
+TEST(RewriteSubrip, MovesTimingLinesAndKeepsEveryOtherByte) {
+    struct Case {
+        const char* name;
+        TimeValue shift;
+        std::string input;
+        std::string output;
+        long untimed;
+        long first_untimed;
+        long clamped;
+    };
+    const Case cases[] = {
+        {"cues", 1500, "1\n00:00:01,000 --> 00:00:02,500\nHello\n\n2\n00:00:03,000 --> 00:00:04,000\nWorld\n",
+         "1\n00:00:02,500 --> 00:00:04,000\nHello\n\n2\n00:00:04,500 --> 00:00:05,500\nWorld\n", 0, 0, 0},
+        {"each line its own end, last without one", 1000,
+         "1\r\n00:00:01,000 --> 00:00:02,000\nA\r\rB\r\n\n\n2\r00:00:03,000 --> 00:00:04,000\rC",
+         "1\r\n00:00:02,000 --> 00:00:03,000\nA\r\rB\r\n\n\n2\r00:00:04,000 --> 00:00:05,000\rC", 0, 0, 0},
+        {"byte order mark", 1000, "\xEF\xBB\xBF" "1\n00:00:01,000 --> 00:00:02,000\nA\n",
+         "\xEF\xBB\xBF" "1\n00:00:02,000 --> 00:00:03,000\nA\n", 0, 0, 0},
+        {"dots, spacing and coordinates kept", 250,
+         "7\n00:00:38.500   -->00:00:41.628  X1:243 X2:478 Y1:374 Y2:410\n",
+         "7\n00:00:38.750   -->00:00:41.878  X1:243 X2:478 Y1:374 Y2:410\n", 0, 0, 0},
+        {"text after the end time", -894, "421\r\n00:31:37,894 --> 00:31:39,928 hack the gibson\r\n",
+         "421\r\n00:31:37,000 --> 00:31:39,034 hack the gibson\r\n", 0, 0, 0},
+        {"a mangled arrow", 1000, "94\n00:07:02,636 - > 00:07:04,792\n", "94\n00:07:03,636 - > 00:07:05,792\n", 0, 0, 0},
+        {"hours widen", 2000, "1\n9:59:59,000 --> 9:59:59,900\nx\n", "1\n10:00:01,000 --> 10:00:01,900\nx\n", 0, 0, 0},
+        {"each time widens alone", 2000, "1\n09:59:57,000 --> 99:59:59,000 a\n",
+         "1\n09:59:59,000 --> 100:00:01,000 a\n", 0, 0, 0},
+        {"the clamp at zero", -5000, "1\n00:00:02,000 --> 00:00:07,000\n2\n00:00:01,000 --> 00:00:03,000\n",
+         "1\n00:00:00,000 --> 00:00:02,000\n2\n00:00:00,000 --> 00:00:00,000\n", 0, 0, 2},
+        {"the clamp at the top", 1000, "1\n596:31:23,000 --> 596:31:23,647\n",
+         "1\n596:31:23,647 --> 596:31:23,647\n", 0, 0, 1},
+        {"unreadable timing lines stay and are counted", 1000,
+         "1\n00:00:0x,000 --> 00:00:02,000\nA\n\n9999\n00:00:0,500 --> 00:00:2,00\nB\n00:00:01,000 --> 00:00:02,000x\n",
+         "1\n00:00:0x,000 --> 00:00:02,000\nA\n\n9999\n00:00:0,500 --> 00:00:2,00\nB\n00:00:01,000 --> 00:00:02,000x\n",
+         3, 2, 0},
+        {"text with digits and dashes is text", 1000, "1\n00:00:01,000 --> 00:00:02,000\n1984 - 12:00:00,000 - >\n-- no\n",
+         "1\n00:00:02,000 --> 00:00:03,000\n1984 - 12:00:00,000 - >\n-- no\n", 0, 0, 0},
+        {"nothing", 1000, "", "", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{3}}) {
+            TimeValue shift = c.shift;
+            Pass pass = run_pass(c.input, constant_shift_rule(&shift), chunk);
+            EXPECT_EQ(pass.output, c.output) << c.name;
+            EXPECT_EQ(pass.report.status, PassStatus::finished) << c.name;
+            EXPECT_TRUE(pass.report.events_found) << c.name;
+            EXPECT_EQ(pass.report.untimed_lines, c.untimed) << c.name;
+            if (c.untimed > 0) {
+                EXPECT_EQ(pass.report.untimed_line_numbers[0], c.first_untimed) << c.name;
+            }
+            EXPECT_EQ(pass.report.clamped_events, c.clamped) << c.name;
+        }
+    }
+}
+
+TEST(RewriteSubrip, TheSoftRuleShiftsByWholeMilliseconds) {
+    // 1:00 became 1:02 and 2:00 became 2:06: at 1:01.234 the difference is
+    // 2000 + 4000 * 1234 / 60000 = 2082.27 ms, cut to 2082.
+    ShiftTable table;
+    table.count = 2;
+    table.points[0] = ShiftPoint{60000, 62000};
+    table.points[1] = ShiftPoint{120000, 126000};
+    TableRule rule{&table};
+    Pass pass = run_pass("1\n00:01:01,234 --> 00:01:02,000\n", soft_shift_rule(rule), 1 << 20);
+    EXPECT_EQ(pass.output, "1\n00:01:03,316 --> 00:01:04,082\n");
+}
