@@ -1,0 +1,148 @@
+#include "retime/webvtt_pass.h"
+
+#include <cstring>
+#include <vector>
+
+#include "bytes/line_pipe.h"
+#include "retime/cue_time.h"
+#include "retime/event_times.h"
+#include "retime/timing_line.h"
+
+namespace {
+
+const TimeValue one_hour = 3600000;
+
+// The rule as the cue's times went through it, and the shift it gave them:
+// the timestamps in the cue's text take that same shift.
+struct CueShift {
+    ShiftRule rule;
+    TimeValue shift = 0;
+};
+
+TimeValue remembered_shift(void* context, TimeValue start) {
+    CueShift& cue = *static_cast<CueShift*>(context);
+    cue.shift = cue.rule.shift_for_start(cue.rule.context, start);
+    return cue.shift;
+}
+
+TimeValue same_shift(void* context, TimeValue) {
+    return static_cast<CueShift*>(context)->shift;
+}
+
+struct PassState {
+    ShiftRule rule;
+    CueShift cue;
+    bool in_cue = false;  // the lines after a timing line that was read, up to a blank line
+    PassReport report;
+    std::vector<char> scratch;  // a line whose times grow longer
+};
+
+bool read_webvtt_timing(const Line& line, TimingLine& split, WebvttTime& start, WebvttTime& end) {
+    return split_timing_line(line.text, line.length, false, split) &&
+           read_webvtt_time(line.text + split.start_at, split.start_length, start) &&
+           read_webvtt_time(line.text + split.end_at, split.end_length, end);
+}
+
+void replace_time(LineEdit& edit, std::size_t at, std::size_t length, const WebvttTime& time) {
+    char text[webvtt_time_room];
+    replace_in_line(edit, at, length, text, write_webvtt_time(text, time));
+}
+
+void put_timing_line(PassState& state, LineOutput& out, const Line& line, const TimingLine& split, WebvttTime start,
+                     WebvttTime end) {
+    state.cue.rule = state.rule;
+    ShiftRule remembering = state.rule;
+    remembering.shift_for_start = remembered_shift;
+    remembering.context = &state.cue;
+    EventTimes times = retime_event(remembering, EventTimes{start.value, end.value}, largest_cue_time, state.report);
+    start.value = times.start;
+    end.value = times.end;
+    LineEdit edit = start_line_edit(line, state.scratch);
+    replace_time(edit, split.start_at, split.start_length, start);
+    replace_time(edit, split.end_at, split.end_length, end);
+    put_edited_line(out, edit);
+    state.in_cue = true;
+}
+
+// A timestamp in the text moves as the cue did; its own clamp is no event's.
+TimeValue moved_with_cue(PassState& state, TimeValue value) {
+    ShiftRule same = state.rule;
+    same.shift_for_start = same_shift;
+    same.context = &state.cue;
+    PassReport ignored;
+    return retime_event(same, EventTimes{value, value}, largest_cue_time, ignored).start;
+}
+
+// Cue text: "<" time ">" anywhere in it is a timestamp of the cue.
+void put_cue_text_line(PassState& state, LineOutput& out, const Line& line) {
+    const char* text = line.text;
+    const char* end = text + line.length;
+    LineEdit edit = start_line_edit(line, state.scratch);
+    for (const char* open = text; (open = static_cast<const char*>(std::memchr(open, '<', static_cast<std::size_t>(end - open)))); ++open) {
+        const char* close = open + 1;
+        while (close < end && ((*close >= '0' && *close <= '9') || *close == ':' || *close == '.')) ++close;
+        WebvttTime time;
+        std::size_t at = static_cast<std::size_t>(open + 1 - text), length = static_cast<std::size_t>(close - open - 1);
+        if (close == end || *close != '>' || !read_webvtt_time(open + 1, length, time)) continue;
+        time.value = moved_with_cue(state, time.value);
+        replace_time(edit, at, length, time);
+        open = close;
+    }
+    put_edited_line(out, edit);
+}
+
+void handle_line(PassState& state, LineOutput& out, const Line& line, long line_number) {
+    TimingLine split;
+    WebvttTime start, end;
+    if (read_webvtt_timing(line, split, start, end)) return put_timing_line(state, out, line, split, start, end);
+    if (holds_arrow(line.text, line.length)) {
+        // The cue is not read, so nor are the times in its text.
+        note_untimed_line(state.report, line_number);
+        state.in_cue = false;
+    } else if (line.length == 0) {
+        state.in_cue = false;
+    } else if (state.in_cue) {
+        return put_cue_text_line(state, out, line);
+    }
+    put_line(out, line, line.end);
+}
+
+}  // namespace
+
+bool read_webvtt_time(const char* text, std::size_t length, WebvttTime& time) {
+    long hours = 0, rest, milliseconds;
+    int digits = 0;
+    if (length > 9 && (!read_hours(text, length, hours, digits) || digits < 2)) return false;
+    const char* tail = digits > 0 ? text + digits + 1 : text;  // "mm:ss.ttt"
+    std::size_t expected = digits > 0 ? static_cast<std::size_t>(digits) + 10 : 9;
+    if (length != expected || !read_minutes_seconds(tail, rest)) return false;
+    if (tail[5] != '.' || !read_digits(tail + 6, 3, milliseconds)) return false;
+    long long value = hours * 3600000LL + rest + milliseconds;
+    if (value > largest_cue_time) return false;
+    time = WebvttTime{static_cast<TimeValue>(value), digits};
+    return true;
+}
+
+std::size_t write_webvtt_time(char* out, const WebvttTime& time) {
+    std::size_t length = 0;
+    if (time.hour_digits > 0 || time.value >= one_hour) {
+        length = write_hours(out, time.value, time.hour_digits > 2 ? time.hour_digits : 2);
+        out[length++] = ':';
+    }
+    write_minutes_to_milliseconds(out + length, time.value, '.');
+    return length + 9;
+}
+
+PassReport rewrite_webvtt(ByteReader input, ByteWriter output, ShiftRule rule) {
+    LinePipe pipe;
+    open_line_pipe(pipe, input, output);
+    PassState state;
+    state.rule = rule;
+    state.report.events_found = true;  // the cues are the file's events; there is no section to miss
+    Line line;
+    // The first line, "WEBVTT" and what follows it, is never a cue's.
+    if (next_line(pipe, line)) put_line(pipe.output, line, line.end);
+    while (next_line(pipe, line)) handle_line(state, pipe.output, line, pipe.line_number);
+    state.report.status = close_line_pipe(pipe);
+    return state.report;
+}

@@ -1,0 +1,148 @@
+#include "retime/webvtt_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/memory_streams.h"
+
+namespace {
+
+struct Pass {
+    std::string output;
+    PassReport report;
+};
+
+Pass run_pass(const std::string& input, ShiftRule rule, std::size_t chunk) {
+    MemorySource source;
+    source.data = input;
+    source.chunk = chunk;
+    MemorySink sink;
+    Pass pass;
+    pass.report = rewrite_webvtt(memory_reader(source), memory_writer(sink), rule);
+    pass.output = sink.data;
+    return pass;
+}
+
+// A rule whose shift tells which start it was asked for.
+TimeValue shift_by_start(void*, TimeValue start) {
+    return start < 60000 ? 1000 : 5000;
+}
+
+}  // namespace
+
+TEST(WebvttTime, ReadsMinutesOrHoursForms) {
+    struct Case {
+        const char* text;
+        bool read;
+        TimeValue value;
+        int hour_digits;
+    };
+    const Case cases[] = {
+        {"00:01.000", true, 1000, 0},
+        {"59:59.999", true, 3599999, 0},
+        {"01:00:00.000", true, 3600000, 2},
+        {"266:18:35.679", true, 958715679, 3},
+        {"00:01,000", false, 0, 0},
+        {"0:00:01.000", false, 0, 0},  // one hour digit
+        {"1:02.000", false, 0, 0},
+        {"00:01.00", false, 0, 0},
+        {"00:60.000", false, 0, 0},
+        {"60:00.000", false, 0, 0},
+        {"00:01:39", false, 0, 0},
+        {"00:00:01.0000", false, 0, 0},
+        {"00:00:0x.000", false, 0, 0},
+        {"597:00:00.000", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        WebvttTime time{};
+        ASSERT_EQ(read_webvtt_time(c.text, std::char_traits<char>::length(c.text), time), c.read) << c.text;
+        if (!c.read) continue;
+        EXPECT_EQ(time.value, c.value) << c.text;
+        EXPECT_EQ(time.hour_digits, c.hour_digits) << c.text;
+    }
+}
+
+TEST(WebvttTime, GainsHoursAtOneHourAndKeepsThemOnceWritten) {
+    struct Case {
+        WebvttTime time;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{3599999, 0}, "59:59.999"},
+        {{3600000, 0}, "01:00:00.000"},
+        {{360000000, 0}, "100:00:00.000"},
+        {{1000, 2}, "00:00:01.000"},
+        {{0, 3}, "000:00:00.000"},
+        {{360000000, 2}, "100:00:00.000"},
+    };
+    for (const Case& c : cases) {
+        char out[webvtt_time_room];
+        EXPECT_EQ(std::string(out, write_webvtt_time(out, c.time)), c.text);
+    }
+}
+
+TEST(RewriteWebvtt, MovesCuesAndTheirTimestampsAndKeepsEveryOtherByte) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string output;
+        long untimed;
+        long first_untimed;
+        long clamped;
+    };
+    // The rule gives 1000 ms to a start before one minute and 5000 ms from then on.
+    const Case cases[] = {
+        {"header, blocks and identifiers stay",
+         "WEBVTT A header\nX-TIMESTAMP-MAP=LOCAL:00:00:00.000,MPEGTS:0\n\n"
+         "STYLE\n::cue { color: lime }\n\nREGION\nid:fred width:40%\n\n"
+         "NOTE a note <00:01.000>\n00:02.000 in a note\n\nid a\n00:01.000 --> 00:02.000 align:start position:10%\nHi\n",
+         "WEBVTT A header\nX-TIMESTAMP-MAP=LOCAL:00:00:00.000,MPEGTS:0\n\n"
+         "STYLE\n::cue { color: lime }\n\nREGION\nid:fred width:40%\n\n"
+         "NOTE a note <00:01.000>\n00:02.000 in a note\n\nid a\n00:02.000 --> 00:03.000 align:start position:10%\nHi\n",
+         0, 0, 0},
+        {"the timestamps of a cue take its shift, not their own",
+         "WEBVTT\n\n00:59.000 --> 01:05.000\nthis<01:01.000><c> will</c><01:03.500> go\n<00:59.500>\n\n"
+         "<01:00.000> after the cue\n",
+         "WEBVTT\n\n01:00.000 --> 01:06.000\nthis<01:02.000><c> will</c><01:04.500> go\n<01:00.500>\n\n"
+         "<01:00.000> after the cue\n",
+         0, 0, 0},
+        {"a cue straight after the text of another", "WEBVTT\n\n00:01.000 --> 00:02.000\na<00:01.500>\n"
+         "01:00.000 --> 01:01.000\nb<01:00.500>\n",
+         "WEBVTT\n\n00:02.000 --> 00:03.000\na<00:02.500>\n01:05.000 --> 01:06.000\nb<01:05.500>\n", 0, 0, 0},
+        {"hours come at one hour, in the timestamps too",
+         "WEBVTT\n\n59:58.000 --> 59:59.500\n<59:59.000>x\n\n266:18:35.679 --> 266:18:37.305\ny\n",
+         "WEBVTT\n\n01:00:03.000 --> 01:00:04.500\n<01:00:04.000>x\n\n266:18:40.679 --> 266:18:42.305\ny\n", 0, 0, 0},
+        {"each line its own end, a mark, no end at the last",
+         "\xEF\xBB\xBFWEBVTT\r\n\r\nNOTE x\r00:01.000 --> 00:02.000\r\n<00:01.500>\n\rend",
+         "\xEF\xBB\xBFWEBVTT\r\n\r\nNOTE x\r00:02.000 --> 00:03.000\r\n<00:02.500>\n\rend", 0, 0, 0},
+        {"unreadable cues stay, their timestamps too, and are counted",
+         "WEBVTT\n\n00:01:39 --> 00:01:41.040\n<00:01:40.000>\n\n00:01:41.04 --> 00:01:42.000\n",
+         "WEBVTT\n\n00:01:39 --> 00:01:41.040\n<00:01:40.000>\n\n00:01:41.04 --> 00:01:42.000\n", 2, 3, 0},
+        {"text that is no timestamp", "WEBVTT\n\n00:01.000 --> 00:02.000\n<b>1 < 2</b> <00:01.5> <00:01.500 <1:00.000>\n",
+         "WEBVTT\n\n00:02.000 --> 00:03.000\n<b>1 < 2</b> <00:01.5> <00:01.500 <1:00.000>\n", 0, 0, 0},
+        {"the first line is never a cue", "WEBVTT 00:01.000 --> 00:02.000\n", "WEBVTT 00:01.000 --> 00:02.000\n", 0, 0, 0},
+    };
+    ShiftRule rule{shift_by_start, nullptr};
+    for (const Case& c : cases) {
+        for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{3}}) {
+            Pass pass = run_pass(c.input, rule, chunk);
+            EXPECT_EQ(pass.output, c.output) << c.name;
+            EXPECT_EQ(pass.report.status, PassStatus::finished) << c.name;
+            EXPECT_TRUE(pass.report.events_found) << c.name;
+            EXPECT_EQ(pass.report.untimed_lines, c.untimed) << c.name;
+            if (c.untimed > 0) {
+                EXPECT_EQ(pass.report.untimed_line_numbers[0], c.first_untimed) << c.name;
+            }
+            EXPECT_EQ(pass.report.clamped_events, c.clamped) << c.name;
+        }
+    }
+}
+
+TEST(RewriteWebvtt, TimesInsideACueStopAtZeroAsItsTimesDo) {
+    TimeValue shift = -3000;
+    Pass pass = run_pass("WEBVTT\n\n00:02.000 --> 00:05.000\n<00:01.000>a<00:04.000>b\n", constant_shift_rule(&shift),
+                         1 << 20);
+    EXPECT_EQ(pass.output, "WEBVTT\n\n00:00.000 --> 00:02.000\n<00:00.000>a<00:01.000>b\n");
+    EXPECT_EQ(pass.report.clamped_events, 1);
+}
