@@ -9,7 +9,7 @@
 #include "cli/usage.h"
 #include "bytes/background_writer.h"
 #include "bytes/script_files.h"
-#include "retime/script_pass.h"
+#include "retime/subtitle_format.h"
 #include "bytes/text_encoding.h"
 
 namespace {
@@ -98,8 +98,8 @@ int retime_files(const RunSettings& settings) {
         BackgroundWriter background;
         ByteWriter file = start_background_writer(background, output_file_writer(output), output_block_size);
         RuleContext context;
-        report = rewrite_script(text_input_reader(text), text_output_writer(text_out, file, text.encoding),
-                                rule_of(settings, context));
+        report = rewrite_subtitle_file(text_input_reader(text), text_output_writer(text_out, file, text.encoding),
+                                       rule_of(settings, context));
         if (!finish_background_writer(background)) report.status = PassStatus::write_failed;
     }
     close_input_file(input);

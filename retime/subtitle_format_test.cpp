@@ -1,0 +1,98 @@
+#include "retime/subtitle_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bytes/lead_reader.h"
+#include "tests/memory_streams.h"
+
+TEST(SubtitleFormat, IsKnownByTheFirstLines) {
+    struct Case {
+        const char* name;
+        std::string data;
+        bool whole;
+        SubtitleFormat format;
+    };
+    const SubtitleFormat vtt = SubtitleFormat::webvtt, srt = SubtitleFormat::subrip, ass = SubtitleFormat::script;
+    const Case cases[] = {
+        {"the signature alone", "WEBVTT\n\n00:01.000 --> 00:02.000\nx\n", true, vtt},
+        {"the signature and text, a mark", "\xEF\xBB\xBFWEBVTT - A title\r\n", true, vtt},
+        {"a tab after the signature", "WEBVTT\tx", true, vtt},
+        {"nothing but the signature", "WEBVTT", true, vtt},
+        {"the signature on a line with more", "WEBVTTX\n", true, ass},
+        {"the signature in small letters", "webvtt\n", true, ass},
+        {"the signature not first", " WEBVTT\n", true, ass},
+        {"a cue", "1\n00:00:01,000 --> 00:00:02,000\nHello\n", true, srt},
+        {"blank lines first", "\n\r\n  \n1\r\n00:00:01,000 --> 00:00:02,000\r\n", true, srt},
+        {"a mark first", "\xEF\xBB\xBF" "1\n00:00:01,000 --> 00:00:02,000\n", true, srt},
+        {"CR only", "1\r00:00:01,000 --> 00:00:02,000\rx", true, srt},
+        {"dots and coordinates", "5 \n00:00:44.353 --> 00:00:46.328  X1:243 X2:478\n", true, srt},
+        {"a cue at the very end", "1\n00:00:01,000 --> 00:00:02,000", true, srt},
+        {"a timing line that may go on", "1\n00:00:01,000 --> 00:00:02,000", false, ass},
+        {"no timing line after the number", "1\nHello\n", true, ass},
+        {"a blank line between", "1\n\n00:00:01,000 --> 00:00:02,000\n", true, ass},
+        {"no number", "x1\n00:00:01,000 --> 00:00:02,000\n", true, ass},
+        {"a timing line that cannot be read", "1\n00:00:0x,000 --> 00:00:02,000\n", true, ass},
+        {"a WebVTT cue with no signature", "1\n00:01.000 --> 00:02.000\n", true, ass},
+        {"a script", "[Script Info]\r\nTitle: 1\r\n", true, ass},
+        {"plain text", "hello\nworld\n", true, ass},
+        {"nothing", "", true, ass},
+        {"the end of the text before the cue", "1\x1A\n00:00:01,000 --> 00:00:02,000\n", true, ass},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(detect_subtitle_format(c.data.data(), c.data.size(), c.whole), c.format) << c.name;
+    }
+}
+
+namespace {
+
+std::string rewritten(const std::string& input, TimeValue shift, std::size_t chunk, PassStatus& status) {
+    MemorySource source;
+    source.data = input;
+    source.chunk = chunk;
+    MemorySink sink;
+    PassReport report = rewrite_subtitle_file(memory_reader(source), memory_writer(sink), constant_shift_rule(&shift));
+    status = report.status;
+    return sink.data;
+}
+
+}  // namespace
+
+TEST(RewriteSubtitleFile, EachFormatGoesThroughItsOwnPass) {
+    struct Case {
+        std::string input;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"1\n00:00:01,000 --> 00:00:02,000\nx\n", "1\n00:00:02,000 --> 00:00:03,000\nx\n"},
+        {"WEBVTT\n\n00:01.000 --> 00:02.000\nx\n", "WEBVTT\n\n00:02.000 --> 00:03.000\nx\n"},
+        {"[Events]\nDialogue: 0,0:00:01.00,0:00:02.00,A,,0,0,0,,x\n",
+         "[Events]\r\nDialogue: 0,0:00:02.00,0:00:03.00,A,,0,0,0,,x\r\n"},
+    };
+    for (const Case& c : cases) {
+        PassStatus status;
+        EXPECT_EQ(rewritten(c.input, 1000, 5, status), c.output);
+        EXPECT_EQ(status, PassStatus::finished);
+    }
+}
+
+TEST(RewriteSubtitleFile, AFileLongerThanTheLeadIsReadWhole) {
+    std::string input = "1\n00:00:01,000 --> 00:00:02,000\n", output = "1\n00:00:02,000 --> 00:00:03,000\n";
+    std::string text(lead_capacity, 'x');
+    input += text + "\n\n2\n00:00:03,000 --> 00:00:04,000\nend\n";
+    output += text + "\n\n2\n00:00:04,000 --> 00:00:05,000\nend\n";
+    PassStatus status;
+    EXPECT_EQ(rewritten(input, 1000, 4000, status), output);
+    EXPECT_EQ(status, PassStatus::finished);
+}
+
+TEST(RewriteSubtitleFile, AReadErrorInTheFirstBytesFailsThePass) {
+    MemorySource source;
+    source.data = "1\n00:00:01,000 --> 00:00:02,000\n";
+    source.fail_at_end = true;
+    MemorySink sink;
+    TimeValue shift = 0;
+    PassReport report = rewrite_subtitle_file(memory_reader(source), memory_writer(sink), constant_shift_rule(&shift));
+    EXPECT_EQ(report.status, PassStatus::read_failed);
+}
