@@ -1,38 +1,35 @@
 #include "retime/cue_time.h"
 
-bool read_digits(const char* text, std::size_t count, long& value) {
+#include "retime/timing_line.h"
+
+bool read_digit_run(const char* text, std::size_t length, std::size_t& at, std::size_t most, long& value,
+                    std::size_t& count) {
     value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        value = value * 10 + (text[i] - '0');
+    count = 0;
+    while (at + count < length && text[at + count] >= '0' && text[at + count] <= '9') {
+        if (++count > most) return false;
+        value = value * 10 + (text[at + count - 1] - '0');
     }
-    return true;
+    at += count;
+    return count > 0;
 }
 
-bool read_hours(const char* text, std::size_t length, long& hours, int& digits) {
-    std::size_t count = 0;
-    while (count < length && text[count] >= '0' && text[count] <= '9') ++count;
-    if (count == 0 || count > most_hour_digits || count == length || text[count] != ':') return false;
-    digits = static_cast<int>(count);
-    return read_digits(text, count, hours);
-}
-
-bool read_minutes_seconds(const char* text, long& milliseconds) {
-    long minutes, seconds;
-    if (!read_digits(text, 2, minutes) || text[2] != ':' || !read_digits(text + 3, 2, seconds)) return false;
+bool cue_time_value(long hours, long minutes, long seconds, long milliseconds, TimeValue& value) {
     if (minutes >= 60 || seconds >= 60) return false;
-    milliseconds = (minutes * 60 + seconds) * 1000;
+    long long total = hours * 3600000LL + minutes * 60000LL + seconds * 1000LL + milliseconds;
+    if (total > largest_cue_time) return false;
+    value = static_cast<TimeValue>(total);
     return true;
 }
 
-std::size_t write_hours(char* out, TimeValue value, int digits) {
+std::size_t write_hours(char* out, TimeValue value, std::size_t digits) {
     char reversed[12];
-    int count = 0;
+    std::size_t count = 0;
     for (TimeValue hours = value / 3600000; hours > 0 || count < digits; hours /= 10) {
         reversed[count++] = static_cast<char>('0' + hours % 10);
     }
-    for (int i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
-    return static_cast<std::size_t>(count);
+    for (std::size_t i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+    return count;
 }
 
 void write_minutes_to_milliseconds(char* out, TimeValue value, char separator) {

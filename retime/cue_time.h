@@ -5,15 +5,18 @@
 
 // The digits both cue formats are made of; each pass knows its own forms.
 
-// Reads exactly count digits. False when one is not a digit.
-bool read_digits(const char* text, std::size_t count, long& value);
-// Hours of one or more digits, up to a colon; false past most_hour_digits.
-constexpr int most_hour_digits = 9;
-bool read_hours(const char* text, std::size_t length, long& hours, int& digits);
-// Minutes and seconds of two digits each and below 60, "mm:ss".
-bool read_minutes_seconds(const char* text, long& milliseconds);
+constexpr std::size_t most_hour_digits = 9;
+
+// A run of one to most digits at text[at], up to length; at moves past it.
+// False when there is no digit there or more than most of them.
+bool read_digit_run(const char* text, std::size_t length, std::size_t& at, std::size_t most, long& value,
+                    std::size_t& count);
+
+// Minutes and seconds as read, both below 60, and the rest in milliseconds, as one time.
+// False when the time is past what can be written back.
+bool cue_time_value(long hours, long minutes, long seconds, long milliseconds, TimeValue& value);
 
 // Writes the value's hours with at least the given digits; returns the length.
-std::size_t write_hours(char* out, TimeValue value, int digits);
+std::size_t write_hours(char* out, TimeValue value, std::size_t digits);
 // Writes "mm:ss" then separator then "ttt": 9 characters.
 void write_minutes_to_milliseconds(char* out, TimeValue value, char separator);

@@ -29,15 +29,24 @@ void put_timing_line(PassState& state, LineOutput& out, const Line& line, const 
 }  // namespace
 
 bool read_subrip_time(const char* text, std::size_t length, SubripTime& time) {
-    long hours, rest, milliseconds;
-    int digits;
-    if (!read_hours(text, length, hours, digits)) return false;
-    const char* tail = text + digits + 1;  // "mm:ss,mmm"
-    if (length != static_cast<std::size_t>(digits) + 10 || !read_minutes_seconds(tail, rest)) return false;
-    if ((tail[5] != ',' && tail[5] != '.') || !read_digits(tail + 6, 3, milliseconds)) return false;
-    long long value = hours * 3600000LL + rest + milliseconds;
-    if (value > largest_cue_time) return false;
-    time = SubripTime{static_cast<TimeValue>(value), digits, tail[5]};
+    std::size_t at = 0, hour_digits, count;
+    long hours, minutes, seconds, milliseconds = 0;
+    if (!read_digit_run(text, length, at, most_hour_digits, hours, hour_digits) || at == length || text[at++] != ':') {
+        return false;
+    }
+    if (!read_digit_run(text, length, at, 2, minutes, count) || at == length || text[at++] != ':') return false;
+    if (!read_digit_run(text, length, at, 2, seconds, count)) return false;
+    char separator = ',';
+    if (at < length) {
+        separator = text[at++];
+        // Players read a short fraction as a count of milliseconds ("01,97" is 97 ms): so it is read here.
+        if ((separator != ',' && separator != '.') || !read_digit_run(text, length, at, 3, milliseconds, count)) {
+            return false;
+        }
+    }
+    if (at != length || !cue_time_value(hours, minutes, seconds, milliseconds, time.value)) return false;
+    time.hour_digits = hour_digits;
+    time.separator = separator;
     return true;
 }
 

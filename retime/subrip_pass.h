@@ -10,18 +10,19 @@
 // timing line by the rule. Every other byte, line ends included, stays.
 PassReport rewrite_subrip(ByteReader input, ByteWriter output, ShiftRule rule);
 
-// A time as SubRip files write it: hours of one or more digits, minutes,
-// seconds, then ',' or '.' and milliseconds.
+// A time as SubRip files write it: hours of one or more digits, minutes and
+// seconds of one or two, then ',' or '.' and milliseconds, of one to three
+// digits or none at all.
 struct SubripTime {
     TimeValue value;
-    int hour_digits;
-    char separator;
+    std::size_t hour_digits;
+    char separator;  // ',' where there was none
 };
 
 // The whole text must be one time. False when it is not.
 bool read_subrip_time(const char* text, std::size_t length, SubripTime& time);
-// The time in the form it was read, hours widened when the value needs it;
-// out has room for subrip_time_room characters. Returns the length.
+// The time in the form it was read, hours widened when the value needs it,
+// minutes and seconds of two digits, milliseconds of three; out has room for subrip_time_room characters. Returns the length.
 constexpr std::size_t subrip_time_room = 24;
 std::size_t write_subrip_time(char* out, const SubripTime& time);
 

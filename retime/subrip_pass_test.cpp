@@ -32,7 +32,7 @@ TEST(SubripTime, ReadsTheFormsRealFilesWrite) {
         const char* text;
         bool read;
         TimeValue value;
-        int hour_digits;
+        std::size_t hour_digits;
         char separator;
     };
     const Case cases[] = {
@@ -45,12 +45,17 @@ TEST(SubripTime, ReadsTheFormsRealFilesWrite) {
         {"00:00:0x,000", false, 0, 0, 0},
         {"00:60:00,000", false, 0, 0, 0},
         {"00:00:60,000", false, 0, 0, 0},
-        {"00:05:01,77", false, 0, 0, 0},  // a short fraction: 770 or 077 ms, no one can tell
-        {"00:00:1,000", false, 0, 0, 0},
+        // short fields, as players read them: a fraction counts milliseconds
+        {"00:05:01,77", true, 301077, 2, ','},
+        {"00:00:2,00", true, 2000, 2, ','},
+        {"0:1:2.5", true, 62005, 1, '.'},
+        {"00:01:39", true, 99000, 2, ','},
         {":00:01,000", false, 0, 0, 0},
         {"00:00:01;000", false, 0, 0, 0},
         {"00:00:01,0000", false, 0, 0, 0},
-        {"00:00:01", false, 0, 0, 0},
+        {"00:00:01,", false, 0, 0, 0},
+        {"00:001:01,000", false, 0, 0, 0},
+        {"00:01,000", false, 0, 0, 0},
         {"0000000000:00:00,000", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -114,10 +119,11 @@ TEST(RewriteSubrip, MovesTimingLinesAndKeepsEveryOtherByte) {
          "1\n00:00:00,000 --> 00:00:02,000\n2\n00:00:00,000 --> 00:00:00,000\n", 0, 0, 2},
         {"the clamp at the top", 1000, "1\n596:31:23,000 --> 596:31:23,647\n",
          "1\n596:31:23,647 --> 596:31:23,647\n", 0, 0, 1},
+        {"short fields are written out whole", 1000, "9999\n00:00:0,500 --> 00:00:2,00\n1\n00:01:39 --> 00:01:41,04\n",
+         "9999\n00:00:01,500 --> 00:00:03,000\n1\n00:01:40,000 --> 00:01:42,004\n", 0, 0, 0},
         {"unreadable timing lines stay and are counted", 1000,
-         "1\n00:00:0x,000 --> 00:00:02,000\nA\n\n9999\n00:00:0,500 --> 00:00:2,00\nB\n00:00:01,000 --> 00:00:02,000x\n",
-         "1\n00:00:0x,000 --> 00:00:02,000\nA\n\n9999\n00:00:0,500 --> 00:00:2,00\nB\n00:00:01,000 --> 00:00:02,000x\n",
-         3, 2, 0},
+         "1\n00:00:0x,000 --> 00:00:02,000\nA\n\n2\n00:00:01,000 --> 00:00:02,000x\nB\n-->\n",
+         "1\n00:00:0x,000 --> 00:00:02,000\nA\n\n2\n00:00:01,000 --> 00:00:02,000x\nB\n-->\n", 3, 2, 0},
         {"text with digits and dashes is text", 1000, "1\n00:00:01,000 --> 00:00:02,000\n1984 - 12:00:00,000 - >\n-- no\n",
          "1\n00:00:02,000 --> 00:00:03,000\n1984 - 12:00:00,000 - >\n-- no\n", 0, 0, 0},
         {"nothing", 1000, "", "", 0, 0, 0},

@@ -6,6 +6,7 @@
 #include "bytes/lead_reader.h"
 #include "retime/script_pass.h"
 #include "retime/subrip_pass.h"
+#include "retime/timing_line.h"
 #include "retime/webvtt_pass.h"
 
 namespace {
@@ -69,9 +70,10 @@ bool starts_as_subrip(LeadLines lines) {
         if (!next_lead_line(lines, text, length)) return false;
     } while (is_blank_line(text, length));
     if (!is_cue_number(text, length) || !next_lead_line(lines, text, length)) return false;
+    // A first timing line that cannot be read still makes the file SubRip: it is kept and counted.
     TimingLine split;
     SubripTime start, end;
-    return read_subrip_timing(text, length, split, start, end);
+    return read_subrip_timing(text, length, split, start, end) || holds_arrow(text, length);
 }
 
 }  // namespace

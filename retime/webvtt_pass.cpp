@@ -110,16 +110,27 @@ void handle_line(PassState& state, LineOutput& out, const Line& line, long line_
 }  // namespace
 
 bool read_webvtt_time(const char* text, std::size_t length, WebvttTime& time) {
-    long hours = 0, rest, milliseconds;
-    int digits = 0;
-    if (length > 9 && (!read_hours(text, length, hours, digits) || digits < 2)) return false;
-    const char* tail = digits > 0 ? text + digits + 1 : text;  // "mm:ss.ttt"
-    std::size_t expected = digits > 0 ? static_cast<std::size_t>(digits) + 10 : 9;
-    if (length != expected || !read_minutes_seconds(tail, rest)) return false;
-    if (tail[5] != '.' || !read_digits(tail + 6, 3, milliseconds)) return false;
-    long long value = hours * 3600000LL + rest + milliseconds;
-    if (value > largest_cue_time) return false;
-    time = WebvttTime{static_cast<TimeValue>(value), digits};
+    std::size_t at = 0, first_digits, count;
+    long first, minutes, seconds, milliseconds, hours = 0;
+    if (!read_digit_run(text, length, at, most_hour_digits, first, first_digits) || at == length || text[at++] != ':') {
+        return false;
+    }
+    if (!read_digit_run(text, length, at, 2, minutes, count) || count != 2) return false;
+    bool with_hours = at < length && text[at] == ':';
+    if (with_hours) {
+        ++at;
+        hours = first;
+        if (first_digits < 2 || !read_digit_run(text, length, at, 2, seconds, count) || count != 2) return false;
+    } else {
+        seconds = minutes;
+        minutes = first;
+        if (first_digits != 2) return false;
+    }
+    if (at == length || text[at++] != '.' || !read_digit_run(text, length, at, 3, milliseconds, count) || count != 3) {
+        return false;
+    }
+    if (at != length || !cue_time_value(hours, minutes, seconds, milliseconds, time.value)) return false;
+    time.hour_digits = with_hours ? first_digits : 0;
     return true;
 }
 

@@ -13,7 +13,7 @@ PassReport rewrite_webvtt(ByteReader input, ByteWriter output, ShiftRule rule);
 // A time as WebVTT writes it: "mm:ss.ttt", or "hh:mm:ss.ttt" with two or more hour digits.
 struct WebvttTime {
     TimeValue value;
-    int hour_digits;  // 0 for a time written without hours
+    std::size_t hour_digits;  // 0 for a time written without hours
 };
 
 // The whole text must be one time. False when it is not.

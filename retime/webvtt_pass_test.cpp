@@ -36,7 +36,7 @@ TEST(WebvttTime, ReadsMinutesOrHoursForms) {
         const char* text;
         bool read;
         TimeValue value;
-        int hour_digits;
+        std::size_t hour_digits;
     };
     const Case cases[] = {
         {"00:01.000", true, 1000, 0},
