@@ -17,11 +17,11 @@ TEST(ScriptPass, KeepsSectionsAfterTheEventsAndReportsUntimedEvents) {
 
 TEST(ScriptPass, WarnsWhenThereIsNoEventsSection) {
     Folder folder;
-    write_file(folder / "in.srt", "1\n00:00:01,000 --> 00:00:02,000\nHello\n");
-    Outcome outcome = run_vaxlim({folder / "in.srt", folder / "out.srt"});
-    EXPECT_EQ(outcome.console, summary(folder / "in.srt", folder / "out.srt", "+0:00:00.00") +
-                                   "Предупреждение: в файле '" + (folder / "in.srt") +
+    write_file(folder / "in.txt", "hello\nworld\n");
+    Outcome outcome = run_vaxlim({folder / "in.txt", folder / "out.txt"});
+    EXPECT_EQ(outcome.console, summary(folder / "in.txt", folder / "out.txt", "+0:00:00.00") +
+                                   "Предупреждение: в файле '" + (folder / "in.txt") +
                                    "' нет раздела [Events], время не изменено\n");
-    EXPECT_EQ(read_file(folder / "out.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n");
+    EXPECT_EQ(read_file(folder / "out.txt"), "hello\r\nworld\r\n");
     EXPECT_EQ(outcome.status, exit_finished);
 }

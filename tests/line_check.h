@@ -71,3 +71,157 @@ inline bool ssa_line_same_or_moved(const std::string& in, const std::string& out
            time_field_value(out, comma + 1, out_start) && time_field_value(out, comma + 12, out_end) &&
            out_start == shown_moved_time(start, shift) && out_end == shown_moved_time(end, shift);
 }
+
+// SubRip and WebVTT, read by hand the way their users write them.
+#include <cstdio>
+
+constexpr long long largest_cue_time_by_hand = 2147483647;  // what a 32-bit millisecond count holds
+
+struct HandCueTime {
+    long long value;
+    int hour_digits;  // 0: WebVTT minutes and seconds only
+    char separator;
+    std::size_t length;
+};
+
+inline std::size_t digit_run(const std::string& text, std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return end - at;
+}
+
+inline long long digits_value(const std::string& text, std::size_t at, std::size_t count) {
+    long long value = 0;
+    for (std::size_t i = 0; i < count; ++i) value = value * 10 + (text[at + i] - '0');
+    return value;
+}
+
+// SubRip: h:m:s with hours of 1 to 9 digits, minutes and seconds of one or two,
+// then ',' or '.' and 1 to 3 digits counting milliseconds, or nothing.
+// WebVTT: mm:ss.ttt or hh:mm:ss.ttt, hours of 2 to 9 digits.
+inline bool hand_cue_time(const std::string& text, std::size_t at, bool webvtt, HandCueTime& time) {
+    std::size_t start = at;
+    std::size_t parts[3], lengths[3];
+    int count = 0;
+    for (;;) {
+        std::size_t run = digit_run(text, at);
+        if (run == 0) return false;
+        parts[count] = at;
+        lengths[count++] = run;
+        at += run;
+        if (count == 3 || at >= text.size() || text[at] != ':') break;
+        ++at;
+    }
+    if (count < 2 || (count == 2 && !webvtt)) return false;
+    char separator = at < text.size() ? text[at] : ' ';
+    std::size_t fraction = 0;
+    if (separator == '.' || (separator == ',' && !webvtt)) fraction = digit_run(text, at + 1);
+    if (webvtt ? fraction != 3 : fraction > 3) return false;
+    if (fraction == 0) separator = ',';
+    std::size_t end = fraction == 0 ? at : at + 1 + fraction;
+    if (end < text.size() && std::string("0123456789:.,").find(text[end]) != std::string::npos) return false;
+    std::size_t hours = count == 3 ? lengths[0] : 0, m = count == 3 ? 1 : 0;
+    if (count == 3 && (hours > 9 || hours < (webvtt ? 2u : 1u))) return false;
+    std::size_t shortest = webvtt ? 2 : 1;
+    if (lengths[m] < shortest || lengths[m] > 2 || lengths[m + 1] < shortest || lengths[m + 1] > 2) return false;
+    long long minutes = digits_value(text, parts[m], lengths[m]);
+    long long seconds = digits_value(text, parts[m + 1], lengths[m + 1]);
+    if (minutes > 59 || seconds > 59) return false;
+    long long value = (count == 3 ? digits_value(text, parts[0], lengths[0]) * 3600000 : 0) + minutes * 60000 +
+                      seconds * 1000 + digits_value(text, at + 1, fraction);
+    if (value > largest_cue_time_by_hand) return false;
+    time = HandCueTime{value, static_cast<int>(hours), separator, end - start};
+    return true;
+}
+
+inline std::string shown_cue_time(const HandCueTime& time, long long value, bool webvtt) {
+    char text[40];
+    long long hours = value / 3600000, minutes = value / 60000 % 60, seconds = value / 1000 % 60, ms = value % 1000;
+    if (webvtt && time.hour_digits == 0 && hours == 0) {
+        std::snprintf(text, sizeof text, "%02lld:%02lld.%03lld", minutes, seconds, ms);
+    } else {
+        int width = time.hour_digits > 0 ? time.hour_digits : 2;
+        std::snprintf(text, sizeof text, "%0*lld:%02lld:%02lld%c%03lld", width, hours, minutes, seconds,
+                      time.separator, ms);
+    }
+    return text;
+}
+
+inline long long moved_cue_value(long long value, long shift) {
+    long long moved = value + shift;
+    return moved < 0 ? 0 : moved > largest_cue_time_by_hand ? largest_cue_time_by_hand : moved;
+}
+
+// A timing line "start --> end rest" with both times moved; false when the line is none.
+inline bool moved_timing_line(const std::string& in, long shift, bool webvtt, std::string& moved) {
+    std::size_t at = in.find_first_not_of(" \t");
+    HandCueTime start, end;
+    if (at == std::string::npos || !hand_cue_time(in, at, webvtt, start)) return false;
+    std::size_t arrow = in.find_first_not_of(" \t", at + start.length);
+    if (arrow == std::string::npos || in.compare(arrow, 3, "-->") != 0) {
+        if (webvtt || arrow == std::string::npos || in.compare(arrow, 3, "- >") != 0) return false;
+    }
+    std::size_t end_at = in.find_first_not_of(" \t", arrow + 3);
+    if (end_at == std::string::npos || !hand_cue_time(in, end_at, webvtt, end)) return false;
+    std::size_t rest = end_at + end.length;
+    if (rest < in.size() && in[rest] != ' ' && in[rest] != '\t') return false;
+    moved = in.substr(0, at) + shown_cue_time(start, moved_cue_value(start.value, shift), webvtt) +
+            in.substr(at + start.length, end_at - at - start.length) +
+            shown_cue_time(end, moved_cue_value(end.value, shift), webvtt) + in.substr(rest);
+    return true;
+}
+
+// A SubRip line as it must come out: a timing line moved, any other line as it was.
+inline std::string subrip_line_out(const std::string& in, long shift) {
+    std::string moved;
+    return moved_timing_line(in, shift, false, moved) ? moved : in;
+}
+
+// WebVTT lines as they must come out, in order: after the first line, a timing
+// line moves and the "<time>" stamps of its cue's text move with it.
+struct WebvttReading {
+    long shift;
+    bool first = true;
+    bool in_cue = false;
+};
+
+inline std::string webvtt_line_out(WebvttReading& reading, const std::string& in) {
+    if (reading.first) {
+        reading.first = false;
+        return in;
+    }
+    std::string moved;
+    if (moved_timing_line(in, reading.shift, true, moved)) {
+        reading.in_cue = true;
+        return moved;
+    }
+    if (in.empty() || in.find("-->") != std::string::npos) reading.in_cue = false;
+    if (!reading.in_cue) return in;
+    std::string out;
+    std::size_t at = 0;
+    for (std::size_t open; (open = in.find('<', at)) != std::string::npos; at = open + 1) {
+        HandCueTime time;
+        out += in.substr(at, open + 1 - at);
+        if (hand_cue_time(in, open + 1, true, time) && open + 1 + time.length < in.size() &&
+            in[open + 1 + time.length] == '>') {
+            out += shown_cue_time(time, moved_cue_value(time.value, reading.shift), true);
+            open += time.length;
+        }
+    }
+    return out + in.substr(at);
+}
+
+// The line ends as simple_lines splits the text: "" for a last line without one.
+inline std::vector<std::string> simple_line_ends(const std::string& bytes) {
+    std::vector<std::string> ends;
+    std::size_t i = 0, line_start = 0;
+    for (; i < bytes.size() && bytes[i] != '\x1A'; ++i) {
+        if (bytes[i] != '\n' && bytes[i] != '\r') continue;
+        bool pair = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+        ends.push_back(pair ? "\r\n" : bytes[i] == '\n' ? "\n" : "\r");
+        i += pair;
+        line_start = i + 1;
+    }
+    if (line_start < i) ends.push_back("");
+    return ends;
+}

@@ -1,0 +1,171 @@
+// SubRip and WebVTT files: known by their content, retimed by every option, byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "line_check.h"
+#include "simple_lines.h"
+
+namespace {
+
+const std::string table_listing = "00: 0:01:00.00 - 0:01:02.00\n01: 0:02:00.00 - 0:02:06.00\n";
+
+std::string table_summary(const std::string& input, const std::string& output, const std::string& title) {
+    return "\nВходной файл '" + input + "'\nВыходной файл '" + output + "'\n" + title + table_listing;
+}
+
+// UTF-16 of ASCII text, with its byte order mark.
+std::string utf16(const std::string& text, bool big_endian) {
+    std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : text) bytes += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+}
+
+}  // namespace
+
+TEST(SubripWebvtt, EveryOptionMovesEveryCue) {
+    struct Case {
+        std::string option;
+        const char* expected;  // the fixture's name between "basic." and the format's
+        std::string console_rest;  // after the names; empty: a table's listing
+        const char* title;
+    };
+    const std::string video = fixtures + "/video/";
+    const Case cases[] = {
+        {"-t+0:00:05.00", "plus5", "Сдвинуть время на +0:00:05.00\n", nullptr},
+        {"-f-" + video + "25fps.avi", "minus1", "Сдвинуть время на -0:00:01.00\n", nullptr},
+        // 3336 ms: these formats take every millisecond of it
+        {"-f+" + video + "ntsc-100-frames.avi", "plus3336", "Сдвинуть время на +0:00:03.33\n", nullptr},
+        {"-h" + fixtures + "/table-a.txt", "hard", "", "Используемые сдвиги (жёсткие):\n"},
+        {"-s" + fixtures + "/table-a.txt", "soft", "", "Используемые сдвиги (плавные):\n"},
+    };
+    for (const char* format : {"srt", "vtt"}) {
+        for (const Case& c : cases) {
+            Folder folder;
+            std::string input = fixtures + "/basic." + format, output = folder / (std::string("out.") + format);
+            Outcome outcome = run_vaxlim({input, output, c.option});
+            std::string label = std::string(format) + " " + c.expected;
+            std::string names = "\nВходной файл '" + input + "'\nВыходной файл '" + output + "'\n";
+            EXPECT_EQ(outcome.console, c.title ? table_summary(input, output, c.title) : names + c.console_rest) << label;
+            EXPECT_EQ(read_file(output), fixture(std::string("basic.") + c.expected + "." + format)) << label;
+            EXPECT_EQ(outcome.status, exit_finished) << label;
+        }
+    }
+}
+
+TEST(SubripWebvtt, TheContentTellsTheFormatNotTheName) {
+    struct Case {
+        const char* fixture;
+        const char* misnamed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"basic.srt", "film.ass", "basic.plus5.srt"},
+        {"basic.vtt", "film.srt", "basic.plus5.vtt"},
+        {"basic.srt", "film", "basic.plus5.srt"},
+        {"basic.ass", "film.vtt", "basic.plus5.ass"},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        write_file(folder / c.misnamed, fixture(c.fixture));
+        Outcome outcome = run_vaxlim({folder / c.misnamed, folder / "out", "-t+0:00:05.00"});
+        EXPECT_EQ(outcome.console, summary(folder / c.misnamed, folder / "out", "+0:00:05.00")) << c.misnamed;
+        EXPECT_EQ(read_file(folder / "out"), fixture(c.expected)) << c.misnamed;
+        EXPECT_EQ(outcome.status, exit_finished) << c.misnamed;
+    }
+}
+
+TEST(SubripWebvtt, LineEndsMarksAndEncodingsStayAsTheyWere) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"blank lines before the first cue", "\r\n\r\n1\r\n00:00:01,000 --> 00:00:02,000\r\nx\r\n",
+         "\r\n\r\n1\r\n00:00:06,000 --> 00:00:07,000\r\nx\r\n"},
+        {"CR only", "WEBVTT\r\r00:01.000 --> 00:02.000\r<00:01.500>x\r", "WEBVTT\r\r00:06.000 --> 00:07.000\r<00:06.500>x\r"},
+        {"mixed ends, none at the last", "\xEF\xBB\xBF" "1\n00:00:01,000 --> 00:00:02,000\r\nx\r\n\n2\r00:00:03.000 --> 00:00:04.000",
+         "\xEF\xBB\xBF" "1\n00:00:06,000 --> 00:00:07,000\r\nx\r\n\n2\r00:00:08.000 --> 00:00:09.000"},
+        {"UTF-16LE", utf16("1\n00:00:01,000 --> 00:00:02,000\nx\n", false),
+         utf16("1\n00:00:06,000 --> 00:00:07,000\nx\n", false)},
+        {"UTF-16BE", utf16("WEBVTT\r\n\r\n00:01.000 --> 00:02.000\r\n", true),
+         utf16("WEBVTT\r\n\r\n00:06.000 --> 00:07.000\r\n", true)},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        write_file(folder / "in", c.input);
+        Outcome outcome = run_vaxlim({folder / "in", folder / "out", "-t+0:00:05.00"});
+        EXPECT_EQ(outcome.console, summary(folder / "in", folder / "out", "+0:00:05.00")) << c.name;
+        EXPECT_EQ(read_file(folder / "out"), c.output) << c.name;
+        EXPECT_EQ(outcome.status, exit_finished) << c.name;
+    }
+}
+
+TEST(SubripWebvtt, TimingLinesThatCannotBeReadAreKeptAndCounted) {
+    const std::string input = "1\n00:00:0x,000 --> 00:00:02,000\na\n\n2\n00:00:03,000 --> 00:00:04,000\nb\n";
+    Folder folder;
+    write_file(folder / "in.srt", input);
+    Outcome outcome = run_vaxlim({folder / "in.srt", folder / "out.srt", "-t+0:00:05.00"});
+    EXPECT_EQ(read_file(folder / "out.srt"), "1\n00:00:0x,000 --> 00:00:02,000\na\n\n2\n00:00:08,000 --> 00:00:09,000\nb\n");
+    EXPECT_NE(outcome.console.find("оставленных без изменений: 1\n"), std::string::npos) << outcome.console;
+    EXPECT_EQ(outcome.console.find("[Events]"), std::string::npos) << outcome.console;
+    EXPECT_EQ(outcome.status, exit_finished);
+}
+
+namespace {
+
+// One byte a UTF-16 unit: enough to compare lines and read ASCII digits.
+std::string narrow_utf16le(const std::string& bytes) {
+    std::string narrow;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        unsigned unit = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
+        narrow += static_cast<char>(unit < 0x80 ? unit : 0x80 | unit % 127);
+    }
+    return narrow;
+}
+
+bool ends_with(const std::string& name, const std::string& tail) {
+    return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+TEST(Corpus, RealSubripAndWebvttFilesChangeOnlyInTheirTimes) {
+    std::vector<std::string> names = corpus_names();
+    if (names.empty()) GTEST_SKIP() << "no corpus folder at " CORPUS_FOLDER;
+    int files = 0;
+    for (const std::string& name : names) {
+        bool webvtt = ends_with(name, ".vtt");
+        if (!webvtt && !ends_with(name, ".srt")) continue;
+        ++files;
+        for (long shift : {2000L, -1500L}) {
+            std::string path = std::string(CORPUS_FOLDER) + "/" + name;
+            std::string input = read_file(path);
+            Folder folder;
+            Outcome outcome = run_vaxlim({path, folder / "out", shift > 0 ? "-t+0:00:02.00" : "-t-0:00:01.50"});
+            ASSERT_EQ(outcome.status, exit_finished) << name;
+            std::string output = read_file(folder / "out");
+            if (input.compare(0, 2, "\xFF\xFE") == 0) {
+                EXPECT_EQ(output.substr(0, 2), "\xFF\xFE") << name;
+                input = narrow_utf16le(input);
+                output = narrow_utf16le(output);
+            }
+            std::vector<std::string> in = simple_lines(input), out = simple_lines(output);
+            EXPECT_EQ(simple_line_ends(input), simple_line_ends(output)) << name;
+            WebvttReading reading{shift};
+            LineMatch match = match_lines(in, out, [&](const std::string& line, const std::string& written) {
+                return (webvtt ? webvtt_line_out(reading, line) : subrip_line_out(line, shift)) == written;
+            });
+            ASSERT_EQ(match.lost, in.size()) << name << ": input line " << match.lost + 1 << " lost or damaged";
+            EXPECT_EQ(out.size(), in.size()) << name << ": lines added or dropped";
+            // Its times are none of the WebVTT forms (no fraction, or two digits of it): all stay, counted.
+            if (name != "vtt-astisub-old-region-short-times-bom.vtt") {
+                EXPECT_GT(match.moved, 0u) << name;
+            }
+        }
+    }
+    EXPECT_GE(files, 3);
+}
