@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes a large realistic ASS script (CR LF, styles, override tags, karaoke, drawings), the same
-bytes for the same seed and size."""
+"""Writes a large realistic ASS script (CR LF, styles, override tags, karaoke, drawings), or with
+"srt" as third argument a large SubRip file (CR LF, numbered cues of one or two lines, some tags), the
+same bytes for the same seed and size."""
 import random
 import sys
 
@@ -41,10 +42,42 @@ def text(rng):
     return "{\\an7\\pos(0,0)\\p1}m 0 0 l " + points + "{\\p0}"
 
 
+def srt_time(ms):
+    return "%02d:%02d:%02d,%03d" % (ms // 3600000, ms // 60000 % 60, ms // 1000 % 60, ms % 1000)
+
+
+def srt_text(rng):
+    lines = []
+    for _ in range(1 if rng.random() < 0.6 else 2):
+        words = " ".join(rng.choice(WORDS) for _ in range(rng.randint(2, 9)))
+        lines.append("<i>" + words + "</i>" if rng.random() < 0.1 else ("- " if rng.random() < 0.1 else "") + words)
+    return "\r\n".join(lines)
+
+
+def subrip(size, rng, out):
+    written = 0
+    block = []
+    start = 0
+    number = 0
+    while written < size:
+        number += 1
+        start = (start + rng.randint(0, 4000)) % 35000000
+        block.append("%d\r\n%s --> %s\r\n%s\r\n\r\n" % (
+            number, srt_time(start), srt_time(start + rng.randint(500, 6000)), srt_text(rng)))
+        if len(block) >= 4000:
+            data = "".join(block).encode("utf-8")
+            out.write(data)
+            written += len(data)
+            block = []
+    out.write("".join(block).encode("utf-8"))
+
+
 def main():
     size = int(sys.argv[1]) * 1024 * 1024
     rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 1)
     out = sys.stdout.buffer
+    if len(sys.argv) > 3 and sys.argv[3] == "srt":
+        return subrip(size, rng, out)
     written = 0
     block = [header()]
     start = 0

@@ -66,9 +66,9 @@ def measure_in_turn(commands, output, runs=RUNS):
     return [(statistics.median(r[0] for r in result), max(r[1] for r in result)) for result in results]
 
 
-def generate(path, megabytes, seed=1):
+def generate(path, megabytes, seed=1, kind="ass"):
     with open(path, "wb") as out:
-        subprocess.run([sys.executable, os.path.join(HERE, "generate.py"), str(megabytes), str(seed)],
+        subprocess.run([sys.executable, os.path.join(HERE, "generate.py"), str(megabytes), str(seed), kind],
                        stdout=out, check=True)
 
 
@@ -150,6 +150,21 @@ def peers(vaxlim, folder, vaxlim_rate):
         print("aeidon: not installed (apt-get install python3-aeidon)")
 
 
+def subrip(vaxlim, folder):
+    """A SubRip file of the same size, against cat of it, in turn."""
+    big = os.path.join(folder, "big.srt")
+    generate(big, 200, kind="srt")
+    size = os.path.getsize(big)
+    out = os.path.join(folder, "out.srt")
+    print("SubRip: %.1f MB, CR LF" % (size / 1e6))
+    cases = [("cat in > out, SubRip", ["sh", "-c", 'cat "$0" > "$1"', big, out]),
+             ("vaxlim -t+0:00:05.00, SubRip", [vaxlim, big, out, "-t+0:00:05.00"])]
+    results = measure_in_turn([command for _, command in cases], out)
+    cat_rate = row(cases[0][0], size, *results[0])
+    row(cases[1][0], size, *results[1], cat_rate)
+    os.remove(big)
+
+
 def main():
     vaxlim = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build", "vaxlim"))
     folder = tempfile.mkdtemp(prefix="vaxlim-bench-")
@@ -177,6 +192,7 @@ def main():
         vaxlim_rate = row(cases[1][0], size, *results[1], cat_rate)
         for (name, _), (wall, rss) in zip(cases[2:], results[2:]):
             row(name, size, wall, rss, cat_rate)
+        subrip(vaxlim, folder)
         for name, path in (("10 MB", small), ("1 GB", huge)):
             wall, rss = measure([vaxlim, path, out, "-t+0:00:05.00"], out, runs=3)
             row("vaxlim -t, " + name + " script", os.path.getsize(path), wall, rss)
