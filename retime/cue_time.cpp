@@ -2,6 +2,31 @@
 
 #include "retime/timing_line.h"
 
+namespace {
+
+// "00" to "99", two characters a number: most time digits are written in pairs.
+struct DigitPairs {
+    char text[200];
+};
+
+constexpr DigitPairs make_digit_pairs() {
+    DigitPairs pairs{};
+    for (int n = 0; n < 100; ++n) {
+        pairs.text[2 * n] = static_cast<char>('0' + n / 10);
+        pairs.text[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}
+
+constexpr DigitPairs digit_pairs = make_digit_pairs();
+
+void put_pair(char* out, TimeValue n) {
+    out[0] = digit_pairs.text[2 * n];
+    out[1] = digit_pairs.text[2 * n + 1];
+}
+
+}  // namespace
+
 bool read_digit_run(const char* text, std::size_t length, std::size_t& at, std::size_t most, long& value,
                     std::size_t& count) {
     value = 0;
@@ -22,25 +47,36 @@ bool cue_time_value(long hours, long minutes, long seconds, long milliseconds, T
     return true;
 }
 
+std::size_t hours_length(TimeValue value, std::size_t digits) {
+    std::size_t count = 1;
+    for (TimeValue hours = value / 3600000; hours >= 10; hours /= 10) ++count;
+    return count > digits ? count : digits;
+}
+
 std::size_t write_hours(char* out, TimeValue value, std::size_t digits) {
+    TimeValue hours = value / 3600000;
+    if (hours < 100 && digits <= 2) {  // nearly every time
+        if (hours >= 10 || digits == 2) {
+            put_pair(out, hours);
+            return 2;
+        }
+        out[0] = static_cast<char>('0' + hours);
+        return 1;
+    }
     char reversed[12];
     std::size_t count = 0;
-    for (TimeValue hours = value / 3600000; hours > 0 || count < digits; hours /= 10) {
-        reversed[count++] = static_cast<char>('0' + hours % 10);
-    }
+    for (; hours > 0 || count < digits; hours /= 10) reversed[count++] = static_cast<char>('0' + hours % 10);
     for (std::size_t i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
     return count;
 }
 
 void write_minutes_to_milliseconds(char* out, TimeValue value, char separator) {
-    TimeValue minutes = value / 60000 % 60, seconds = value / 1000 % 60, milliseconds = value % 1000;
-    out[0] = static_cast<char>('0' + minutes / 10);
-    out[1] = static_cast<char>('0' + minutes % 10);
+    TimeValue seconds = value / 1000, minutes = seconds / 60;
+    TimeValue milliseconds = value - seconds * 1000;
+    put_pair(out, minutes % 60);
     out[2] = ':';
-    out[3] = static_cast<char>('0' + seconds / 10);
-    out[4] = static_cast<char>('0' + seconds % 10);
+    put_pair(out + 3, seconds - minutes * 60);
     out[5] = separator;
     out[6] = static_cast<char>('0' + milliseconds / 100);
-    out[7] = static_cast<char>('0' + milliseconds / 10 % 10);
-    out[8] = static_cast<char>('0' + milliseconds % 10);
+    put_pair(out + 7, milliseconds % 100);
 }

@@ -16,6 +16,8 @@ bool read_digit_run(const char* text, std::size_t length, std::size_t& at, std::
 // False when the time is past what can be written back.
 bool cue_time_value(long hours, long minutes, long seconds, long milliseconds, TimeValue& value);
 
+// How many digits the value's hours take, at least the given number.
+std::size_t hours_length(TimeValue value, std::size_t digits);
 // Writes the value's hours with at least the given digits; returns the length.
 std::size_t write_hours(char* out, TimeValue value, std::size_t digits);
 // Writes "mm:ss" then separator then "ttt": 9 characters.

@@ -1,5 +1,7 @@
 #include "retime/subrip_pass.h"
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "bytes/line_pipe.h"
@@ -19,11 +21,63 @@ void put_timing_line(PassState& state, LineOutput& out, const Line& line, const 
     EventTimes times = retime_event(state.rule, EventTimes{start.value, end.value}, largest_cue_time, state.report);
     start.value = times.start;
     end.value = times.end;
-    char start_text[subrip_time_room], end_text[subrip_time_room];
     LineEdit edit = start_line_edit(line, state.scratch);
-    replace_in_line(edit, split.start_at, split.start_length, start_text, write_subrip_time(start_text, start));
-    replace_in_line(edit, split.end_at, split.end_length, end_text, write_subrip_time(end_text, end));
+    write_subrip_time(room_in_line(edit, split.start_at, split.start_length, subrip_time_length(start)), start);
+    write_subrip_time(room_in_line(edit, split.end_at, split.end_length, subrip_time_length(end)), end);
     put_edited_line(out, edit);
+}
+
+bool is_digit(char c) {
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+std::uint64_t load_word(const char* bytes, std::size_t count) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, count);
+    return word;
+}
+
+// Each byte of the word is '0' to '9': adding 6 leaves a byte's high half at 3 only for those.
+bool are_all_digits(std::uint64_t word) {
+    const std::uint64_t zeros = 0x3030303030303030, high_halves = 0xF0F0F0F0F0F0F0F0, sixes = 0x0606060606060606;
+    return (((word & high_halves) ^ zeros) | (((word + sixes) & high_halves) ^ zeros)) == 0;
+}
+
+// "hh:mm:ss,mmm" (or '.') at text, read as two words (the first byte of a word lowest).
+bool read_usual_time(const char* text, SubripTime& time) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the words are read little-endian");
+    const std::uint64_t zeros = 0x3030303030303030;
+    const std::uint64_t colons_at = 0x0000FF0000FF0000, colons = 0x00003A00003A0000;  // places 2 and 5
+    std::uint64_t head = load_word(text, 8), tail = load_word(text + 8, 4);  // "hh:mm:ss" and ",mmm"
+    char separator = static_cast<char>(tail & 0xFF);
+    if ((head & colons_at) != colons || (separator != ',' && separator != '.')) return false;
+    head = (head & ~colons_at) | (zeros & colons_at);
+    tail = (tail & ~std::uint64_t{0xFF}) | (zeros & ~std::uint64_t{0xFFFFFF00});
+    if (!are_all_digits(head) || !are_all_digits(tail)) return false;
+    head -= zeros;
+    tail -= zeros;
+    std::uint64_t pairs = head * 10 + (head >> 8);  // each byte ten times itself plus the next
+    TimeValue minutes = static_cast<TimeValue>(pairs >> 24 & 0xFF), seconds = static_cast<TimeValue>(pairs >> 48 & 0xFF);
+    if (minutes >= 60 || seconds >= 60) return false;
+    TimeValue milliseconds = static_cast<TimeValue>((tail >> 8 & 0xFF) * 100 + (tail >> 16 & 0xFF) * 10 + (tail >> 24 & 0xFF));
+    time.value = static_cast<TimeValue>(pairs & 0xFF) * 3600000 + minutes * 60000 + seconds * 1000 + milliseconds;
+    time.hour_digits = 2;
+    time.separator = separator;
+    return true;
+}
+
+// Nearly every timing line is "hh:mm:ss,mmm --> hh:mm:ss,mmm", alone or before a blank: read
+// without a search. Any other form goes the longer way.
+bool read_usual_timing(const char* text, std::size_t length, TimingLine& split, SubripTime& start, SubripTime& end) {
+    const std::size_t usual_length = 29;
+    if (length < usual_length || (length > usual_length && text[usual_length] != ' ' && text[usual_length] != '\t')) {
+        return false;
+    }
+    if (std::memcmp(text + 12, " --> ", 5) != 0 || !read_usual_time(text, start) || !read_usual_time(text + 17, end)) {
+        return false;
+    }
+    split = TimingLine{0, 12, 17, 12};
+    return true;
 }
 
 }  // namespace
@@ -50,6 +104,10 @@ bool read_subrip_time(const char* text, std::size_t length, SubripTime& time) {
     return true;
 }
 
+std::size_t subrip_time_length(const SubripTime& time) {
+    return hours_length(time.value, time.hour_digits) + 10;
+}
+
 std::size_t write_subrip_time(char* out, const SubripTime& time) {
     std::size_t length = write_hours(out, time.value, time.hour_digits);
     out[length] = ':';
@@ -58,6 +116,8 @@ std::size_t write_subrip_time(char* out, const SubripTime& time) {
 }
 
 bool read_subrip_timing(const char* text, std::size_t length, TimingLine& split, SubripTime& start, SubripTime& end) {
+    if (read_usual_timing(text, length, split, start, end)) return true;
+    if (length == 0 || !(is_digit(text[0]) || text[0] == ' ' || text[0] == '\t')) return false;  // text
     return split_timing_line(text, length, true, split) &&
            read_subrip_time(text + split.start_at, split.start_length, start) &&
            read_subrip_time(text + split.end_at, split.end_length, end);

@@ -22,8 +22,9 @@ struct SubripTime {
 // The whole text must be one time. False when it is not.
 bool read_subrip_time(const char* text, std::size_t length, SubripTime& time);
 // The time in the form it was read, hours widened when the value needs it,
-// minutes and seconds of two digits, milliseconds of three; out has room for subrip_time_room characters. Returns the length.
-constexpr std::size_t subrip_time_room = 24;
+// minutes and seconds of two digits, milliseconds of three: its length, and
+// the time written in that many characters.
+std::size_t subrip_time_length(const SubripTime& time);
 std::size_t write_subrip_time(char* out, const SubripTime& time);
 
 // A line that is a timing line both of whose times can be read.

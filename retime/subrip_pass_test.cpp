@@ -83,8 +83,10 @@ TEST(SubripTime, IsWrittenInItsOwnFormWithMoreHourDigitsOnlyWhenNeeded) {
         {{2147483647, 1, ','}, "596:31:23,647"},
     };
     for (const Case& c : cases) {
-        char out[subrip_time_room];
-        EXPECT_EQ(std::string(out, write_subrip_time(out, c.time)), c.text);
+        char out[24];
+        std::size_t length = write_subrip_time(out, c.time);
+        EXPECT_EQ(subrip_time_length(c.time), length) << c.text;
+        EXPECT_EQ(std::string(out, length), c.text);
     }
 }
 
@@ -111,6 +113,12 @@ TEST(RewriteSubrip, MovesTimingLinesAndKeepsEveryOtherByte) {
          "7\n00:00:38.750   -->00:00:41.878  X1:243 X2:478 Y1:374 Y2:410\n", 0, 0, 0},
         {"text after the end time", -894, "421\r\n00:31:37,894 --> 00:31:39,928 hack the gibson\r\n",
          "421\r\n00:31:37,000 --> 00:31:39,034 hack the gibson\r\n", 0, 0, 0},
+        {"the usual form, then a tab", 1000, "1\n00:00:01,000 --> 00:00:02,000\tX1:1\n",
+         "1\n00:00:02,000 --> 00:00:03,000\tX1:1\n", 0, 0, 0},
+        {"the usual form, out of range or run on", 1000,
+         "1\n00:61:00,000 --> 00:00:02,000\n2\n00:00:01,000 --> 00:00:02,0001\n3\n00:00:01;000 --> 00:00:02,000\n",
+         "1\n00:61:00,000 --> 00:00:02,000\n2\n00:00:01,000 --> 00:00:02,0001\n3\n00:00:01;000 --> 00:00:02,000\n",
+         3, 2, 0},
         {"a mangled arrow", 1000, "94\n00:07:02,636 - > 00:07:04,792\n", "94\n00:07:03,636 - > 00:07:05,792\n", 0, 0, 0},
         {"hours widen", 2000, "1\n9:59:59,000 --> 9:59:59,900\nx\n", "1\n10:00:01,000 --> 10:00:01,900\nx\n", 0, 0, 0},
         {"each time widens alone", 2000, "1\n09:59:57,000 --> 99:59:59,000 a\n",

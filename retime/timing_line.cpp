@@ -66,18 +66,17 @@ LineEdit start_line_edit(const Line& line, std::vector<char>& scratch) {
     return edit;
 }
 
-void replace_in_line(LineEdit& edit, std::size_t at, std::size_t length, const char* text, std::size_t text_length) {
-    if (!edit.in_scratch && text_length == length) {
-        std::memcpy(edit.line.text + at, text, length);
-        return;
-    }
+char* room_in_line(LineEdit& edit, std::size_t at, std::size_t length, std::size_t new_length) {
+    if (!edit.in_scratch && new_length == length) return edit.line.text + at;
+    std::vector<char>& scratch = *edit.scratch;
     if (!edit.in_scratch) {
-        edit.scratch->clear();
+        scratch.clear();
         edit.in_scratch = true;
     }
-    edit.scratch->insert(edit.scratch->end(), edit.line.text + edit.copied, edit.line.text + at);
-    edit.scratch->insert(edit.scratch->end(), text, text + text_length);
+    scratch.insert(scratch.end(), edit.line.text + edit.copied, edit.line.text + at);
     edit.copied = at + length;
+    scratch.resize(scratch.size() + new_length);
+    return scratch.data() + scratch.size() - new_length;
 }
 
 void put_edited_line(LineOutput& out, LineEdit& edit) {

@@ -30,7 +30,7 @@ bool split_timing_line(const char* text, std::size_t length, bool broken_arrow, 
 
 // A line whose times are replaced left to right: in place while each new time
 // is as long as the old one, then in scratch (kept by the pass, so that its
-// room is made once).
+// room is made once). The new times are written straight where they go.
 struct LineEdit {
     Line line;
     std::vector<char>* scratch;
@@ -39,6 +39,7 @@ struct LineEdit {
 };
 
 LineEdit start_line_edit(const Line& line, std::vector<char>& scratch);
-void replace_in_line(LineEdit& edit, std::size_t at, std::size_t length, const char* text, std::size_t text_length);
+// Where to write new_length characters that take the place of length bytes at at.
+char* room_in_line(LineEdit& edit, std::size_t at, std::size_t length, std::size_t new_length);
 // The line as edited, with its own line end.
 void put_edited_line(LineOutput& out, LineEdit& edit);

@@ -44,8 +44,7 @@ bool read_webvtt_timing(const Line& line, TimingLine& split, WebvttTime& start, 
 }
 
 void replace_time(LineEdit& edit, std::size_t at, std::size_t length, const WebvttTime& time) {
-    char text[webvtt_time_room];
-    replace_in_line(edit, at, length, text, write_webvtt_time(text, time));
+    write_webvtt_time(room_in_line(edit, at, length, webvtt_time_length(time)), time);
 }
 
 void put_timing_line(PassState& state, LineOutput& out, const Line& line, const TimingLine& split, WebvttTime start,
@@ -107,6 +106,10 @@ void handle_line(PassState& state, LineOutput& out, const Line& line, long line_
     put_line(out, line, line.end);
 }
 
+bool has_hours(const WebvttTime& time) {
+    return time.hour_digits > 0 || time.value >= one_hour;
+}
+
 }  // namespace
 
 bool read_webvtt_time(const char* text, std::size_t length, WebvttTime& time) {
@@ -134,9 +137,13 @@ bool read_webvtt_time(const char* text, std::size_t length, WebvttTime& time) {
     return true;
 }
 
+std::size_t webvtt_time_length(const WebvttTime& time) {
+    return has_hours(time) ? hours_length(time.value, time.hour_digits > 2 ? time.hour_digits : 2) + 10 : 9;
+}
+
 std::size_t write_webvtt_time(char* out, const WebvttTime& time) {
     std::size_t length = 0;
-    if (time.hour_digits > 0 || time.value >= one_hour) {
+    if (has_hours(time)) {
         length = write_hours(out, time.value, time.hour_digits > 2 ? time.hour_digits : 2);
         out[length++] = ':';
     }

@@ -19,6 +19,6 @@ struct WebvttTime {
 // The whole text must be one time. False when it is not.
 bool read_webvtt_time(const char* text, std::size_t length, WebvttTime& time);
 // The time in the form it was read; a time without hours gains them from one
-// hour on. out has room for webvtt_time_room characters. Returns the length.
-constexpr std::size_t webvtt_time_room = 24;
+// hour on: its length, and the time written in that many characters.
+std::size_t webvtt_time_length(const WebvttTime& time);
 std::size_t write_webvtt_time(char* out, const WebvttTime& time);

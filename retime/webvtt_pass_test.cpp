@@ -77,8 +77,10 @@ TEST(WebvttTime, GainsHoursAtOneHourAndKeepsThemOnceWritten) {
         {{360000000, 2}, "100:00:00.000"},
     };
     for (const Case& c : cases) {
-        char out[webvtt_time_room];
-        EXPECT_EQ(std::string(out, write_webvtt_time(out, c.time)), c.text);
+        char out[24];
+        std::size_t length = write_webvtt_time(out, c.time);
+        EXPECT_EQ(webvtt_time_length(c.time), length) << c.text;
+        EXPECT_EQ(std::string(out, length), c.text);
     }
 }
 
