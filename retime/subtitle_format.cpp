@@ -89,7 +89,9 @@ SubtitleFormat detect_subtitle_format(const char* data, std::size_t size, bool w
     return SubtitleFormat::script;
 }
 
-PassReport rewrite_subtitle_file(ByteReader input, ByteWriter output, ShiftRule rule) {
+// Kept out of the run's code around it, which runs once and which the compiler builds for size:
+// inlined there, the passes' loops lose their fast division.
+[[gnu::noinline]] PassReport rewrite_subtitle_file(ByteReader input, ByteWriter output, ShiftRule rule) {
     auto lead = std::make_unique<LeadReader>();
     if (!read_lead(*lead, input)) {
         PassReport report;
