@@ -135,16 +135,14 @@ inline bool hand_cue_time(const std::string& text, std::size_t at, bool webvtt, 
 }
 
 inline std::string shown_cue_time(const HandCueTime& time, long long value, bool webvtt) {
-    char text[40];
+    char rest[16];
     long long hours = value / 3600000, minutes = value / 60000 % 60, seconds = value / 1000 % 60, ms = value % 1000;
-    if (webvtt && time.hour_digits == 0 && hours == 0) {
-        std::snprintf(text, sizeof text, "%02lld:%02lld.%03lld", minutes, seconds, ms);
-    } else {
-        int width = time.hour_digits > 0 ? time.hour_digits : 2;
-        std::snprintf(text, sizeof text, "%0*lld:%02lld:%02lld%c%03lld", width, hours, minutes, seconds,
-                      time.separator, ms);
-    }
-    return text;
+    std::snprintf(rest, sizeof rest, "%02lld:%02lld%c%03lld", minutes, seconds, time.separator, ms);
+    if (webvtt && time.hour_digits == 0 && hours == 0) return rest;
+    std::string hour_text = std::to_string(hours);
+    std::size_t width = time.hour_digits > 0 ? static_cast<std::size_t>(time.hour_digits) : 2;
+    if (hour_text.size() < width) hour_text.insert(0, width - hour_text.size(), '0');
+    return hour_text + ":" + rest;
 }
 
 inline long long moved_cue_value(long long value, long shift) {
