@@ -64,5 +64,15 @@ const char* const table_lines_ignored_format =
 const char* const hard_table_title = "Используемые сдвиги (жёсткие):\n";
 const char* const soft_table_title = "Используемые сдвиги (плавные):\n";
 
+const char* const unknown_option_warning_format =
+    "Предупреждение: параметр '%s' не распознан, время только переформатировано\n";
+const char* const output_like_option_warning_format =
+    "Предупреждение: имя выходного файла '%s' похоже на параметр; файл записан под этим именем\n";
+const char* const one_point_hard_table_warning =
+    "Предупреждение: жёсткий сдвиг по одной точке ничего не меняет; вторая точка задаёт конец сдвига\n";
+const char* const clamped_events_warning_format =
+    "Предупреждение: событий, время которых остановлено на 0:00:00.00 или на наибольшем возможном: %ld, "
+    "из них стали нулевой длины: %ld\n";
+
 const char* const avi_open_failed_format = "Ошибка открытия AVI-файла '%s'\n";
 const char* const avi_only_build_text = "Эта сборка читает только AVI-файлы\n";
