@@ -15,13 +15,13 @@ for target in time_code event_line script_pass line_reader shift_table avi_heade
         seeds+=("$top/../shared/corpus")
     fi
     log="$work/$target.log"
-    if (cd "$work" && "$build/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+    if (cd "$work" && "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
         -print_final_stats=1 "$work/$target" "${seeds[@]}") >"$log" 2>&1; then
         result=ok
     else
         result=FAILED
         failed=1
-        grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -5
+        grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -5 || true
     fi
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     printf 'fuzz %-12s %10s executions in %ss: %s\n' "$target" "${runs:-?}" "$seconds" "$result"
