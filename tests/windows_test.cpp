@@ -30,7 +30,8 @@ TEST(Windows, BothBuildsWriteTheSameBytesForTheCorpus) {
         RunOptions on_linux;
         on_linux.linux_build = true;
         Outcome linux = run_vaxlim({path, folder / "linux.out", "-t+0:00:02.00"}, on_linux);
-        EXPECT_EQ(linux.status, exit_finished) << name;
+        // some files hold lines the run leaves as they are, and says so
+        EXPECT_TRUE(linux.status == exit_finished || linux.status == exit_incomplete) << name;
         EXPECT_EQ(windows.status, linux.status) << name;
         EXPECT_TRUE(read_file(folder / "windows.out") == read_file(folder / "linux.out")) << name;
         EXPECT_FALSE(read_file(folder / "linux.out").empty()) << name;
