@@ -15,7 +15,7 @@ for target in time_code event_line script_pass line_reader shift_table avi_heade
         seeds+=("$top/../shared/corpus")
     fi
     log="$work/$target.log"
-    if (cd "$work" && "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+    if (cd "$work" && "$build/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
         -print_final_stats=1 "$work/$target" "${seeds[@]}") >"$log" 2>&1; then
         result=ok
     else
