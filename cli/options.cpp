@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 #include "cli/messages.h"
+#include "cli/problems.h"
 #include "cli/run_settings.h"
 #include "video/video_probe.h"
 
@@ -27,7 +28,7 @@ bool decode_video_option(const char* option, RunSettings& settings) {
     VideoProbe probe = probe_video_duration(name);
     if (probe.status != VideoStatus::found) {
         console_print(avi_open_failed_format, name);
-        if (probe.status == VideoStatus::avi_only) console_print(avi_only_build_text);
+        print_video_problem(probe);
         return false;
     }
     settings.shift = signed_shift(option[2], probe.duration);
@@ -43,6 +44,7 @@ bool report_table_failure(const TableLoad& load, const char* name) {
         case TableStatus::bad_line: console_print(table_bad_line_format, name, load.line_number); break;
         case TableStatus::was_decreases: console_print(table_was_decreases_format, name, load.line_number); break;
     }
+    print_file_problem(load.problem);
     return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "cli/console.h"
 #include "cli/messages.h"
+#include "cli/problems.h"
 #include "cli/run_settings.h"
 #include "cli/usage.h"
 #include "bytes/background_writer.h"
@@ -53,16 +54,19 @@ void print_warnings(const RunSettings& settings, const PassReport& report) {
 }
 
 // Ends the pass: the output takes the result only when all of it was read and written.
-int finish_pass(const RunSettings& settings, OutputFile& output, const TextInput& text, const PassReport& report) {
+int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile& output, const TextInput& text,
+                const PassReport& report) {
     if (report.status == PassStatus::read_failed) {
         abandon_output_file(output);
         console_print(text.malformed ? script_malformed_format : input_read_failed_format,
                       settings.input_console_name.c_str());
+        if (!text.malformed) print_file_problem(input.problem);
         return status_failed;
     }
     if (report.status == PassStatus::write_failed || !commit_output_file(output)) {
         abandon_output_file(output);
         console_print(output_write_failed_format, settings.output_console_name.c_str());
+        print_file_problem(output.problem);
         return status_failed;
     }
     print_warnings(settings, report);
@@ -73,12 +77,14 @@ int retime_files(const RunSettings& settings) {
     InputFile input;
     if (!open_input_file(settings.input_name, input)) {
         console_print(input_open_failed_format, settings.input_console_name.c_str());
+        print_file_problem(input.problem);
         return status_failed;
     }
     OutputFile output;
     if (!create_output_file(settings.output_name, output)) {
         close_input_file(input);
         console_print(output_open_failed_format, settings.output_console_name.c_str());
+        print_file_problem(output.problem);
         return status_failed;
     }
     print_summary(settings);
@@ -93,7 +99,7 @@ int retime_files(const RunSettings& settings) {
         if (!finish_background_writer(background)) report.status = PassStatus::write_failed;
     }
     close_input_file(input);
-    return finish_pass(settings, output, text, report);
+    return finish_pass(settings, input, output, text, report);
 }
 
 }  // namespace
@@ -107,8 +113,8 @@ int run(int argument_count, char** arguments) {
     RunSettings settings;
     settings.input_name = arguments[1];
     settings.output_name = arguments[2];
-    settings.input_console_name = console_name(settings.input_name);
-    settings.output_console_name = console_name(settings.output_name);
+    settings.input_console_name = settings.input_name;
+    settings.output_console_name = settings.output_name;
     if (!decode_option(argument_count > 3 ? arguments[3] : nullptr, settings)) return status_failed;
     int status = retime_files(settings);
     console_flush();

@@ -100,9 +100,11 @@ TableLoad load_shift_table(const std::string& name) {
     if (!open_input_file(name, file)) {
         TableLoad load;
         load.status = TableStatus::open_failed;
+        load.problem = file.problem;
         return load;
     }
     TableLoad load = read_shift_table(input_file_reader(file));
+    load.problem = file.problem;
     close_input_file(file);
     return load;
 }

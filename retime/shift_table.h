@@ -2,6 +2,7 @@
 #include <string>
 
 #include "bytes/byte_stream.h"
+#include "bytes/file_problem.h"
 #include "retime/shift_rule.h"
 
 constexpr int most_table_lines = 50;
@@ -25,6 +26,7 @@ struct TableLoad {
     TableStatus status = TableStatus::loaded;
     int line_number = 0;         // the offending line, counted from 1
     bool lines_ignored = false;  // points stood after the last line read
+    FileProblem problem;         // why the file could not be opened or read
     ShiftTable table;
 };
 

@@ -73,8 +73,9 @@ bool windows_leg() {
     return windows_exe() != nullptr;
 }
 
+// Windows reads them with Media Foundation; Wine's has no MPEG-TS source.
 bool reads_containers() {
-    return VAXLIM_READS_CONTAINERS && !windows_leg();
+    return VAXLIM_READS_CONTAINERS || windows_leg();
 }
 
 std::string convert(const std::string& text, const char* from, const char* to) {
@@ -237,26 +238,28 @@ TEST(ConstantShift, RefusesAMalformedShiftBeforeOpeningAnything) {
 TEST(ScriptFiles, ReportTheFileThatCannotBeOpened) {
     Folder folder;
     Outcome missing = run_vaxlim({folder / "missing.ass", folder / "out.ass"});
-    EXPECT_EQ(missing.console, "Ошибка открытия файла на чтение '" + (folder / "missing.ass") + "'\n");
+    EXPECT_EQ(missing.console, "Ошибка открытия файла на чтение '" + (folder / "missing.ass") +
+                                   "'\nПричина: нет такого файла или папки\n");
     EXPECT_EQ(missing.status, 1);
     EXPECT_FALSE(exists(folder / "out.ass"));
 
     Outcome directory = run_vaxlim({folder.path(), folder / "out.ass"});
-    EXPECT_EQ(directory.console, "Ошибка открытия файла на чтение '" + folder.path() + "'\n");
+    EXPECT_EQ(directory.console, "Ошибка открытия файла на чтение '" + folder.path() + "'\nПричина: это папка, а не файл\n");
 
     Outcome no_folder = run_vaxlim({fixtures + "/basic.ass", folder / "no/such/out.ass"});
-    EXPECT_EQ(no_folder.console, "Ошибка открытия файла на запись '" + (folder / "no/such/out.ass") + "'\n");
+    EXPECT_EQ(no_folder.console, "Ошибка открытия файла на запись '" + (folder / "no/such/out.ass") +
+                                     "'\nПричина: нет такого файла или папки\n");
     EXPECT_EQ(no_folder.status, 1);
 
     Outcome into_folder = run_vaxlim({fixtures + "/basic.ass", folder.path()});
-    EXPECT_EQ(into_folder.console, "Ошибка открытия файла на запись '" + folder.path() + "'\n");
+    EXPECT_EQ(into_folder.console, "Ошибка открытия файла на запись '" + folder.path() + "'\nПричина: это папка, а не файл\n");
 }
 
 TEST(ScriptFiles, AWriteErrorIsReportedAndFails) {
     if (windows_leg()) GTEST_SKIP() << "/dev/full is a Linux device";
     Outcome outcome = run_vaxlim({fixtures + "/basic.ass", "/dev/full", "-t+0:00:05.00"});
     EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", "/dev/full", "+0:00:05.00") +
-                                   "Ошибка записи в файл '/dev/full'\n");
+                                   "Ошибка записи в файл '/dev/full'\nПричина: на диске нет места\n");
     EXPECT_EQ(outcome.status, 1);
 }
 
@@ -337,7 +340,7 @@ TEST(ScriptFiles, AnOutputFolderThatCannotBeWrittenLeavesTheOldOutputAsItWas) {
     options.binary = folder / "vaxlim";
     Outcome outcome = run_vaxlim({folder / "in.ass", folder / "out.ass"}, options);
     chmod(folder.path().c_str(), 0755);
-    EXPECT_EQ(outcome.console, "Ошибка открытия файла на запись '" + (folder / "out.ass") + "'\n");
+    EXPECT_EQ(outcome.console, "Ошибка открытия файла на запись '" + (folder / "out.ass") + "'\nПричина: нет прав доступа\n");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(read_file(folder / "out.ass"), "old");
 }
@@ -526,7 +529,7 @@ TEST(ShiftTables, ABadTableEndsTheRunBeforeAnyScriptIsOpened) {
         const char* rest;
     };
     const Case cases[] = {
-        {nullptr, "Ошибка открытия DIF-файла '", "'\n"},
+        {nullptr, "Ошибка открытия DIF-файла '", "'\nПричина: нет такого файла или папки\n"},
         {"0:01:00.00 - 0:01:02.00\nsee the notes\n", "Ошибка в DIF-файле '",
          "', строка 2: нужен вид h:mm:ss.tt - h:mm:ss.tt\n"},
         {"0:02:00.00 - 0:02:06.00\n\n0:01:00.00 - 0:01:02.00\n", "Ошибка в DIF-файле '",
@@ -564,6 +567,11 @@ TEST(VideoShift, MovesEveryEventByTheRunningTimeOfTheFirstVideoStream) {
         Folder folder;
         std::string video = fixtures + "/video/" + c.file;
         Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f" + (c.sign + video)});
+        if (windows_leg() && std::string(c.file) == "75-frames-25fps.ts") {
+            EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + video +
+                                           "'\nПричина: это не видеофайл или система не знает его формата\n");
+            continue;
+        }
         if (c.container && !reads_containers()) {
             EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + video + "'\nЭта сборка читает только AVI-файлы\n");
             EXPECT_FALSE(exists(folder / "out.ass"));
@@ -583,16 +591,24 @@ TEST(VideoShift, AFileThatIsNoVideoEndsTheRunBeforeAnyScriptIsOpened) {
     write_file(folder / "empty.avi", "");
     // a header that stops in the middle of the stream list
     write_file(folder / "cut.avi", read_file(fixtures + "/video/25fps.avi").substr(0, 150));
-    const std::string audio_only_mp4 = fixtures + "/video/audio-only.mp4";
-    const std::string names[] = {folder / "missing.avi", folder.path(),          folder / "text.avi",
-                                 folder / "empty.avi",   folder / "cut.avi",    fixtures + "/video/audio-only.avi",
-                                 fixtures + "/basic.ass", audio_only_mp4};
-    for (const std::string& name : names) {
+    // files that are not AVI at all go to the reader of other containers, where the build has one
+    const std::string other = !reads_containers() ? "Эта сборка читает только AVI-файлы\n"
+                              : windows_leg()     ? "Причина: это не видеофайл или система не знает его формата\n"
+                                                  : "Причина: это не видеофайл\n";
+    const std::string no_picture = "Причина: в видеофайле нет видеопотока\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {folder / "missing.avi", "Причина: нет такого файла или папки\n"},
+        {folder.path(), "Причина: это папка, а не файл\n"},
+        {folder / "text.avi", other},
+        {folder / "empty.avi", "Причина: это не видеофайл\n"},
+        {folder / "cut.avi", "Причина: заголовки видеофайла повреждены или неполны\n"},
+        {fixtures + "/video/audio-only.avi", no_picture},
+        {fixtures + "/basic.ass", other},
+        {fixtures + "/video/audio-only.mp4", reads_containers() ? no_picture : other},
+    };
+    for (const auto& [name, reason] : cases) {
         Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f+" + name});
-        // files that are not AVI at all go to the reader of other containers, where the build has one
-        bool other_container = name == folder / "text.avi" || name == fixtures + "/basic.ass" || name == audio_only_mp4;
-        std::string avi_only = other_container && !reads_containers() ? "Эта сборка читает только AVI-файлы\n" : "";
-        EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + name + "'\n" + avi_only);
+        EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + name + "'\n" + reason);
         EXPECT_EQ(outcome.status, 1) << name;
         EXPECT_FALSE(exists(folder / "out.ass")) << name;
     }
