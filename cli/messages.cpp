@@ -82,3 +82,16 @@ const char* const clamped_events_warning_format =
 
 const char* const avi_open_failed_format = "Ошибка открытия AVI-файла '%s'\n";
 const char* const avi_only_build_text = "Эта сборка читает только AVI-файлы\n";
+
+// The line after an open, read or write error that says why.
+const char* const reason_missing_text = "Причина: нет такого файла или папки\n";
+const char* const reason_no_permission_text = "Причина: нет прав доступа\n";
+const char* const reason_folder_text = "Причина: это папка, а не файл\n";
+const char* const reason_disk_full_text = "Причина: на диске нет места\n";
+const char* const reason_read_only_text = "Причина: файл только для чтения\n";
+const char* const reason_held_open_text = "Причина: файл открыт другой программой\n";
+const char* const reason_system_format = "Причина: %s\n";
+const char* const reason_not_video_text = "Причина: это не видеофайл\n";
+const char* const reason_no_video_stream_text = "Причина: в видеофайле нет видеопотока\n";
+const char* const reason_damaged_video_text = "Причина: заголовки видеофайла повреждены или неполны\n";
+const char* const reason_unknown_format_text = "Причина: это не видеофайл или система не знает его формата\n";

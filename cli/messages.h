@@ -35,3 +35,15 @@ extern const char* const clamped_events_warning_format;
 
 extern const char* const avi_open_failed_format;
 extern const char* const avi_only_build_text;
+
+extern const char* const reason_missing_text;
+extern const char* const reason_no_permission_text;
+extern const char* const reason_folder_text;
+extern const char* const reason_disk_full_text;
+extern const char* const reason_read_only_text;
+extern const char* const reason_held_open_text;
+extern const char* const reason_system_format;
+extern const char* const reason_not_video_text;
+extern const char* const reason_no_video_stream_text;
+extern const char* const reason_damaged_video_text;
+extern const char* const reason_unknown_format_text;

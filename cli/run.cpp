@@ -5,6 +5,7 @@
 
 #include "cli/console.h"
 #include "cli/messages.h"
+#include "cli/problems.h"
 #include "cli/run_settings.h"
 #include "cli/usage.h"
 #include "bytes/background_writer.h"
@@ -97,16 +98,19 @@ int exit_status_of(const RunSettings& settings, const PassReport& report) {
 }
 
 // Ends the pass: the output takes the result only when all of it was read and written.
-int finish_pass(const RunSettings& settings, OutputFile& output, const TextInput& text, const PassReport& report) {
+int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile& output, const TextInput& text,
+                const PassReport& report) {
     if (report.status == PassStatus::read_failed) {
         abandon_output_file(output);
         console_print(text.malformed ? script_malformed_format : input_read_failed_format,
                       settings.input_name.c_str());
+        if (!text.malformed) print_file_problem(input.problem);
         return status_failed;
     }
     if (report.status == PassStatus::write_failed || !commit_output_file(output)) {
         abandon_output_file(output);
         console_print(output_write_failed_format, settings.output_name.c_str());
+        print_file_problem(output.problem);
         return status_failed;
     }
     print_request_warnings(settings);
@@ -119,12 +123,14 @@ int retime_files(const RunSettings& settings) {
     InputFile input;
     if (!open_input_file(settings.input_name, input)) {
         console_print(input_open_failed_format, settings.input_name.c_str());
+        print_file_problem(input.problem);
         return status_failed;
     }
     OutputFile output;
     if (!create_output_file(settings.output_name, output)) {
         close_input_file(input);
         console_print(output_open_failed_format, settings.output_name.c_str());
+        print_file_problem(output.problem);
         return status_failed;
     }
     print_summary(settings);
@@ -141,7 +147,7 @@ int retime_files(const RunSettings& settings) {
         if (!finish_background_writer(background)) report.status = PassStatus::write_failed;
     }
     close_input_file(input);
-    return finish_pass(settings, output, text, report);
+    return finish_pass(settings, input, output, text, report);
 }
 
 }  // namespace

@@ -160,8 +160,9 @@ bool windows_leg() {
     return windows_exe() != nullptr;
 }
 
+// Windows reads them with Media Foundation; Wine's has no MPEG-TS source.
 bool reads_containers() {
-    return VAXLIM_READS_CONTAINERS && !windows_leg();
+    return VAXLIM_READS_CONTAINERS || windows_leg();
 }
 
 std::vector<std::string> corpus_names() {
