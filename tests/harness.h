@@ -67,9 +67,16 @@ private:
 
 // Where VAXLIM_WINDOWS_EXE is set, the cases run the Windows build through Wine.
 bool windows_leg();
+const char* windows_exe();
+inline const char* const wine_program = "/usr/lib/wine/wine64";
+// What a Windows program needs to run under Wine, in the given locale.
+std::vector<std::string> wine_environment(const std::string& locale);
 
 // Whether the program under test reads containers other than AVI.
 bool reads_containers();
+
+// The names in a folder, sorted, without . and ..
+std::vector<std::string> names_in(const std::string& folder);
 
 // The files of the shared corpus of real scripts; none where it is absent.
 std::vector<std::string> corpus_names();

@@ -1,149 +1,22 @@
 // Files on Windows as its users name them, the reason given for each failure, and runs
-// stopped from outside. The run helpers are copies of the ones in end_to_end_test.cpp.
+// stopped from outside.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
-#include <dirent.h>
-#include <fstream>
-#include <iconv.h>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "harness.h"
+
 namespace {
 
-const std::string fixtures = FIXTURES_FOLDER;
-
-struct Outcome {
-    int status;
-    std::string console;  // in UTF-8
-};
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string fixture(const std::string& name) {
-    return read_file(fixtures + "/" + name);
-}
-
-// A fresh folder per test, removed afterwards.
-class Folder {
-public:
-    Folder() {
-        char pattern[] = "/tmp/vaxlim-test-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~Folder() { std::system(("chmod -R u+w '" + path_ + "'; rm -rf '" + path_ + "'").c_str()); }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-// The names in a folder, in no order, without . and ..
-std::vector<std::string> names_in(const std::string& path) {
-    std::vector<std::string> names;
-    DIR* folder = opendir(path.c_str());
-    if (folder == nullptr) return names;
-    while (dirent* entry = readdir(folder)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(folder);
-    return names;
-}
-
-const char* windows_exe() {
-    return std::getenv("VAXLIM_WINDOWS_EXE");
-}
-
-bool windows_leg() {
-    return windows_exe() != nullptr;
-}
-
-bool reads_containers() {
-    return VAXLIM_READS_CONTAINERS || windows_leg();
-}
-
-const char* const wine = "/usr/lib/wine/wine64";
-
-std::string convert(const std::string& text, const char* from, const char* to) {
-    iconv_t converter = iconv_open(to, from);
-    std::string result;
-    char* in = const_cast<char*>(text.data());
-    std::size_t in_left = text.size();
-    std::vector<char> out_buffer(text.size() * 4 + 16);
-    char* out = out_buffer.data();
-    std::size_t out_left = out_buffer.size();
-    iconv(converter, &in, &in_left, &out, &out_left);
-    iconv_close(converter);
-    return std::string(out_buffer.data(), out_buffer.size() - out_left);
-}
-
-// A Windows console in text mode ends its lines in CR LF, in the OEM code page.
-std::string windows_console_text(const std::string& bytes) {
-    std::string text = convert(bytes, "CP866", "UTF-8");
-    std::string lines;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        lines += text[i];
-    }
-    return lines;
-}
-
-std::vector<std::string> wine_environment(const std::string& locale) {
-    std::vector<std::string> environment{"LC_ALL=" + locale, "WINEDEBUG=-all"};
-    for (const char* name : {"HOME", "PATH", "WINEPREFIX", "USER"}) {
-        if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
-    }
-    return environment;
-}
-
-// Everything the program printed, until it has ended; a service Wine starts may hold the pipe open after.
-std::string read_console(int pipe_end, pid_t child, int& status) {
-    std::string text;
-    char chunk[4096];
-    bool ended = false;
-    for (;;) {
-        pollfd ready{pipe_end, POLLIN, 0};
-        if (poll(&ready, 1, ended ? 0 : 50) > 0) {
-            ssize_t got = read(pipe_end, chunk, sizeof chunk);
-            if (got <= 0) break;
-            text.append(chunk, static_cast<std::size_t>(got));
-            continue;
-        }
-        if (ended) break;
-        ended = waitpid(child, &status, WNOHANG) == child;
-    }
-    if (!ended) waitpid(child, &status, 0);
-    return text;
-}
-
-struct RunOptions {
-    std::string folder = ".";
-    std::string wine_locale = "ru_RU.CP1251";  // Wine's code pages follow it: ANSI 1251, OEM 866
-    bool as_nobody = false;
-    std::string binary = VAXLIM_BINARY;
-};
-
-void exec_in_child(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
+[[noreturn]] void exec_in_child(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
     std::vector<char*> argv;
     for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -152,40 +25,6 @@ void exec_in_child(const std::vector<std::string>& command, const std::vector<st
     envp.push_back(nullptr);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
-}
-
-Outcome run_vaxlim(const std::vector<std::string>& arguments, const RunOptions& options = RunOptions()) {
-    std::vector<std::string> command{options.binary};
-    std::vector<std::string> environment{"LC_ALL=C.UTF-8"};
-    if (windows_leg()) {
-        command = {wine, windows_exe()};
-        environment = wine_environment(options.wine_locale);
-    }
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    int console[2];
-    if (pipe(console) != 0) return {-1, ""};
-    pid_t child = fork();
-    if (child == 0) {
-        setsid();
-        int nothing = open("/dev/null", O_RDONLY);
-        dup2(nothing, STDIN_FILENO);
-        dup2(console[1], STDOUT_FILENO);
-        dup2(console[1], STDERR_FILENO);
-        close(console[0]);
-        if (chdir(options.folder.c_str()) != 0) _exit(126);
-        if (options.as_nobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
-        exec_in_child(command, environment);
-    }
-    close(console[1]);
-    int status = 0;
-    std::string text = read_console(console[0], child, status);
-    close(console[0]);
-    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return {code, windows_leg() ? windows_console_text(text) : text};
-}
-
-std::string summary(const std::string& input, const std::string& output, const std::string& shift) {
-    return "\nВходной файл '" + input + "'\nВыходной файл '" + output + "'\nСдвинуть время на " + shift + "\n";
 }
 
 const std::string first_event_plus_one = "Dialogue: 0,0:00:02.00,0:00:04.50,Default,,0,0,0,,Привет";
@@ -320,7 +159,7 @@ TEST(WindowsFiles, AnOutputHeldOpenByAnotherProgramIsFoundBeforeThePass) {
         dup2(from_holder[1], STDOUT_FILENO);
         close(to_holder[1]);
         close(from_holder[0]);
-        exec_in_child({wine, holder, folder / "out.ass"}, wine_environment("C.UTF-8"));
+        exec_in_child({wine_program, holder, folder / "out.ass"}, wine_environment("C.UTF-8"));
     }
     close(to_holder[0]);
     close(from_holder[1]);
