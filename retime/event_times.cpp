@@ -1,10 +1,26 @@
 #include "retime/event_times.h"
 
+#include <limits>
+
 namespace {
 
 TimeValue kept_within(std::int64_t value, TimeValue top, bool& clamped) {
     clamped = clamped || value < 0 || value > top;
     return value < 0 ? 0 : value > top ? top : static_cast<TimeValue>(value);
+}
+
+// The two results of a rule before they are kept within bounds.
+struct MovedTimes {
+    std::int64_t start;
+    std::int64_t end;
+};
+
+MovedTimes moved_by_rule(ShiftRule rule, EventTimes times, TimeValue unit) {
+    if (rule.kind == RuleKind::scale) {
+        return MovedTimes{scaled_time(times.start, rule.scale, unit), scaled_time(times.end, rule.scale, unit)};
+    }
+    std::int64_t shift = rule.shift_for_start(rule.context, times.start);
+    return MovedTimes{times.start + shift, times.end + shift};
 }
 
 }  // namespace
@@ -14,13 +30,30 @@ void note_untimed_line(PassReport& report, long line_number) {
     ++report.untimed_lines;
 }
 
-EventTimes retime_event(ShiftRule rule, EventTimes times, TimeValue top, PassReport& report) {
-    std::int64_t shift = rule.shift_for_start(rule.context, times.start);
+std::int64_t scaled_time(TimeValue time, Fraction scale, TimeValue unit) {
+    // Exact: a time below 2^31 times a part below 10^18 fits easily in 128 bits.
+    __int128 product = static_cast<__int128>(time) * scale.numerator;
+    __int128 step = static_cast<__int128>(scale.denominator) * unit;
+    __int128 magnitude = product < 0 ? -product : product;
+    __int128 value = (2 * magnitude + step) / (2 * step) * unit;
+    const __int128 largest = std::numeric_limits<std::int64_t>::max();
+    if (value > largest) value = largest;
+    return static_cast<std::int64_t>(product < 0 ? -value : value);
+}
+
+EventTimes retime_event(ShiftRule rule, EventTimes times, TimeValue top, TimeValue unit, PassReport& report) {
+    MovedTimes raw = moved_by_rule(rule, times, unit);
     bool clamped = false;
-    EventTimes moved{kept_within(times.start + shift, top, clamped), kept_within(times.end + shift, top, clamped)};
+    EventTimes moved{kept_within(raw.start, top, clamped), kept_within(raw.end, top, clamped)};
     if (clamped) {
         ++report.clamped_events;
         if (moved.start == moved.end && times.start != times.end) ++report.emptied_events;
     }
     return moved;
+}
+
+TimeValue retime_inner_time(ShiftRule rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit) {
+    bool clamped = false;
+    if (rule.kind == RuleKind::scale) return kept_within(scaled_time(time, rule.scale, unit), top, clamped);
+    return kept_within(static_cast<std::int64_t>(time) + rule.shift_for_start(rule.context, event_start), top, clamped);
 }
