@@ -4,8 +4,11 @@
 
 namespace {
 
-TimeValue kept_within(std::int64_t value, TimeValue top, bool& clamped) {
-    clamped = clamped || value < 0 || value > top;
+bool within(std::int64_t value, TimeValue top) {
+    return static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(top);  // negatives wrap above
+}
+
+TimeValue kept_within(std::int64_t value, TimeValue top) {
     return value < 0 ? 0 : value > top ? top : static_cast<TimeValue>(value);
 }
 
@@ -25,11 +28,6 @@ MovedTimes moved_by_rule(ShiftRule rule, EventTimes times, TimeValue unit) {
 
 }  // namespace
 
-void note_untimed_line(PassReport& report, long line_number) {
-    if (report.untimed_lines < listed_untimed_lines) report.untimed_line_numbers[report.untimed_lines] = line_number;
-    ++report.untimed_lines;
-}
-
 std::int64_t scaled_time(TimeValue time, Fraction scale, TimeValue unit) {
     // Exact: a time below 2^31 times a part below 10^18 fits easily in 128 bits.
     __int128 product = static_cast<__int128>(time) * scale.numerator;
@@ -43,17 +41,16 @@ std::int64_t scaled_time(TimeValue time, Fraction scale, TimeValue unit) {
 
 EventTimes retime_event(ShiftRule rule, EventTimes times, TimeValue top, TimeValue unit, PassReport& report) {
     MovedTimes raw = moved_by_rule(rule, times, unit);
-    bool clamped = false;
-    EventTimes moved{kept_within(raw.start, top, clamped), kept_within(raw.end, top, clamped)};
-    if (clamped) {
-        ++report.clamped_events;
-        if (moved.start == moved.end && times.start != times.end) ++report.emptied_events;
+    if (within(raw.start, top) && within(raw.end, top)) {
+        return EventTimes{static_cast<TimeValue>(raw.start), static_cast<TimeValue>(raw.end)};
     }
+    EventTimes moved{kept_within(raw.start, top), kept_within(raw.end, top)};
+    ++report.clamped_events;
+    if (moved.start == moved.end && times.start != times.end) ++report.emptied_events;
     return moved;
 }
 
 TimeValue retime_inner_time(ShiftRule rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit) {
-    bool clamped = false;
-    if (rule.kind == RuleKind::scale) return kept_within(scaled_time(time, rule.scale, unit), top, clamped);
-    return kept_within(static_cast<std::int64_t>(time) + rule.shift_for_start(rule.context, event_start), top, clamped);
+    if (rule.kind == RuleKind::scale) return kept_within(scaled_time(time, rule.scale, unit), top);
+    return kept_within(static_cast<std::int64_t>(time) + rule.shift_for_start(rule.context, event_start), top);
 }

@@ -43,7 +43,7 @@ struct PassState {
     Phase phase = Phase::header;
     ShiftRule rule;
     PassReport report;
-    long line_number = 0;
+    const LinePipe* pipe;
 };
 
 void handle_header_line(PassState& state, LineOutput& out, const Line& line) {
@@ -57,7 +57,7 @@ void handle_header_line(PassState& state, LineOutput& out, const Line& line) {
 // A line that may hold times: retimed when it does, counted when it should have.
 void handle_timed_line(PassState& state, LineOutput& out, const Line& line) {
     if (!retime_event_line(line.text, line.length, state.rule, state.report) && is_event_line(line)) {
-        note_untimed_line(state.report, state.line_number);
+        note_untimed_line(state.report, state.pipe->line_number);
     }
     put_line(out, line, LineEnd::crlf);
 }
@@ -98,11 +98,9 @@ PassReport rewrite_script(ByteReader input, ByteWriter output, ShiftRule rule) {
     open_line_pipe(pipe, input, output);
     PassState state;
     state.rule = rule;
+    state.pipe = &pipe;
     Line line;
-    while (next_line(pipe, line)) {
-        state.line_number = pipe.line_number;
-        handle_line(state, pipe.output, line);
-    }
+    while (next_line(pipe, line)) handle_line(state, pipe.output, line);
     state.report.status = close_line_pipe(pipe);
     return state.report;
 }
