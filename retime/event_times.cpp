@@ -29,14 +29,21 @@ MovedTimes moved_by_rule(ShiftRule rule, EventTimes times, TimeValue unit) {
 }  // namespace
 
 std::int64_t scaled_time(TimeValue time, Fraction scale, TimeValue unit) {
+    std::int64_t magnitude_of_time = time < 0 ? -static_cast<std::int64_t>(time) : time;
+    std::int64_t sign = time < 0 ? -1 : 1;
+    // Mostly the parts are small and 64 bits hold it all; dividing 128 bits is a library call.
+    const std::int64_t small_part = std::int64_t{1} << 30;
+    if (scale.numerator <= small_part && scale.denominator <= small_part && unit <= 1000) {
+        std::uint64_t product = static_cast<std::uint64_t>(magnitude_of_time) * scale.numerator;
+        std::uint64_t step = static_cast<std::uint64_t>(scale.denominator) * unit;
+        return sign * static_cast<std::int64_t>((2 * product + step) / (2 * step) * unit);
+    }
     // Exact: a time below 2^31 times a part below 10^18 fits easily in 128 bits.
-    __int128 product = static_cast<__int128>(time) * scale.numerator;
+    __int128 product = static_cast<__int128>(magnitude_of_time) * scale.numerator;
     __int128 step = static_cast<__int128>(scale.denominator) * unit;
-    __int128 magnitude = product < 0 ? -product : product;
-    __int128 value = (2 * magnitude + step) / (2 * step) * unit;
+    __int128 value = (2 * product + step) / (2 * step) * unit;
     const __int128 largest = std::numeric_limits<std::int64_t>::max();
-    if (value > largest) value = largest;
-    return static_cast<std::int64_t>(product < 0 ? -value : value);
+    return sign * static_cast<std::int64_t>(value > largest ? largest : value);
 }
 
 EventTimes retime_event(ShiftRule rule, EventTimes times, TimeValue top, TimeValue unit, PassReport& report) {

@@ -77,3 +77,17 @@ TEST(RetimeInnerTime, MovesAsTheEventsOwnTimes) {
     EXPECT_EQ(retime_inner_time(scale_rule, 3600000, 3602000, largest_time_value, millisecond_unit), 3755839);
     EXPECT_EQ(retime_inner_time(scale_rule, 0, 35000000, largest_time_value, millisecond_unit), largest_time_value);
 }
+
+TEST(ScaledTime, LargePartsRoundAsSmallOnesDo) {
+    // 25 / 23.976 reduced is 3125 / 2997; multiplied out, its parts take the wide arithmetic.
+    const std::int64_t factor = std::int64_t{1} << 31;
+    const Fraction small = {3125, 2997};
+    const Fraction large = {3125 * factor, 2997 * factor};
+    for (TimeValue unit : {millisecond_unit, hundredth_unit}) {
+        for (TimeValue time = -3000; time <= 200000; time += 7) {
+            ASSERT_EQ(scaled_time(time, large, unit), scaled_time(time, small, unit)) << time << " by " << unit;
+        }
+    }
+    EXPECT_EQ(scaled_time(3600000, large, hundredth_unit), 3753750);
+    EXPECT_EQ(scaled_time(-3604000, large, millisecond_unit), -3757925);
+}
