@@ -23,3 +23,6 @@ void console_print_text(const char* text);
 void console_print_raw(const std::string& text);
 
 void console_flush();
+
+// True when standard output is a terminal someone may be reading, not a file or a pipe.
+bool standard_output_is_terminal();

@@ -73,3 +73,9 @@ void console_print_raw(const std::string& text) {
 void console_flush() {
     std::fflush(stdout);
 }
+
+#include <unistd.h>
+
+bool standard_output_is_terminal() {
+    return isatty(STDOUT_FILENO) != 0;
+}

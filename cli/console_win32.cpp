@@ -77,3 +77,10 @@ void console_print_raw(const std::string& text) {
 void console_flush() {
     std::fflush(stdout);
 }
+
+bool standard_output_is_terminal() {
+    // NUL is a character device too; only a console has a console mode.
+    HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != 0;
+}

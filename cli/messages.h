@@ -30,5 +30,10 @@ extern const char* const table_lines_ignored_format;
 extern const char* const hard_table_title;
 extern const char* const soft_table_title;
 
+extern const char* const unknown_option_warning_format;
+extern const char* const output_like_option_warning_format;
+extern const char* const one_point_hard_table_warning;
+extern const char* const clamped_events_warning_format;
+
 extern const char* const avi_open_failed_format;
 extern const char* const avi_only_build_text;

@@ -4,21 +4,38 @@
 
 namespace {
 
-const std::size_t time_option_length = 3 + time_code_length;
+// "h:mm:ss.tt" or "hh:mm:ss.tt" and nothing after. Dots serve as separators too, as in
+// the tables; a shift must be one a time code can show, so the hours stop at 9.
+bool read_shift_time(const char* text, TimeValue& value) {
+    std::size_t length = std::strlen(text);
+    if (length == time_code_length + 1) {
+        if (text[0] != '0') return false;
+        ++text;
+        --length;
+    }
+    if (length != time_code_length) return false;
+    for (int at : {1, 4, 7}) {
+        if (text[at] != ':' && text[at] != '.') return false;
+    }
+    if (text[2] > '5' || text[5] > '5') return false;  // minutes and seconds up to 59
+    return read_time_code(text, value);
+}
 
 OptionRequest time_request(const char* argument) {
     OptionRequest request;
     request.kind = OptionKind::time_shift;
     request.backward = argument[2] == '-';
-    request.valid = std::strlen(argument) >= time_option_length && read_time_code(argument + 3, request.shift);
+    request.valid = argument[2] != '\0' && read_shift_time(argument + 3, request.shift);
     return request;
 }
 
+// Without a sign the name starts right after the letter, and the shift is forward.
 OptionRequest video_request(const char* argument) {
     OptionRequest request;
     request.kind = OptionKind::video_shift;
+    bool signed_name = argument[2] == '+' || argument[2] == '-';
     request.backward = argument[2] == '-';
-    request.name = argument[2] == '\0' ? argument + 2 : argument + 3;
+    request.name = signed_name ? argument + 3 : argument + 2;
     return request;
 }
 

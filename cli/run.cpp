@@ -16,6 +16,7 @@ namespace {
 
 const int status_failed = 1;
 const int status_usage = 2;
+const int status_incomplete = 3;
 const std::size_t output_block_size = 512 * 1024;
 
 void print_shift_table(const RunSettings& settings) {
@@ -67,6 +68,42 @@ void print_warnings(const RunSettings& settings, const PassReport& report) {
     if (report.untimed_lines > 0) console_print(untimed_events_warning_format, report.untimed_lines);
 }
 
+// The output name is one of the options with its value, and no option was given:
+// most likely the output name was forgotten.
+bool output_looks_like_option(const RunSettings& settings) {
+    if (settings.request.kind != OptionKind::none) return false;
+    OptionRequest request = parse_option(settings.output_name.c_str());
+    switch (request.kind) {
+        case OptionKind::time_shift:
+        case OptionKind::frame_rate: return request.valid;
+        case OptionKind::video_shift:
+        case OptionKind::soft_table:
+        case OptionKind::hard_table: return !request.name.empty();
+        case OptionKind::none:
+        case OptionKind::unknown: break;
+    }
+    return false;
+}
+
+// What the run was asked for and could not, or may not have been meant.
+void print_request_warnings(const RunSettings& settings) {
+    if (settings.request.kind == OptionKind::unknown) {
+        console_print(unknown_option_warning_format, settings.request.argument.c_str());
+    }
+    if (output_looks_like_option(settings)) console_print(output_like_option_warning_format, settings.output_name.c_str());
+    if (settings.mode == ShiftMode::hard && settings.table.count == 1) console_print(one_point_hard_table_warning);
+}
+
+void print_clamp_warning(const PassReport& report) {
+    if (report.clamped_events > 0) console_print(clamped_events_warning_format, report.clamped_events, report.emptied_events);
+}
+
+// The output is written; 3 when not all that was asked was done.
+int exit_status_of(const RunSettings& settings, const PassReport& report) {
+    bool incomplete = !report.events_found || report.untimed_lines > 0 || settings.request.kind == OptionKind::unknown;
+    return incomplete ? status_incomplete : EXIT_SUCCESS;
+}
+
 // Ends the pass: the output takes the result only when all of it was read and written.
 int finish_pass(const RunSettings& settings, OutputFile& output, const TextInput& text, const PassReport& report) {
     if (report.status == PassStatus::read_failed) {
@@ -80,8 +117,10 @@ int finish_pass(const RunSettings& settings, OutputFile& output, const TextInput
         console_print(output_write_failed_format, settings.output_name.c_str());
         return status_failed;
     }
+    print_request_warnings(settings);
     print_warnings(settings, report);
-    return EXIT_SUCCESS;
+    print_clamp_warning(report);
+    return exit_status_of(settings, report);
 }
 
 int retime_files(const RunSettings& settings) {

@@ -7,11 +7,12 @@
 
 inline const std::string fixtures = FIXTURES_FOLDER;
 
-// The exit statuses: a run that got to its end, a run ended by an error message,
-// and the usage screen.
+// The exit statuses: a run that did all it was asked, a run ended by an error message,
+// the usage screen, and a run that wrote its output without doing all it was asked.
 constexpr int exit_finished = 0;
 constexpr int exit_error = 1;
 constexpr int exit_usage = 2;
+constexpr int exit_incomplete = 3;
 
 struct Outcome {
     int status;            // 128 and the signal's number where one ended the program
