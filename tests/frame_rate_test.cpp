@@ -61,3 +61,35 @@ TEST(FrameRate, NamesTheBadRateEvenWhenTheInputIsMissing) {
     EXPECT_EQ(outcome.status, exit_error);
     EXPECT_FALSE(exists(folder / "out.ass"));
 }
+
+TEST(FrameRate, TimesPastTheLargestStopThereWithAWarning) {
+    // 9:40:00.00 * 25 / 23.976 = 10:04:46.286..., 9:00:00.00 gives 9:23:03.783...
+    const std::string head = "[Events]\r\nFormat: Layer, Start, End, Style, Text\r\n";
+    Folder folder;
+    write_file(folder / "in.ass", head + "Dialogue: 0,9:00:00.00,9:40:00.00,A,end stops\r\n"
+                                         "Dialogue: 0,9:40:00.00,9:59:00.00,A,both stop\r\n");
+    Outcome outcome = run_vaxlim({folder / "in.ass", folder / "out.ass", "-r25:23.976"});
+    EXPECT_EQ(read_file(folder / "out.ass"), head + "Dialogue: 0,9:23:03.78,9:59:59.99,A,end stops\r\n"
+                                                    "Dialogue: 0,9:59:59.99,9:59:59.99,A,both stop\r\n");
+    EXPECT_EQ(outcome.console, rate_summary(folder / "in.ass", folder / "out.ass", "25", "23.976") +
+                                   "Предупреждение: событий, время которых остановлено на 0:00:00.00 или на "
+                                   "наибольшем возможном: 2, из них стали нулевой длины: 1\n");
+    EXPECT_EQ(outcome.status, exit_finished);
+}
+
+TEST(FrameRate, AnOutputNamedLikeARateIsWrittenWithAWarning) {
+    for (const char* output : {"-r25:23.976", "-r25:"}) {
+        bool warns = std::string(output) == "-r25:23.976";  // "-r25:" is no value -r takes
+        Folder folder;
+        write_file(folder / "in.ass", fixture("rate.ass"));
+        RunOptions options;
+        options.folder = folder.path();
+        Outcome outcome = run_vaxlim({"in.ass", output}, options);
+        std::string warning = warns ? std::string("Предупреждение: имя выходного файла '") + output +
+                                          "' похоже на параметр; файл записан под этим именем\n"
+                                    : "";
+        EXPECT_EQ(outcome.console, summary("in.ass", output, "+0:00:00.00") + warning) << output;
+        EXPECT_EQ(read_file(folder / output), fixture("rate.ass")) << output;
+        EXPECT_EQ(outcome.status, exit_finished) << output;
+    }
+}
