@@ -14,7 +14,10 @@ const char* const usage_part_one =
     "   tt    - сотые доли секунды\n"
     "   -f    - сдвинуть время (вперёд или назад) на продолжительность\n"
     "           указанного avi-файла\n"
-    "   <avi> - имя AVI-файла, на продолжительность которого сдвигать время\n";
+    "   <avi> - имя AVI-файла, на продолжительность которого сдвигать время\n"
+    "   -ra:b - пересчитать время с частоты кадров a на частоту b,\n"
+    "           например -r25:23.976; частота - число (25, 23.976, 29.97)\n"
+    "           или дробь (24000/1001)\n";
 
 const char* const usage_part_two =
     "   -s    - \"плавный\" сдвиг по таблице\n"
@@ -44,6 +47,7 @@ const char* const key_prompt_blank =
 
 const char* const summary_names_format = "\nВходной файл '%s'\nВыходной файл '%s'\n";
 const char* const summary_shift_format = "Сдвинуть время на %c%s\n";
+const char* const summary_frame_rate_format = "Изменить частоту кадров с %s на %s\n";
 
 const char* const input_open_failed_format = "Ошибка открытия файла на чтение '%s'\n";
 const char* const output_open_failed_format = "Ошибка открытия файла на запись '%s'\n";
@@ -51,6 +55,8 @@ const char* const input_read_failed_format = "Ошибка чтения файл
 const char* const output_write_failed_format = "Ошибка записи в файл '%s'\n";
 const char* const bad_time_shift_format =
     "Неверный сдвиг времени '%s': нужен вид -tzh:mm:ss.tt, например -t+0:00:05.00\n";
+const char* const bad_frame_rate_format =
+    "Неверные частоты кадров '%s': нужен вид -ra:b, например -r25:23.976 или -r24000/1001:25\n";
 const char* const script_malformed_format =
     "Ошибка в файле '%s': неверный текст UTF-16 (непарный суррогат или нечётное число байтов)\n";
 const char* const no_events_warning_format =

@@ -10,12 +10,14 @@ extern const char* const key_prompt_blank;
 
 extern const char* const summary_names_format;
 extern const char* const summary_shift_format;
+extern const char* const summary_frame_rate_format;
 
 extern const char* const input_open_failed_format;
 extern const char* const output_open_failed_format;
 extern const char* const input_read_failed_format;
 extern const char* const output_write_failed_format;
 extern const char* const bad_time_shift_format;
+extern const char* const bad_frame_rate_format;
 extern const char* const script_malformed_format;
 extern const char* const no_events_warning_format;
 extern const char* const untimed_events_warning_format;

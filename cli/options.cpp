@@ -46,6 +46,52 @@ OptionRequest table_request(const char* argument) {
     return request;
 }
 
+// Digits from text on; false when there are none or they pass largest_rate_part.
+bool read_rate_part(const char*& text, std::int64_t& value) {
+    const char* first = text;
+    value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        value = value * 10 + (*text - '0');
+        if (value > largest_rate_part) return false;
+    }
+    return text != first;
+}
+
+// A positive rate from text on: whole (25), decimal (23.976 as 23976/1000) or a
+// fraction of whole numbers (24000/1001). Stops at the first character past it.
+bool read_rate(const char*& text, Fraction& rate) {
+    rate.denominator = 1;
+    if (!read_rate_part(text, rate.numerator)) return false;
+    if (*text == '/') {
+        ++text;
+        if (!read_rate_part(text, rate.denominator) || rate.denominator == 0) return false;
+    } else if (*text == '.') {
+        const char* point = text++;
+        for (; *text >= '0' && *text <= '9'; ++text) {
+            rate.numerator = rate.numerator * 10 + (*text - '0');
+            rate.denominator *= 10;
+            if (rate.numerator > largest_rate_part || rate.denominator > largest_rate_part) return false;
+        }
+        if (text == point + 1) return false;
+    }
+    return rate.numerator > 0;
+}
+
+OptionRequest rate_request(const char* argument) {
+    OptionRequest request;
+    request.kind = OptionKind::frame_rate;
+    const char* source = argument + 2;
+    const char* text = source;
+    request.valid = read_rate(text, request.source_rate) && *text == ':';
+    if (!request.valid) return request;
+    const char* target = ++text;
+    request.valid = read_rate(text, request.target_rate) && *text == '\0';
+    if (!request.valid) return request;
+    request.source_rate_text.assign(source, target - 1);
+    request.target_rate_text = target;
+    return request;
+}
+
 }  // namespace
 
 OptionRequest parse_option(const char* argument) {
@@ -58,6 +104,7 @@ OptionRequest parse_option(const char* argument) {
             case 'f': request = video_request(argument); break;
             case 's':
             case 'h': request = table_request(argument); break;
+            case 'r': request = rate_request(argument); break;
             default: break;
         }
     }

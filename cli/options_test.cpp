@@ -62,3 +62,51 @@ TEST(ParseOption, ReadsEveryFormOfTheThirdArgument) {
         EXPECT_EQ(request.argument, c.argument == nullptr ? "" : c.argument) << label;
     }
 }
+
+TEST(ParseOption, ReadsFrameRatesAsExactFractions) {
+    struct Case {
+        const char* argument;
+        Fraction source;
+        Fraction target;
+        const char* source_text;
+        const char* target_text;
+    };
+    const Case cases[] = {
+        {"-r25:23.976", {25, 1}, {23976, 1000}, "25", "23.976"},
+        {"-r29.97:25", {2997, 100}, {25, 1}, "29.97", "25"},
+        {"-r24000/1001:25", {24000, 1001}, {25, 1}, "24000/1001", "25"},
+        {"-r0.5:025", {5, 10}, {25, 1}, "0.5", "025"},
+        {"-r999999999:1/999999999", {999999999, 1}, {1, 999999999}, "999999999", "1/999999999"},
+        {"-r2.50000000:1", {250000000, 100000000}, {1, 1}, "2.50000000", "1"},
+    };
+    for (const Case& c : cases) {
+        OptionRequest request = parse_option(c.argument);
+        EXPECT_EQ(request.kind, OptionKind::frame_rate) << c.argument;
+        EXPECT_TRUE(request.valid) << c.argument;
+        EXPECT_EQ(request.source_rate.numerator, c.source.numerator) << c.argument;
+        EXPECT_EQ(request.source_rate.denominator, c.source.denominator) << c.argument;
+        EXPECT_EQ(request.target_rate.numerator, c.target.numerator) << c.argument;
+        EXPECT_EQ(request.target_rate.denominator, c.target.denominator) << c.argument;
+        EXPECT_EQ(request.source_rate_text, c.source_text) << c.argument;
+        EXPECT_EQ(request.target_rate_text, c.target_text) << c.argument;
+    }
+}
+
+TEST(ParseOption, RefusesFrameRatesThatAreNotPositiveNumbers) {
+    const char* const arguments[] = {
+        "-r", "-r25", "-r25:", "-r:25", "-r:", "-r25:23.976x", "-r25:23:976", "-r25 :23.976", "-r 25:23.976",
+        "-r0:25", "-r25:0.000", "-r0/5:25", "-r1/0:25", "-r-25:23.976", "-r+25:23.976", "-r25:-23.976",
+        "-r25.:23.976", "-r.5:23.976", "-r25/:23.976", "-r/25:23.976", "-r24000/1001/2:25", "-r2.5/2:25",
+        "-r1e3:25", "-r25,0:23.976",
+        "-r1000000000:25",                  // one past what a part may hold
+        "-r25:99999999999999999999999999",  // past 64 bits
+        "-r25:1.000000000",                 // 10^9 below the point
+        "-r25:1/1000000000",
+    };
+    for (const char* argument : arguments) {
+        OptionRequest request = parse_option(argument);
+        EXPECT_EQ(request.kind, OptionKind::frame_rate) << argument;
+        EXPECT_FALSE(request.valid) << argument;
+        EXPECT_EQ(request.argument, argument) << argument;
+    }
+}

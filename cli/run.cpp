@@ -32,8 +32,14 @@ void print_shift_table(const RunSettings& settings) {
     if (settings.table_lines_ignored) console_print(table_lines_ignored_format, settings.request.name.c_str());
 }
 
+// The rates as typed: the user sees what was asked, not a reduced fraction.
+void print_frame_rates(const OptionRequest& request) {
+    console_print(summary_frame_rate_format, request.source_rate_text.c_str(), request.target_rate_text.c_str());
+}
+
 void print_summary(const RunSettings& settings) {
     console_print(summary_names_format, settings.input_name.c_str(), settings.output_name.c_str());
+    if (settings.mode == ShiftMode::rate) return print_frame_rates(settings.request);
     if (settings.mode != ShiftMode::plain) return print_shift_table(settings);
     char sign = settings.shift < 0 ? '-' : '+';
     TimeValue amount = settings.shift < 0 ? -settings.shift : settings.shift;
@@ -52,6 +58,7 @@ ShiftRule rule_of(const RunSettings& settings, RuleContext& context) {
     switch (settings.mode) {
         case ShiftMode::hard: return hard_shift_rule(context.table);
         case ShiftMode::soft: return soft_shift_rule(context.table);
+        case ShiftMode::rate: return frame_rate_rule(settings.request.source_rate, settings.request.target_rate);
         case ShiftMode::plain: break;
     }
     return constant_shift_rule(&context.shift);
@@ -68,7 +75,8 @@ bool output_looks_like_option(const RunSettings& settings) {
     if (settings.request.kind != OptionKind::none) return false;
     OptionRequest request = parse_option(settings.output_name.c_str());
     switch (request.kind) {
-        case OptionKind::time_shift: return request.valid;
+        case OptionKind::time_shift:
+        case OptionKind::frame_rate: return request.valid;
         case OptionKind::video_shift:
         case OptionKind::soft_table:
         case OptionKind::hard_table: return !request.name.empty();

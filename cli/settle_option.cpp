@@ -73,6 +73,15 @@ bool settle_table(RunSettings& settings) {
     return true;
 }
 
+bool settle_frame_rate(RunSettings& settings) {
+    if (!settings.request.valid) {
+        console_print(bad_frame_rate_format, settings.request.argument.c_str());
+        return false;
+    }
+    settings.mode = ShiftMode::rate;
+    return true;
+}
+
 }  // namespace
 
 bool settle_option(RunSettings& settings) {
@@ -81,6 +90,7 @@ bool settle_option(RunSettings& settings) {
         case OptionKind::video_shift: return settle_video_shift(settings);
         case OptionKind::soft_table:
         case OptionKind::hard_table: return settle_table(settings);
+        case OptionKind::frame_rate: return settle_frame_rate(settings);
         case OptionKind::none:
         case OptionKind::unknown: break;
     }
