@@ -100,17 +100,21 @@ Running start_vaxlim(const std::vector<std::string>& arguments, const RunOptions
         close(console[0]);
         if (chdir(options.folder.c_str()) != 0) _exit(126);
         if (options.as_nobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
-        std::vector<char*> argv;
-        for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
-        envp.push_back(nullptr);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
+        exec_in_child(command, environment);
     }
     close(console[1]);
     return {child, console[0], through_wine(options)};
+}
+
+void exec_in_child(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
+    std::vector<char*> argv;
+    for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
 }
 
 Outcome finish_vaxlim(Running running) {

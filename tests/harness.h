@@ -38,6 +38,9 @@ struct Running {
 // Starts the program without a controlling terminal, so the key wait reads standard input.
 Running start_vaxlim(const std::vector<std::string>& arguments, const RunOptions& options = RunOptions());
 
+// In a forked child: runs the command with exactly this environment, or ends with 127.
+[[noreturn]] void exec_in_child(const std::vector<std::string>& command, const std::vector<std::string>& environment);
+
 // Waits for the program to end and gives what it printed.
 Outcome finish_vaxlim(Running running);
 

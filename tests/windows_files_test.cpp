@@ -16,17 +16,6 @@
 
 namespace {
 
-[[noreturn]] void exec_in_child(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
-    std::vector<char*> argv;
-    for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
-    envp.push_back(nullptr);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-}
-
 const std::string first_event_plus_one = "Dialogue: 0,0:00:02.00,0:00:04.50,Default,,0,0,0,,Привет";
 
 }  // namespace
