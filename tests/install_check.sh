@@ -156,6 +156,7 @@ windows_zip() {
     for name in vaxlim.exe README.txt LICENSES.txt; do
         grep -q " vaxlim-[0-9.]*-win64/$name\$" "$scratch/zip.list" || fail "the zip lacks $name"
     done
+    echo "ok: $(basename "$zip") holds vaxlim.exe, README.txt and LICENSES.txt"
 }
 
 lint_pages
