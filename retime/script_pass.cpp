@@ -87,7 +87,7 @@ bool retime_event_line(char* line, std::size_t length, ShiftRule rule, PassRepor
     char* end_text = start_text + time_code_length + 1;
     EventTimes times;
     if (!read_time_code(start_text, times.start) || !read_time_code(end_text, times.end)) return false;
-    times = retime_event(rule, times, largest_time_value, report);
+    times = retime_event(rule, times, largest_time_value, hundredth_unit, report);
     write_time_code(start_text, times.start);
     write_time_code(end_text, times.end);
     return true;

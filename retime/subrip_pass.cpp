@@ -18,7 +18,8 @@ struct PassState {
 
 void put_timing_line(PassState& state, LineOutput& out, const Line& line, const TimingLine& split, SubripTime start,
                      SubripTime end) {
-    EventTimes times = retime_event(state.rule, EventTimes{start.value, end.value}, largest_cue_time, state.report);
+    EventTimes times = retime_event(state.rule, EventTimes{start.value, end.value}, largest_cue_time, millisecond_unit,
+                                    state.report);
     start.value = times.start;
     end.value = times.end;
     LineEdit edit = start_line_edit(line, state.scratch);

@@ -32,6 +32,7 @@ TimeValue same_shift(void* context, TimeValue) {
 struct PassState {
     ShiftRule rule;
     CueShift cue;
+    TimeValue cue_start = 0;
     bool in_cue = false;  // the lines after a timing line that was read, up to a blank line
     PassReport report;
     std::vector<char> scratch;  // a line whose times grow longer
@@ -53,7 +54,9 @@ void put_timing_line(PassState& state, LineOutput& out, const Line& line, const 
     ShiftRule remembering = state.rule;
     remembering.shift_for_start = remembered_shift;
     remembering.context = &state.cue;
-    EventTimes times = retime_event(remembering, EventTimes{start.value, end.value}, largest_cue_time, state.report);
+    state.cue_start = start.value;
+    EventTimes times =
+        retime_event(remembering, EventTimes{start.value, end.value}, largest_cue_time, millisecond_unit, state.report);
     start.value = times.start;
     end.value = times.end;
     LineEdit edit = start_line_edit(line, state.scratch);
@@ -63,13 +66,12 @@ void put_timing_line(PassState& state, LineOutput& out, const Line& line, const 
     state.in_cue = true;
 }
 
-// A timestamp in the text moves as the cue did; its own clamp is no event's.
+// A timestamp in the text moves as the cue did, by the shift its start was given.
 TimeValue moved_with_cue(PassState& state, TimeValue value) {
     ShiftRule same = state.rule;
     same.shift_for_start = same_shift;
     same.context = &state.cue;
-    PassReport ignored;
-    return retime_event(same, EventTimes{value, value}, largest_cue_time, ignored).start;
+    return retime_inner_time(same, state.cue_start, value, largest_cue_time, millisecond_unit);
 }
 
 // Cue text: "<" time ">" anywhere in it is a timestamp of the cue.

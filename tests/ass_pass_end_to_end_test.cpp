@@ -12,7 +12,7 @@ TEST(ScriptPass, KeepsSectionsAfterTheEventsAndReportsUntimedEvents) {
     EXPECT_EQ(outcome.console,
               summary(fixtures + "/sections-after-events.ass", folder / "out.ass", "+0:00:02.00") +
                   "Предупреждение: строк событий без кодов времени, оставленных без изменений: 1\n");
-    EXPECT_EQ(outcome.status, exit_finished);
+    EXPECT_EQ(outcome.status, exit_incomplete);
 }
 
 TEST(ScriptPass, WarnsWhenThereIsNoEventsSection) {
@@ -23,5 +23,5 @@ TEST(ScriptPass, WarnsWhenThereIsNoEventsSection) {
                                    "Предупреждение: в файле '" + (folder / "in.txt") +
                                    "' нет раздела [Events], время не изменено\n");
     EXPECT_EQ(read_file(folder / "out.txt"), "hello\r\nworld\r\n");
-    EXPECT_EQ(outcome.status, exit_finished);
+    EXPECT_EQ(outcome.status, exit_incomplete);
 }

@@ -2,7 +2,9 @@
 # Builds everything and runs every test: the unit and end-to-end suite, the same
 # suite under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build
 # under Wine (with mingw-w64 and wine), a bounded fuzz run (with clang) and a
-# leak check (with valgrind). VAXLIM_FUZZ_SECONDS sets the fuzz time per target.
+# leak check (with valgrind), and the install checks: cmake --install, the .deb
+# (installed with dpkg -i when run as root) and the Windows zip, and both manual
+# pages linted. VAXLIM_FUZZ_SECONDS sets the fuzz time per target.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -62,6 +64,12 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x "$wine_program" ];
     stage "the Windows build under Wine" windows
 else
     echo "=== Windows build skipped: no mingw-w64 or wine (apt-get install g++-mingw-w64-x86-64 wine wine64)"
+fi
+if command -v groff >/dev/null && command -v man >/dev/null && command -v dpkg-shlibdeps >/dev/null &&
+    command -v file >/dev/null && command -v unzip >/dev/null; then
+    stage "install, the .deb and the Windows zip" bash tests/install_check.sh build build-windows
+else
+    echo "=== install checks skipped: no groff, man, dpkg-shlibdeps, file or unzip (apt-get install groff-base man-db dpkg-dev file unzip)"
 fi
 if command -v clang++ >/dev/null; then
     stage "fuzzing" fuzz

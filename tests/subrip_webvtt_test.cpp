@@ -112,7 +112,7 @@ TEST(SubripWebvtt, TimingLinesThatCannotBeReadAreKeptAndCounted) {
     EXPECT_EQ(read_file(folder / "out.srt"), "1\n00:00:0x,000 --> 00:00:02,000\na\n\n2\n00:00:08,000 --> 00:00:09,000\nb\n");
     EXPECT_NE(outcome.console.find("оставленных без изменений: 1\n"), std::string::npos) << outcome.console;
     EXPECT_EQ(outcome.console.find("[Events]"), std::string::npos) << outcome.console;
-    EXPECT_EQ(outcome.status, exit_finished);
+    EXPECT_EQ(outcome.status, exit_incomplete);
 }
 
 namespace {
@@ -146,7 +146,8 @@ TEST(Corpus, RealSubripAndWebvttFilesChangeOnlyInTheirTimes) {
             std::string input = read_file(path);
             Folder folder;
             Outcome outcome = run_vaxlim({path, folder / "out", shift > 0 ? "-t+0:00:02.00" : "-t-0:00:01.50"});
-            ASSERT_EQ(outcome.status, exit_finished) << name;
+            // Status 3 where timing lines stayed as they were.
+            ASSERT_TRUE(outcome.status == exit_finished || outcome.status == exit_incomplete) << name;
             std::string output = read_file(folder / "out");
             if (input.compare(0, 2, "\xFF\xFE") == 0) {
                 EXPECT_EQ(output.substr(0, 2), "\xFF\xFE") << name;
@@ -168,4 +169,14 @@ TEST(Corpus, RealSubripAndWebvttFilesChangeOnlyInTheirTimes) {
         }
     }
     EXPECT_GE(files, 3);
+}
+
+TEST(SubripWebvtt, FrameRatesScaleEveryTimeToTheMillisecond) {
+    for (const char* format : {"srt", "vtt"}) {
+        Folder folder;
+        std::string input = fixtures + "/rate." + format;
+        Outcome outcome = run_vaxlim({input, folder / "out", "-r25:23.976"});
+        EXPECT_EQ(read_file(folder / "out"), fixture(std::string("rate.25-23.976.") + format)) << format;
+        EXPECT_EQ(outcome.status, exit_finished) << format;
+    }
 }
