@@ -14,13 +14,16 @@ void note_untimed_line(PassReport& report, long line_number) {
     ++report.untimed_lines;
 }
 
-EventTimes retime_event(ShiftRule rule, EventTimes times, TimeValue top, PassReport& report) {
+EventTimes retime_event(ShiftRule rule, EventTimes times, EventTimes tops, PassReport& report) {
     std::int64_t shift = rule.shift_for_start(rule.context, times.start);
     bool clamped = false;
-    EventTimes moved{kept_within(times.start + shift, top, clamped), kept_within(times.end + shift, top, clamped)};
+    EventTimes moved{kept_within(times.start + shift, tops.start, clamped),
+                     kept_within(times.end + shift, tops.end, clamped)};
     if (clamped) {
         ++report.clamped_events;
-        if (moved.start == moved.end && times.start != times.end) ++report.emptied_events;
+        // With a lower top, the end may stop before the start.
+        bool crossed = moved.end < moved.start && times.start <= times.end;
+        if ((moved.start == moved.end && times.start != times.end) || crossed) ++report.emptied_events;
     }
     return moved;
 }

@@ -10,6 +10,11 @@ struct EventTimes {
     TimeValue end;
 };
 
-// Both times moved by the rule's shift for the start, kept within 0 to top (the
-// largest time the event's fields can hold); what stopped at an end is counted.
-EventTimes retime_event(ShiftRule rule, EventTimes times, TimeValue top, PassReport& report);
+// Both times moved by the rule's shift for the start, each kept within 0 and its
+// top (the largest time its field can hold); what stopped at an end is counted.
+EventTimes retime_event(ShiftRule rule, EventTimes times, EventTimes tops, PassReport& report);
+
+// The same, for two fields that hold as much as each other.
+inline EventTimes retime_event(ShiftRule rule, EventTimes times, TimeValue top, PassReport& report) {
+    return retime_event(rule, times, EventTimes{top, top}, report);
+}
