@@ -17,8 +17,9 @@ void open_line_pipe(LinePipe& pipe, ByteReader input, ByteWriter output) {
     pipe.reader.refill_context = &pipe.output;
 }
 
+// The reader gives its end or its failure again when asked again.
 bool next_line(LinePipe& pipe, Line& line) {
-    if (pipe.output.failed || pipe.status != LineStatus::line) return false;
+    if (pipe.output.failed) return false;
     pipe.status = read_line(pipe.reader, line);
     if (pipe.status != LineStatus::line) return false;
     ++pipe.line_number;

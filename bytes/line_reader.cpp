@@ -79,7 +79,7 @@ LineStatus read_line(LineReader& reader, Line& line) {
         }
         // A CR as the last byte read may be the first half of a CR LF: read on to know.
         bool open_cr = stop + 1 == reader.end && data[stop] == '\r' && !reader.source_done;
-        if (stop < reader.end && !open_cr) return hand_out(reader, line, stop);
+        if (stop + 1 < reader.end || (stop < reader.end && !open_cr)) return hand_out(reader, line, stop);
         reader.scanned = std::min(stop, reader.end) - reader.begin;
         if (fill_buffer(reader)) continue;
         if (reader.failed) return LineStatus::failed;

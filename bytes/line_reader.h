@@ -28,7 +28,8 @@ struct LineReader {
 enum class LineEnd { none, lf, crlf, cr };
 
 inline std::size_t line_end_size(LineEnd end) {
-    return end == LineEnd::crlf ? 2 : end == LineEnd::none ? 0 : 1;
+    static const unsigned char sizes[] = {0, 1, 2, 1};
+    return sizes[static_cast<int>(end)];
 }
 
 struct Line {

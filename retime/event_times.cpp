@@ -2,28 +2,27 @@
 
 namespace {
 
-TimeValue kept_within(std::int64_t value, TimeValue top, bool& clamped) {
-    clamped = clamped || value < 0 || value > top;
+bool within(std::int64_t value, TimeValue top) {
+    return static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(top);  // negatives wrap above
+}
+
+TimeValue kept_within(std::int64_t value, TimeValue top) {
     return value < 0 ? 0 : value > top ? top : static_cast<TimeValue>(value);
 }
 
 }  // namespace
 
-void note_untimed_line(PassReport& report, long line_number) {
-    if (report.untimed_lines < listed_untimed_lines) report.untimed_line_numbers[report.untimed_lines] = line_number;
-    ++report.untimed_lines;
-}
-
 EventTimes retime_event(ShiftRule rule, EventTimes times, EventTimes tops, PassReport& report) {
     std::int64_t shift = rule.shift_for_start(rule.context, times.start);
-    bool clamped = false;
-    EventTimes moved{kept_within(times.start + shift, tops.start, clamped),
-                     kept_within(times.end + shift, tops.end, clamped)};
-    if (clamped) {
-        ++report.clamped_events;
-        // With a lower top, the end may stop before the start.
-        bool crossed = moved.end < moved.start && times.start <= times.end;
-        if ((moved.start == moved.end && times.start != times.end) || crossed) ++report.emptied_events;
+    std::int64_t start = times.start + shift;
+    std::int64_t end = times.end + shift;
+    if (within(start, tops.start) && within(end, tops.end)) {
+        return EventTimes{static_cast<TimeValue>(start), static_cast<TimeValue>(end)};
     }
+    EventTimes moved{kept_within(start, tops.start), kept_within(end, tops.end)};
+    ++report.clamped_events;
+    // Under a lower top of its own, the end may stop before the start.
+    bool crossed = moved.end < moved.start && times.start <= times.end;
+    if ((moved.start == moved.end && times.start != times.end) || crossed) ++report.emptied_events;
     return moved;
 }

@@ -57,7 +57,7 @@ struct PassState {
     Phase phase = Phase::header;
     ShiftRule rule;
     PassReport report;
-    long line_number = 0;
+    const LinePipe* pipe;
     LineBuffer rebuilt;
 };
 
@@ -75,7 +75,7 @@ void handle_timed_line(PassState& state, LineOutput& out, const Line& line) {
         case EventLineChange::rebuilt:
             return put_text_line(out, state.rebuilt.text.data(), state.rebuilt.length, LineEnd::crlf);
         case EventLineChange::untimed:
-            if (is_event_line(line)) note_untimed_line(state.report, state.line_number);
+            if (is_event_line(line)) note_untimed_line(state.report, state.pipe->line_number);
             break;
         case EventLineChange::in_place: break;
     }
@@ -169,11 +169,9 @@ PassReport rewrite_script(ByteReader input, ByteWriter output, ShiftRule rule) {
     open_line_pipe(pipe, input, output);
     PassState state;
     state.rule = rule;
+    state.pipe = &pipe;
     Line line;
-    while (next_line(pipe, line)) {
-        state.line_number = pipe.line_number;
-        handle_line(state, pipe.output, line);
-    }
+    while (next_line(pipe, line)) handle_line(state, pipe.output, line);
     state.report.status = close_line_pipe(pipe);
     return state.report;
 }

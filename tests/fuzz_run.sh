@@ -21,7 +21,7 @@ for target in time_code event_line script_pass line_reader shift_table avi_heade
     else
         result=FAILED
         failed=1
-        grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -5
+        grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -5 || true
     fi
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     printf 'fuzz %-12s %10s executions in %ss: %s\n' "$target" "${runs:-?}" "$seconds" "$result"

@@ -1,0 +1,27 @@
+// What the SSA/ASS pass keeps and what it reports.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "harness.h"
+
+TEST(ScriptPass, KeepsSectionsAfterTheEventsAndReportsUntimedEvents) {
+    Folder folder;
+    Outcome outcome = run_vaxlim({fixtures + "/sections-after-events.ass", folder / "out.ass", "-t+0:00:02.00"});
+    EXPECT_EQ(read_file(folder / "out.ass"), fixture("sections-after-events.plus2.ass"));
+    EXPECT_EQ(outcome.console,
+              summary(fixtures + "/sections-after-events.ass", folder / "out.ass", "+0:00:02.00") +
+                  "Предупреждение: строк событий без кодов времени, оставленных без изменений: 1\n");
+    EXPECT_EQ(outcome.status, exit_finished);
+}
+
+TEST(ScriptPass, WarnsWhenThereIsNoEventsSection) {
+    Folder folder;
+    write_file(folder / "in.srt", "1\n00:00:01,000 --> 00:00:02,000\nHello\n");
+    Outcome outcome = run_vaxlim({folder / "in.srt", folder / "out.srt"});
+    EXPECT_EQ(outcome.console, summary(folder / "in.srt", folder / "out.srt", "+0:00:00.00") +
+                                   "Предупреждение: в файле '" + (folder / "in.srt") +
+                                   "' нет раздела [Events], время не изменено\n");
+    EXPECT_EQ(read_file(folder / "out.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n");
+    EXPECT_EQ(outcome.status, exit_finished);
+}

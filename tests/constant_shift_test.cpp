@@ -1,0 +1,46 @@
+// -t: one shift for every event, and the forms of the option that are refused or ignored.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+TEST(ConstantShift, MovesEveryEventAndPrintsTheSummary) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* expected_file;
+        const char* shown_shift;
+    };
+    const Case cases[] = {
+        {{"-t+0:00:05.00"}, "basic.plus5.ass", "+0:00:05.00"},
+        {{"-t-0:00:02.50"}, "basic.minus2.5.ass", "-0:00:02.50"},
+        {{"-t 0:00:05.00"}, "basic.plus5.ass", "+0:00:05.00"},  // any sign but '-' is forward
+        {{}, "basic.zero.ass", "+0:00:00.00"},
+        {{"-x"}, "basic.zero.ass", "+0:00:00.00"},
+        {{"t+0:00:05.00"}, "basic.zero.ass", "+0:00:00.00"},
+        {{"-T+0:00:05.00"}, "basic.zero.ass", "+0:00:00.00"},
+        {{"-t+0:00:05.00", "-hnothing.txt"}, "basic.plus5.ass", "+0:00:05.00"},  // a fourth argument is ignored
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        std::vector<std::string> arguments{fixtures + "/basic.ass", folder / "out.ass"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        Outcome outcome = run_vaxlim(arguments);
+        std::string label = c.options.empty() ? "no option" : c.options[0];
+        EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", c.shown_shift)) << label;
+        EXPECT_EQ(read_file(folder / "out.ass"), fixture(c.expected_file)) << label;
+        EXPECT_EQ(outcome.status, exit_finished) << label;
+    }
+}
+
+TEST(ConstantShift, RefusesAMalformedShiftBeforeOpeningAnything) {
+    for (const char* option : {"-t+0:00:05", "-t", "-t+0:0a:05.00", "-t+0:00:05.0"}) {
+        Folder folder;
+        Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", option});
+        EXPECT_EQ(outcome.console, std::string("Неверный сдвиг времени '") + option +
+                                       "': нужен вид -tzh:mm:ss.tt, например -t+0:00:05.00\n");
+        EXPECT_EQ(outcome.status, exit_error);
+        EXPECT_FALSE(exists(folder / "out.ass"));
+    }
+}

@@ -1,0 +1,176 @@
+#include "harness.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Its console speaks CP866.
+const char* windows_exe() {
+    return std::getenv("VAXLIM_WINDOWS_EXE");
+}
+
+std::string convert(const std::string& text, const char* from, const char* to) {
+    iconv_t converter = iconv_open(to, from);
+    char* in = const_cast<char*>(text.data());
+    std::size_t in_left = text.size();
+    std::vector<char> out_buffer(text.size() * 4 + 16);
+    char* out = out_buffer.data();
+    std::size_t out_left = out_buffer.size();
+    iconv(converter, &in, &in_left, &out, &out_left);
+    iconv_close(converter);
+    return std::string(out_buffer.data(), out_buffer.size() - out_left);
+}
+
+// A Windows console in text mode ends its lines in CR LF, in the OEM code page.
+std::string windows_console_text(const std::string& bytes) {
+    std::string text = convert(bytes, "CP866", "UTF-8");
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        lines += text[i];
+    }
+    return lines;
+}
+
+std::vector<std::string> wine_environment(const std::string& locale) {
+    std::vector<std::string> environment{"LC_ALL=" + locale, "WINEDEBUG=-all"};
+    for (const char* name : {"HOME", "PATH", "WINEPREFIX", "USER"}) {
+        if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    }
+    return environment;
+}
+
+bool through_wine(const RunOptions& options) {
+    return windows_leg() && !options.linux_build;
+}
+
+// Everything the program printed, until it has ended. A service that Wine starts for
+// it may hold the pipe open long after, so the end of the pipe cannot be waited for.
+std::string read_console(int pipe_end, pid_t child, int& status) {
+    std::string text;
+    char chunk[4096];
+    bool ended = false;
+    for (;;) {
+        pollfd ready{pipe_end, POLLIN, 0};
+        if (poll(&ready, 1, ended ? 0 : 50) > 0) {
+            ssize_t got = read(pipe_end, chunk, sizeof chunk);
+            if (got <= 0) break;
+            text.append(chunk, static_cast<std::size_t>(got));
+            continue;
+        }
+        if (ended) break;  // ended, and all it wrote is read
+        ended = waitpid(child, &status, WNOHANG) == child;
+    }
+    if (!ended) waitpid(child, &status, 0);
+    return text;
+}
+
+}  // namespace
+
+Running start_vaxlim(const std::vector<std::string>& arguments, const RunOptions& options) {
+    std::vector<std::string> command{options.binary};
+    std::vector<std::string> environment{"LC_ALL=" + options.locale};
+    if (through_wine(options)) {
+        command = {"/usr/lib/wine/wine64", windows_exe()};
+        environment = wine_environment(options.wine_locale);
+    }
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    int console[2];
+    if (pipe(console) != 0) return {-1, -1, false};
+    pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        int nothing = open("/dev/null", O_RDONLY);
+        dup2(nothing, STDIN_FILENO);
+        dup2(console[1], STDOUT_FILENO);
+        dup2(console[1], STDERR_FILENO);  // nothing may come out there unseen
+        close(console[0]);
+        if (chdir(options.folder.c_str()) != 0) _exit(126);
+        if (options.as_nobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+        std::vector<char*> argv;
+        for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
+        envp.push_back(nullptr);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(console[1]);
+    return {child, console[0], through_wine(options)};
+}
+
+Outcome finish_vaxlim(Running running) {
+    if (running.child < 0) return {-1, "", ""};
+    int status = 0;
+    std::string text = read_console(running.console, running.child, status);
+    close(running.console);
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return {code, running.windows_console ? windows_console_text(text) : text, text};
+}
+
+Outcome run_vaxlim(const std::vector<std::string>& arguments, const RunOptions& options) {
+    return finish_vaxlim(start_vaxlim(arguments, options));
+}
+
+std::string summary(const std::string& input, const std::string& output, const std::string& shift) {
+    return "\nВходной файл '" + input + "'\nВыходной файл '" + output + "'\nСдвинуть время на " + shift + "\n";
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+std::string fixture(const std::string& name) {
+    return read_file(fixtures + "/" + name);
+}
+
+Folder::Folder() {
+    char pattern[] = "/tmp/vaxlim-test-XXXXXX";
+    path_ = mkdtemp(pattern);
+}
+
+Folder::~Folder() {
+    std::system(("rm -rf '" + path_ + "'").c_str());
+}
+
+bool windows_leg() {
+    return windows_exe() != nullptr;
+}
+
+bool reads_containers() {
+    return VAXLIM_READS_CONTAINERS && !windows_leg();
+}
+
+std::vector<std::string> corpus_names() {
+    std::vector<std::string> names;
+    DIR* corpus = opendir(CORPUS_FOLDER);
+    if (corpus == nullptr) return names;
+    while (dirent* entry = readdir(corpus)) {
+        if (entry->d_name[0] != '.' && std::string(entry->d_name) != "SOURCES.md") names.push_back(entry->d_name);
+    }
+    closedir(corpus);
+    return names;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Runs the built program, on Linux or through Wine, and holds the files the cases use.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+inline const std::string fixtures = FIXTURES_FOLDER;
+
+// The exit statuses: a run that got to its end, a run ended by an error message,
+// and the usage screen.
+constexpr int exit_finished = 0;
+constexpr int exit_error = 1;
+constexpr int exit_usage = 2;
+
+struct Outcome {
+    int status;            // 128 and the signal's number where one ended the program
+    std::string console;   // in UTF-8
+    std::string bytes;     // as the program wrote them
+};
+
+struct RunOptions {
+    std::string folder = ".";
+    std::string locale = "C.UTF-8";
+    std::string wine_locale = "ru_RU.CP1251";  // Wine's code pages follow it: ANSI 1251, OEM 866
+    bool as_nobody = false;
+    bool linux_build = false;  // the Linux build even where the cases run the Windows one
+    std::string binary = VAXLIM_BINARY;
+};
+
+struct Running {
+    pid_t child;  // -1 where the program could not be started
+    int console;  // the end of the pipe its console goes to
+    bool windows_console;
+};
+
+// Starts the program without a controlling terminal, so the key wait reads standard input.
+Running start_vaxlim(const std::vector<std::string>& arguments, const RunOptions& options = RunOptions());
+
+// Waits for the program to end and gives what it printed.
+Outcome finish_vaxlim(Running running);
+
+Outcome run_vaxlim(const std::vector<std::string>& arguments, const RunOptions& options = RunOptions());
+
+// The lines a run with a constant shift or a video prints first.
+std::string summary(const std::string& input, const std::string& output, const std::string& shift);
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& bytes);
+bool exists(const std::string& path);
+std::string fixture(const std::string& name);
+
+// A fresh folder per test, removed afterwards.
+class Folder {
+public:
+    Folder();
+    ~Folder();
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Where VAXLIM_WINDOWS_EXE is set, the cases run the Windows build through Wine.
+bool windows_leg();
+
+// Whether the program under test reads containers other than AVI.
+bool reads_containers();
+
+// The files of the shared corpus of real scripts; none where it is absent.
+std::vector<std::string> corpus_names();

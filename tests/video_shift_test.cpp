@@ -1,0 +1,74 @@
+// -f: the shift is the running time of a video file.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+
+#include "harness.h"
+
+TEST(VideoShift, MovesEveryEventByTheRunningTimeOfTheFirstVideoStream) {
+    struct Case {
+        const char* sign;
+        const char* file;
+        const char* shown_shift;
+        const char* first_event;  // the times of the first Dialogue line, at 0:00:01.00 to 0:00:03.50 before
+        bool container;           // not AVI: read only where the build has a reader for it
+    };
+    const Case cases[] = {
+        {"+", "25fps.avi", "+0:00:01.00", "0:00:02.00,0:00:04.50", false},
+        {"-", "25fps.avi", "-0:00:01.00", "0:00:00.00,0:00:02.50", false},
+        {"+", "ntsc-100-frames.avi", "+0:00:03.33", "0:00:04.33,0:00:06.83", false},  // 3336 ms
+        {"+", "audio-first.avi", "+0:00:01.00", "0:00:02.00,0:00:04.50", false},
+        {"+", "50-frames-25fps.mkv", "+0:00:02.00", "0:00:03.00,0:00:05.50", true},
+        {"+", "ntsc-100-frames.mp4", "+0:00:03.33", "0:00:04.33,0:00:06.83", true},
+        {"+", "25-frames-25fps.webm", "+0:00:01.00", "0:00:02.00,0:00:04.50", true},
+        {"+", "75-frames-25fps.ts", "+0:00:03.00", "0:00:04.00,0:00:06.50", true},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        std::string video = fixtures + "/video/" + c.file;
+        Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f" + (c.sign + video)});
+        if (c.container && !reads_containers()) {
+            EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + video + "'\nЭта сборка читает только AVI-файлы\n");
+            EXPECT_EQ(outcome.status, exit_error) << c.file;
+            EXPECT_FALSE(exists(folder / "out.ass"));
+            continue;
+        }
+        EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", c.shown_shift)) << c.file;
+        EXPECT_NE(read_file(folder / "out.ass").find(std::string("Dialogue: 0,") + c.first_event + ",Default,,0,0,0,,Привет"),
+                  std::string::npos)
+            << c.file;
+        EXPECT_EQ(outcome.status, exit_finished) << c.file;
+    }
+}
+
+TEST(VideoShift, AFileThatIsNoVideoEndsTheRunBeforeAnyScriptIsOpened) {
+    Folder folder;
+    write_file(folder / "text.avi", "not a film at all");
+    write_file(folder / "empty.avi", "");
+    // a header that stops in the middle of the stream list
+    write_file(folder / "cut.avi", read_file(fixtures + "/video/25fps.avi").substr(0, 150));
+    const std::string audio_only_mp4 = fixtures + "/video/audio-only.mp4";
+    const std::string names[] = {folder / "missing.avi", folder.path(),          folder / "text.avi",
+                                 folder / "empty.avi",   folder / "cut.avi",    fixtures + "/video/audio-only.avi",
+                                 fixtures + "/basic.ass", audio_only_mp4};
+    for (const std::string& name : names) {
+        Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f+" + name});
+        // files that are not AVI at all go to the reader of other containers, where the build has one
+        bool other_container = name == folder / "text.avi" || name == fixtures + "/basic.ass" || name == audio_only_mp4;
+        std::string avi_only = other_container && !reads_containers() ? "Эта сборка читает только AVI-файлы\n" : "";
+        EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + name + "'\n" + avi_only);
+        EXPECT_EQ(outcome.status, exit_error) << name;
+        EXPECT_FALSE(exists(folder / "out.ass")) << name;
+    }
+}
+
+TEST(VideoShift, AFourGigabyteFilmIsProbedByItsHeaders) {
+    Folder folder;
+    write_file(folder / "film.avi", read_file(fixtures + "/video/ntsc-100-frames.avi"));
+    if (truncate((folder / "film.avi").c_str(), 4LL << 30) != 0) GTEST_SKIP() << "no room for a sparse 4 GB file";
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f+" + (folder / "film.avi")});
+    EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", "+0:00:03.33"));
+    EXPECT_EQ(outcome.status, exit_finished);
+}

@@ -1,0 +1,37 @@
+// The Windows build through Wine: its console and its output bytes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+TEST(Windows, ARedirectedConsoleGetsTheOemCodePage) {
+    if (!windows_leg()) GTEST_SKIP() << "for the Windows build";
+    Folder folder;
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-t-0:00:02.50"});
+    // the summary in CP866 with CR LF, as a Russian Windows writes it to a file or a pipe
+    std::string expected = "\r\n\x82\xe5\xae\xa4\xad\xae\xa9 \xe4\xa0\xa9\xab '" + fixtures +
+                           "/basic.ass'\r\n\x82\xeb\xe5\xae\xa4\xad\xae\xa9 \xe4\xa0\xa9\xab '" + (folder / "out.ass") +
+                           "'\r\n\x91\xa4\xa2\xa8\xad\xe3\xe2\xec \xa2\xe0\xa5\xac\xef \xad\xa0 -0:00:02.50\r\n";
+    EXPECT_EQ(outcome.bytes, expected);
+    EXPECT_EQ(outcome.status, exit_finished);
+}
+
+TEST(Windows, BothBuildsWriteTheSameBytesForTheCorpus) {
+    if (!windows_leg()) GTEST_SKIP() << "for the Windows build";
+    std::vector<std::string> names = corpus_names();
+    if (names.empty()) GTEST_SKIP() << "no corpus folder at " CORPUS_FOLDER;
+    for (const std::string& name : names) {
+        Folder folder;
+        std::string path = std::string(CORPUS_FOLDER) + "/" + name;
+        Outcome windows = run_vaxlim({path, folder / "windows.out", "-t+0:00:02.00"});
+        RunOptions on_linux;
+        on_linux.linux_build = true;
+        Outcome linux = run_vaxlim({path, folder / "linux.out", "-t+0:00:02.00"}, on_linux);
+        EXPECT_EQ(linux.status, exit_finished) << name;
+        EXPECT_EQ(windows.status, linux.status) << name;
+        EXPECT_TRUE(read_file(folder / "windows.out") == read_file(folder / "linux.out")) << name;
+        EXPECT_FALSE(read_file(folder / "linux.out").empty()) << name;
+    }
+}
