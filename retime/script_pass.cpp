@@ -36,6 +36,7 @@ bool is_events_section_line(const Line& line) {
 }
 
 bool is_section_line(const Line& line) {
+    if (line.length == 0 || (line.text[0] != '[' && !is_blank(line.text[0]))) return false;  // most lines, at one look
     Line inner = without_blanks(line);
     return inner.length >= 2 && inner.text[0] == '[' && inner.text[inner.length - 1] == ']';
 }
@@ -106,50 +107,67 @@ bool has_no_comma_inside(const char* field) {
     return field[1] != ',' && field[4] != ',' && field[7] != ',';
 }
 
-// Both fields in the ten-character form, each a whole field: the common case,
-// rewritten where it stands.
-bool retime_in_place(char* start_text, std::size_t rest, ShiftRule rule, PassReport& report) {
+// Where an event's two fields lie, what they hold and how far they may go.
+struct EventFields {
+    char* start_text;
+    const char* start_stop;  // the comma after the Start
+    const char* end_text;
+    const char* end_stop;  // the comma after the End, or the end of the line
+    TimeField start;
+    TimeField end;
+    EventTimes tops;
+    bool in_place;  // both in the ten-character form: written back where they stand
+};
+
+// Both fields in the ten-character form, each a whole field: the common case.
+bool read_fixed_fields(char* start_text, std::size_t rest, EventFields& fields) {
     if (rest < time_fields_length || start_text[time_code_length] != ',') return false;
     if (rest > time_fields_length && start_text[time_fields_length] != ',') return false;
     char* end_text = start_text + time_code_length + 1;
-    EventTimes times;
-    if (!read_time_code(start_text, times.start) || !read_time_code(end_text, times.end)) return false;
+    if (!read_time_code(start_text, fields.start.value) || !read_time_code(end_text, fields.end.value)) return false;
     if (!has_no_comma_inside(start_text) || !has_no_comma_inside(end_text)) return false;
-    times = retime_event(rule, times, largest_time_value, report);
-    write_time_code(start_text, times.start);
-    write_time_code(end_text, times.end);
+    fields.start_text = start_text;
+    fields.end_text = end_text;
+    fields.tops = EventTimes{largest_time_value, largest_time_value};
+    fields.in_place = true;
     return true;
 }
 
-// Fields of any width: each written back with its own hour digits and kept
-// within what they hold, so the line's length may change.
-EventLineChange retime_rebuilt(const char* line, std::size_t length, const char* start_text, ShiftRule rule,
-                               PassReport& report, LineBuffer& rebuilt) {
-    const char* line_end = line + length;
+// Fields of any width, each kept within what its own hour digits hold.
+bool read_any_fields(char* start_text, const char* line_end, EventFields& fields) {
     const char* start_stop = static_cast<const char*>(std::memchr(start_text, ',', line_end - start_text));
-    if (start_stop == nullptr) return EventLineChange::untimed;
+    if (start_stop == nullptr) return false;
     const char* end_text = start_stop + 1;
     const char* end_stop = static_cast<const char*>(std::memchr(end_text, ',', line_end - end_text));
     if (end_stop == nullptr) end_stop = line_end;
-    TimeField start, end;
-    if (!read_time_field(start_text, start_stop - start_text, start) ||
-        !read_time_field(end_text, end_stop - end_text, end)) {
-        return EventLineChange::untimed;
+    if (!read_time_field(start_text, start_stop - start_text, fields.start) ||
+        !read_time_field(end_text, end_stop - end_text, fields.end)) {
+        return false;
     }
-    EventTimes tops{largest_time_with_hour_digits(start.hour_digits), largest_time_with_hour_digits(end.hour_digits)};
-    EventTimes times = retime_event(rule, EventTimes{start.value, end.value}, tops, report);
-    std::size_t head = start_text - line;
-    std::size_t tail = line_end - end_stop;
-    rebuilt.length = head + start.hour_digits + 9 + 1 + end.hour_digits + 9 + tail;
+    fields.start_text = start_text;
+    fields.start_stop = start_stop;
+    fields.end_text = end_text;
+    fields.end_stop = end_stop;
+    fields.tops = EventTimes{largest_time_with_hour_digits(fields.start.hour_digits),
+                             largest_time_with_hour_digits(fields.end.hour_digits)};
+    fields.in_place = false;
+    return true;
+}
+
+// The line anew, each field written back with its own hour digits, so its length may change.
+void rebuild_line(const char* line, const char* line_end, const EventFields& fields, EventTimes times,
+                  LineBuffer& rebuilt) {
+    std::size_t head = fields.start_text - line;
+    std::size_t tail = line_end - fields.end_stop;
+    rebuilt.length = head + fields.start.hour_digits + 9 + 1 + fields.end.hour_digits + 9 + tail;
     if (rebuilt.text.size() < rebuilt.length) rebuilt.text.resize(rebuilt.length);
     char* out = rebuilt.text.data();
     std::memcpy(out, line, head);
     out += head;
-    out += write_time_field(out, times.start, start.hour_digits);
+    out += write_time_field(out, times.start, fields.start.hour_digits);
     *out++ = ',';
-    out += write_time_field(out, times.end, end.hour_digits);
-    std::memcpy(out, end_stop, tail);
-    return EventLineChange::rebuilt;
+    out += write_time_field(out, times.end, fields.end.hour_digits);
+    std::memcpy(out, fields.end_stop, tail);
 }
 
 }  // namespace
@@ -159,9 +177,19 @@ EventLineChange retime_event_line(char* line, std::size_t length, ShiftRule rule
     char* comma = static_cast<char*>(std::memchr(line, ',', length));
     if (comma == nullptr) return EventLineChange::untimed;
     char* start_text = comma + 1;
-    std::size_t rest = line + length - start_text;
-    if (retime_in_place(start_text, rest, rule, report)) return EventLineChange::in_place;
-    return retime_rebuilt(line, length, start_text, rule, report, rebuilt);
+    const char* line_end = line + length;
+    EventFields fields;
+    if (!read_fixed_fields(start_text, line_end - start_text, fields) && !read_any_fields(start_text, line_end, fields)) {
+        return EventLineChange::untimed;
+    }
+    EventTimes times = retime_event(rule, EventTimes{fields.start.value, fields.end.value}, fields.tops, report);
+    if (!fields.in_place) {
+        rebuild_line(line, line_end, fields, times, rebuilt);
+        return EventLineChange::rebuilt;
+    }
+    write_time_code(fields.start_text, times.start);
+    write_time_code(const_cast<char*>(fields.end_text), times.end);
+    return EventLineChange::in_place;
 }
 
 PassReport rewrite_script(ByteReader input, ByteWriter output, ShiftRule rule) {
