@@ -4,7 +4,7 @@
 Usage: python3 bench/run.py [path/to/vaxlim]   (default: build/vaxlim)
 Generates its scripts with a fixed seed in a temporary folder, needs no network, and prints for
 each case the median wall time, MB/s, the ratio to cat's throughput and the peak resident set.
-cat and the three retiming cases on the large script run in turn, round after round.
+cat and the four retiming cases on the large script run in turn, round after round.
 """
 import json
 import os
@@ -171,7 +171,8 @@ def main():
         cases = [("cat in > out", ["sh", "-c", 'cat "$0" > "$1"', big, out]),
                  ("vaxlim -t+0:00:05.00", [vaxlim, big, out, "-t+0:00:05.00"]),
                  ("vaxlim -s, 50 points", [vaxlim, big, out, "-s" + soft]),
-                 ("vaxlim -h, 50 points", [vaxlim, big, out, "-h" + hard])]
+                 ("vaxlim -h, 50 points", [vaxlim, big, out, "-h" + hard]),
+                 ("vaxlim -r25:23.976", [vaxlim, big, out, "-r25:23.976"])]
         results = measure_in_turn([command for _, command in cases], out)
         cat_rate = row(cases[0][0], size, *results[0])
         vaxlim_rate = row(cases[1][0], size, *results[1], cat_rate)

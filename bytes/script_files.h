@@ -2,17 +2,21 @@
 #include <string>
 
 #include "bytes/byte_stream.h"
+#include "bytes/file_problem.h"
 
-// Files are named as typed; each platform opens them its own way.
+// Files are named as typed; each platform opens them its own way. When an
+// open, a read or a write fails, the record keeps why.
 
 struct InputFile {
     int descriptor = -1;
+    FileProblem problem;
 };
 
 struct OutputFile {
     int descriptor = -1;
     std::string target;     // the file the result ends up in
     std::string temporary;  // empty when writing straight to the target
+    FileProblem problem;    // set by the writer too, on whichever thread it writes
 };
 
 // False when the file cannot be opened for reading or is not a file at all.
@@ -22,6 +26,7 @@ void close_input_file(InputFile& file);
 
 // A regular file is written to a new temporary file beside it, which takes the
 // name only when committed; anything else (a device, a pipe) is written as is.
+// An interrupted run removes the temporary file.
 bool create_output_file(const std::string& name, OutputFile& file);
 ByteWriter output_file_writer(OutputFile& file);
 // Makes the written result the output. False when that fails.

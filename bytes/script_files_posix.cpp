@@ -5,29 +5,41 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "bytes/interruption.h"
 #include "bytes/script_files.h"
+#include "bytes/script_files_platform.h"
 
 namespace {
 
 long read_descriptor(void* context, char* buffer, std::size_t capacity) {
-    int descriptor = *static_cast<int*>(context);
+    InputFile& file = *static_cast<InputFile*>(context);
     for (;;) {
-        ssize_t got = read(descriptor, buffer, capacity);
+        ssize_t got = read(file.descriptor, buffer, capacity);
         if (got >= 0) return static_cast<long>(got);
-        if (errno != EINTR) return -1;
+        if (errno != EINTR) break;
     }
+    file.problem = file_problem_from_system(errno);
+    return -1;
 }
 
 bool write_descriptor(void* context, const char* data, std::size_t size) {
-    int descriptor = *static_cast<int*>(context);
+    OutputFile& file = *static_cast<OutputFile*>(context);
     while (size > 0) {
-        ssize_t done = write(descriptor, data, size);
+        ssize_t done = write(file.descriptor, data, size);
         if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return false;
+        if (done <= 0) {
+            file.problem = file_problem_from_system(done == 0 ? ENOSPC : errno);
+            return false;
+        }
         data += done;
         size -= static_cast<std::size_t>(done);
     }
     return true;
+}
+
+bool failed_with_errno(FileProblem& problem) {
+    problem = file_problem_from_system(errno);
+    return false;
 }
 
 // The file a name stands for, following symbolic links; the name itself when
@@ -59,7 +71,8 @@ mode_t creation_mode() {
 bool open_temporary_beside(OutputFile& file, const struct stat* existing) {
     std::string pattern = folder_of(file.target) + "/." + base_name_of(file.target) + ".vaxlim-XXXXXX";
     int descriptor = mkstemp(&pattern[0]);
-    if (descriptor < 0) return false;
+    if (descriptor < 0) return failed_with_errno(file.problem);
+    delete_on_interruption(pattern);
     file.descriptor = descriptor;
     file.temporary = pattern;
     if (existing != nullptr) {
@@ -77,9 +90,10 @@ bool open_temporary_beside(OutputFile& file, const struct stat* existing) {
 
 bool open_input_file(const std::string& name, InputFile& file) {
     int descriptor = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return false;
+    if (descriptor < 0) return failed_with_errno(file.problem);
     struct stat info;
     if (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
+        file.problem = file_problem_from_system(S_ISDIR(info.st_mode) ? EISDIR : errno);
         close(descriptor);
         return false;
     }
@@ -88,7 +102,7 @@ bool open_input_file(const std::string& name, InputFile& file) {
 }
 
 ByteReader input_file_reader(InputFile& file) {
-    return ByteReader{read_descriptor, &file.descriptor};
+    return ByteReader{read_descriptor, &file};
 }
 
 void close_input_file(InputFile& file) {
@@ -100,33 +114,29 @@ bool create_output_file(const std::string& name, OutputFile& file) {
     file.target = resolve_target(name);
     struct stat info;
     bool exists = stat(file.target.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode)) {
+        file.problem = file_problem_from_system(EISDIR);
+        return false;
+    }
     if (exists && !S_ISREG(info.st_mode)) {
         file.descriptor = open(file.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        return file.descriptor >= 0;
+        return file.descriptor >= 0 || failed_with_errno(file.problem);
     }
     return open_temporary_beside(file, exists ? &info : nullptr);
 }
 
 ByteWriter output_file_writer(OutputFile& file) {
-    return ByteWriter{write_descriptor, &file.descriptor};
+    return ByteWriter{write_descriptor, &file};
 }
 
-bool commit_output_file(OutputFile& file) {
-    bool written = close(file.descriptor) == 0;
-    file.descriptor = -1;
-    if (file.temporary.empty()) return written;
-    if (written && rename(file.temporary.c_str(), file.target.c_str()) == 0) {
-        file.temporary.clear();
-        return true;
-    }
-    unlink(file.temporary.c_str());
-    file.temporary.clear();
-    return false;
+bool close_descriptor(int descriptor, FileProblem& problem) {
+    return close(descriptor) == 0 || failed_with_errno(problem);
 }
 
-void abandon_output_file(OutputFile& file) {
-    if (file.descriptor >= 0) close(file.descriptor);
-    file.descriptor = -1;
-    if (!file.temporary.empty()) unlink(file.temporary.c_str());
-    file.temporary.clear();
+bool move_temporary_onto_target(OutputFile& file) {
+    return rename(file.temporary.c_str(), file.target.c_str()) == 0 || failed_with_errno(file.problem);
+}
+
+void delete_temporary(const std::string& temporary) {
+    unlink(temporary.c_str());
 }

@@ -1,12 +1,13 @@
 #include <cerrno>
 #include <clocale>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
+#include <unistd.h>
 
 #include "cli/console.h"
+#include "cli/console_platform.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ void start_console() {
     converter = iconv_open(target.c_str(), "UTF-8");
 }
 
-std::string to_console_text(const char* text) {
+// The terminal sends names in its own encoding, so texts are converted before they go in.
+std::string console_format(const char* text) {
     if (converter == reinterpret_cast<iconv_t>(-1)) return text;
     std::string result;
     char* in = const_cast<char*>(text);
@@ -49,27 +51,10 @@ std::string to_console_text(const char* text) {
     return result;
 }
 
-std::string console_name(const std::string& name) {
-    // The terminal sent the name in the console's own encoding.
-    return name;
-}
-
-void console_print(const char* format, ...) {
-    std::string converted = to_console_text(format);
-    va_list arguments;
-    va_start(arguments, format);
-    std::vfprintf(stdout, converted.c_str(), arguments);
-    va_end(arguments);
-}
-
-void console_print_text(const char* text) {
-    console_print_raw(to_console_text(text));
-}
-
-void console_print_raw(const std::string& text) {
+void write_console(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-void console_flush() {
-    std::fflush(stdout);
+bool standard_output_is_terminal() {
+    return isatty(STDOUT_FILENO) != 0;
 }

@@ -1,11 +1,10 @@
 #include <windows.h>
 
-#include <cstdarg>
 #include <cstdio>
-#include <vector>
 
-#include "cli/console.h"
 #include "bytes/wide_text_win32.h"
+#include "cli/console.h"
+#include "cli/console_platform.h"
 
 namespace {
 
@@ -13,17 +12,16 @@ HANDLE output = INVALID_HANDLE_VALUE;
 bool output_is_console = false;
 UINT console_code_page = CP_OEMCP;
 
-// A console shows UTF-16 whatever its code page; a file or a pipe gets the
-// console's code page, as programs there expect.
-void write_text(const std::string& text) {
-    if (output_is_console) {
-        std::wstring wide = wide_text(text);
-        DWORD written = 0;
-        WriteConsoleW(output, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-        return;
+std::string in_code_page(const std::string& text) {
+    std::wstring wide = wide_text(text);
+    int size = WideCharToMultiByte(console_code_page, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                   nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0) {
+        WideCharToMultiByte(console_code_page, 0, wide.data(), static_cast<int>(wide.size()), &bytes[0], size,
+                            nullptr, nullptr);
     }
-    std::string bytes = to_console_text(text.c_str());
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    return bytes;
 }
 
 }  // namespace
@@ -36,44 +34,27 @@ void start_console() {
     console_code_page = code_page != 0 ? code_page : GetOEMCP();
 }
 
-std::string to_console_text(const char* text) {
-    std::wstring wide = wide_text(text);
-    int size = WideCharToMultiByte(console_code_page, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                   nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (size > 0) {
-        WideCharToMultiByte(console_code_page, 0, wide.data(), static_cast<int>(wide.size()), &bytes[0], size,
-                            nullptr, nullptr);
+// Names came in as UTF-16 and are held as UTF-8, like the texts: all is converted at the end.
+std::string console_format(const char* text) {
+    return text;
+}
+
+// A console shows UTF-16 whatever its code page; a file or a pipe gets the
+// console's code page, as programs there expect.
+void write_console(const std::string& text) {
+    if (output_is_console) {
+        std::wstring wide = wide_text(text);
+        DWORD written = 0;
+        WriteConsoleW(output, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
     }
-    return bytes;
+    std::string bytes = in_code_page(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
-std::string console_name(const std::string& name) {
-    // Names came in as UTF-16 and are held as UTF-8, like the texts.
-    return name;
-}
-
-void console_print(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    va_list again;
-    va_copy(again, arguments);
-    int size = std::vsnprintf(nullptr, 0, format, arguments);
-    va_end(arguments);
-    std::vector<char> text(static_cast<std::size_t>(size > 0 ? size : 0) + 1);
-    std::vsnprintf(text.data(), text.size(), format, again);
-    va_end(again);
-    write_text(text.data());
-}
-
-void console_print_text(const char* text) {
-    write_text(text);
-}
-
-void console_print_raw(const std::string& text) {
-    write_text(text);
-}
-
-void console_flush() {
-    std::fflush(stdout);
+bool standard_output_is_terminal() {
+    // NUL is a character device too; only a console has a console mode.
+    HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != 0;
 }

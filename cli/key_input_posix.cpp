@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,16 +11,30 @@ namespace {
 
 int terminal = -1;
 struct termios saved_mode;
+const int wait_signals[] = {SIGINT, SIGTERM, SIGQUIT};
+struct sigaction saved_actions[3];
 
 void restore_terminal() {
     if (terminal >= 0) tcsetattr(terminal, TCSANOW, &saved_mode);
 }
 
-// Ctrl-C during the wait must not leave the terminal without echo.
+void restore_actions() {
+    for (int i = 0; i < 3; ++i) sigaction(wait_signals[i], &saved_actions[i], nullptr);
+}
+
+// Ctrl-C during the wait must not leave the terminal without echo. Whatever
+// handled the signal before the wait handles it then.
 void restore_and_reraise(int signal_number) {
     restore_terminal();
-    std::signal(signal_number, SIG_DFL);
+    restore_actions();
     std::raise(signal_number);
+}
+
+void catch_during_wait() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = restore_and_reraise;
+    for (int i = 0; i < 3; ++i) sigaction(wait_signals[i], &action, &saved_actions[i]);
 }
 
 void read_one_byte(int descriptor) {
@@ -34,15 +49,11 @@ void wait_on_terminal() {
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    std::signal(SIGINT, restore_and_reraise);
-    std::signal(SIGTERM, restore_and_reraise);
-    std::signal(SIGQUIT, restore_and_reraise);
+    catch_during_wait();
     tcsetattr(terminal, TCSANOW, &raw);
     read_one_byte(terminal);
     restore_terminal();
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGQUIT, SIG_DFL);
+    restore_actions();
 }
 
 }  // namespace

@@ -14,7 +14,10 @@ const char* const usage_part_one =
     "   tt    - сотые доли секунды\n"
     "   -f    - сдвинуть время (вперёд или назад) на продолжительность\n"
     "           указанного avi-файла\n"
-    "   <avi> - имя AVI-файла, на продолжительность которого сдвигать время\n";
+    "   <avi> - имя AVI-файла, на продолжительность которого сдвигать время\n"
+    "   -ra:b - пересчитать время с частоты кадров a на частоту b,\n"
+    "           например -r25:23.976; частота - число (25, 23.976, 29.97)\n"
+    "           или дробь (24000/1001)\n";
 
 const char* const usage_part_two =
     "   -s    - \"плавный\" сдвиг по таблице\n"
@@ -29,7 +32,13 @@ const char* const usage_part_two =
     "     h:mm:ss.tt - h.mm.ss.tt\n"
     "     задающими сдвиг времени (было - стало) в разных точках;\n"
     "     после каждой точки время сдвигается от исходного на разницу\n"
-    "     \"стало минус было\", время до первой точки и после последней не изменяется.\n";
+    "     \"стало минус было\", время до первой точки и после последней не изменяется.\n"
+    " Коды завершения:\n"
+    "   0 - всё сделано\n"
+    "   1 - ошибка\n"
+    "   2 - показана эта справка\n"
+    "   3 - файл записан, но сделано не всё: есть строки событий без кодов времени,\n"
+    "       нет раздела [Events] или параметр не распознан\n";
 
 const char* const key_prompt =
     "-------------------------------- press any key --------------------------------";
@@ -38,6 +47,7 @@ const char* const key_prompt_blank =
 
 const char* const summary_names_format = "\nВходной файл '%s'\nВыходной файл '%s'\n";
 const char* const summary_shift_format = "Сдвинуть время на %c%s\n";
+const char* const summary_frame_rate_format = "Изменить частоту кадров с %s на %s\n";
 
 const char* const input_open_failed_format = "Ошибка открытия файла на чтение '%s'\n";
 const char* const output_open_failed_format = "Ошибка открытия файла на запись '%s'\n";
@@ -45,6 +55,8 @@ const char* const input_read_failed_format = "Ошибка чтения файл
 const char* const output_write_failed_format = "Ошибка записи в файл '%s'\n";
 const char* const bad_time_shift_format =
     "Неверный сдвиг времени '%s': нужен вид -tzh:mm:ss.tt, например -t+0:00:05.00\n";
+const char* const bad_frame_rate_format =
+    "Неверные частоты кадров '%s': нужен вид -ra:b, например -r25:23.976 или -r24000/1001:25\n";
 const char* const script_malformed_format =
     "Ошибка в файле '%s': неверный текст UTF-16 (непарный суррогат или нечётное число байтов)\n";
 const char* const no_events_warning_format =
@@ -66,5 +78,28 @@ const char* const table_lines_ignored_format =
 const char* const hard_table_title = "Используемые сдвиги (жёсткие):\n";
 const char* const soft_table_title = "Используемые сдвиги (плавные):\n";
 
+const char* const unknown_option_warning_format =
+    "Предупреждение: параметр '%s' не распознан, время только переформатировано\n";
+const char* const output_like_option_warning_format =
+    "Предупреждение: имя выходного файла '%s' похоже на параметр; файл записан под этим именем\n";
+const char* const one_point_hard_table_warning =
+    "Предупреждение: жёсткий сдвиг по одной точке ничего не меняет; вторая точка задаёт конец сдвига\n";
+const char* const clamped_events_warning_format =
+    "Предупреждение: событий, время которых остановлено на 0:00:00.00 или на наибольшем возможном: %ld, "
+    "из них стали нулевой длины: %ld\n";
+
 const char* const avi_open_failed_format = "Ошибка открытия AVI-файла '%s'\n";
 const char* const avi_only_build_text = "Эта сборка читает только AVI-файлы\n";
+
+// The line after an open, read or write error that says why.
+const char* const reason_missing_text = "Причина: нет такого файла или папки\n";
+const char* const reason_no_permission_text = "Причина: нет прав доступа\n";
+const char* const reason_folder_text = "Причина: это папка, а не файл\n";
+const char* const reason_disk_full_text = "Причина: на диске нет места\n";
+const char* const reason_read_only_text = "Причина: файл только для чтения\n";
+const char* const reason_held_open_text = "Причина: файл открыт другой программой\n";
+const char* const reason_system_format = "Причина: %s\n";
+const char* const reason_not_video_text = "Причина: это не видеофайл\n";
+const char* const reason_no_video_stream_text = "Причина: в видеофайле нет видеопотока\n";
+const char* const reason_damaged_video_text = "Причина: заголовки видеофайла повреждены или неполны\n";
+const char* const reason_unknown_format_text = "Причина: это не видеофайл или система не знает его формата\n";

@@ -10,12 +10,14 @@ extern const char* const key_prompt_blank;
 
 extern const char* const summary_names_format;
 extern const char* const summary_shift_format;
+extern const char* const summary_frame_rate_format;
 
 extern const char* const input_open_failed_format;
 extern const char* const output_open_failed_format;
 extern const char* const input_read_failed_format;
 extern const char* const output_write_failed_format;
 extern const char* const bad_time_shift_format;
+extern const char* const bad_frame_rate_format;
 extern const char* const script_malformed_format;
 extern const char* const no_events_warning_format;
 // The count, then the numbers of the first lines ("12, 40, 41, ...").
@@ -30,5 +32,22 @@ extern const char* const table_lines_ignored_format;
 extern const char* const hard_table_title;
 extern const char* const soft_table_title;
 
+extern const char* const unknown_option_warning_format;
+extern const char* const output_like_option_warning_format;
+extern const char* const one_point_hard_table_warning;
+extern const char* const clamped_events_warning_format;
+
 extern const char* const avi_open_failed_format;
 extern const char* const avi_only_build_text;
+
+extern const char* const reason_missing_text;
+extern const char* const reason_no_permission_text;
+extern const char* const reason_folder_text;
+extern const char* const reason_disk_full_text;
+extern const char* const reason_read_only_text;
+extern const char* const reason_held_open_text;
+extern const char* const reason_system_format;
+extern const char* const reason_not_video_text;
+extern const char* const reason_no_video_stream_text;
+extern const char* const reason_damaged_video_text;
+extern const char* const reason_unknown_format_text;

@@ -4,21 +4,38 @@
 
 namespace {
 
-const std::size_t time_option_length = 3 + time_code_length;
+// "h:mm:ss.tt" or "hh:mm:ss.tt" and nothing after. Dots serve as separators too, as in
+// the tables; a shift must be one a time code can show, so the hours stop at 9.
+bool read_shift_time(const char* text, TimeValue& value) {
+    std::size_t length = std::strlen(text);
+    if (length == time_code_length + 1) {
+        if (text[0] != '0') return false;
+        ++text;
+        --length;
+    }
+    if (length != time_code_length) return false;
+    for (int at : {1, 4, 7}) {
+        if (text[at] != ':' && text[at] != '.') return false;
+    }
+    if (text[2] > '5' || text[5] > '5') return false;  // minutes and seconds up to 59
+    return read_time_code(text, value);
+}
 
 OptionRequest time_request(const char* argument) {
     OptionRequest request;
     request.kind = OptionKind::time_shift;
     request.backward = argument[2] == '-';
-    request.valid = std::strlen(argument) >= time_option_length && read_time_code(argument + 3, request.shift);
+    request.valid = argument[2] != '\0' && read_shift_time(argument + 3, request.shift);
     return request;
 }
 
+// Without a sign the name starts right after the letter, and the shift is forward.
 OptionRequest video_request(const char* argument) {
     OptionRequest request;
     request.kind = OptionKind::video_shift;
+    bool signed_name = argument[2] == '+' || argument[2] == '-';
     request.backward = argument[2] == '-';
-    request.name = argument[2] == '\0' ? argument + 2 : argument + 3;
+    request.name = signed_name ? argument + 3 : argument + 2;
     return request;
 }
 
@@ -26,6 +43,52 @@ OptionRequest table_request(const char* argument) {
     OptionRequest request;
     request.kind = argument[1] == 's' ? OptionKind::soft_table : OptionKind::hard_table;
     request.name = argument + 2;
+    return request;
+}
+
+// Digits from text on; false when there are none or they pass largest_rate_part.
+bool read_rate_part(const char*& text, std::int64_t& value) {
+    const char* first = text;
+    value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        value = value * 10 + (*text - '0');
+        if (value > largest_rate_part) return false;
+    }
+    return text != first;
+}
+
+// A positive rate from text on: whole (25), decimal (23.976 as 23976/1000) or a
+// fraction of whole numbers (24000/1001). Stops at the first character past it.
+bool read_rate(const char*& text, Fraction& rate) {
+    rate.denominator = 1;
+    if (!read_rate_part(text, rate.numerator)) return false;
+    if (*text == '/') {
+        ++text;
+        if (!read_rate_part(text, rate.denominator) || rate.denominator == 0) return false;
+    } else if (*text == '.') {
+        const char* point = text++;
+        for (; *text >= '0' && *text <= '9'; ++text) {
+            rate.numerator = rate.numerator * 10 + (*text - '0');
+            rate.denominator *= 10;
+            if (rate.numerator > largest_rate_part || rate.denominator > largest_rate_part) return false;
+        }
+        if (text == point + 1) return false;
+    }
+    return rate.numerator > 0;
+}
+
+OptionRequest rate_request(const char* argument) {
+    OptionRequest request;
+    request.kind = OptionKind::frame_rate;
+    const char* source = argument + 2;
+    const char* text = source;
+    request.valid = read_rate(text, request.source_rate) && *text == ':';
+    if (!request.valid) return request;
+    const char* target = ++text;
+    request.valid = read_rate(text, request.target_rate) && *text == '\0';
+    if (!request.valid) return request;
+    request.source_rate_text.assign(source, target - 1);
+    request.target_rate_text = target;
     return request;
 }
 
@@ -41,6 +104,7 @@ OptionRequest parse_option(const char* argument) {
             case 'f': request = video_request(argument); break;
             case 's':
             case 'h': request = table_request(argument); break;
+            case 'r': request = rate_request(argument); break;
             default: break;
         }
     }

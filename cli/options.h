@@ -1,11 +1,12 @@
 #pragma once
 #include <string>
 
+#include "retime/shift_rule.h"
 #include "timecode/time_code.h"
 
 // What the optional third argument asks for, read without touching any file.
 
-enum class OptionKind { none, unknown, time_shift, video_shift, soft_table, hard_table };
+enum class OptionKind { none, unknown, time_shift, video_shift, soft_table, hard_table, frame_rate };
 
 struct OptionRequest {
     OptionKind kind = OptionKind::none;
@@ -14,6 +15,10 @@ struct OptionRequest {
     bool valid = true;      // false: the value cannot be read (the argument is quoted in the error)
     TimeValue shift = 0;    // of -t, not yet signed
     std::string name;       // the video of -f, the table of -s and -h
+    Fraction source_rate = {1, 1};  // of -r, exact, each part at most largest_rate_part
+    Fraction target_rate = {1, 1};
+    std::string source_rate_text;   // of -r, as typed
+    std::string target_rate_text;
 };
 
 // Null when there is no third argument.

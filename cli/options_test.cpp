@@ -16,12 +16,29 @@ TEST(ParseOption, ReadsEveryFormOfTheThirdArgument) {
         {"-t+0:00:05.00", OptionKind::time_shift, false, true, 5000, ""},
         {"-t-0:01:00.50", OptionKind::time_shift, true, true, 60500, ""},
         {"-t 0:00:05.00", OptionKind::time_shift, false, true, 5000, ""},  // any sign but '-' is forward
-        {"-t+0.00.05.00", OptionKind::time_shift, false, true, 5000, ""},  // separators are not read
+        {"-t+0.00.05.00", OptionKind::time_shift, false, true, 5000, ""},  // dots serve as in the tables
+        {"-t+0:00.05:00", OptionKind::time_shift, false, true, 5000, ""},
+        {"-t+00:00:05.00", OptionKind::time_shift, false, true, 5000, ""},
+        {"-t-09:59:59.99", OptionKind::time_shift, true, true, 35999990, ""},
+        {"-t+9:59:59.99", OptionKind::time_shift, false, true, 35999990, ""},
+        {"-t+10:00:00.00", OptionKind::time_shift, false, false, 0, ""},  // beyond what a time code shows
+        {"-t+000:00:05.00", OptionKind::time_shift, false, false, 0, ""},
+        {"-t+0:00:05.505", OptionKind::time_shift, false, false, 0, ""},
+        {"-t+0:00:05.00 ", OptionKind::time_shift, false, false, 0, ""},
+        {"-t+0:00:05.0", OptionKind::time_shift, false, false, 0, ""},
+        {"-t+9:99:99.99", OptionKind::time_shift, false, false, 0, ""},
+        {"-t+0:60:00.00", OptionKind::time_shift, false, false, 0, ""},
+        {"-t+0:00:60.00", OptionKind::time_shift, false, false, 0, ""},
+        {"-t+0:59:59.99", OptionKind::time_shift, false, true, 3599990, ""},
+        {"-t+0-00-05-00", OptionKind::time_shift, false, false, 0, ""},
         {"-t+0:00:05", OptionKind::time_shift, false, false, 0, ""},
         {"-t", OptionKind::time_shift, false, false, 0, ""},
+        {"-t+", OptionKind::time_shift, false, false, 0, ""},
         {"-t+0:0a:05.00", OptionKind::time_shift, false, false, 0, ""},
         {"-f+part1.avi", OptionKind::video_shift, false, true, 0, "part1.avi"},
         {"-f-part1.avi", OptionKind::video_shift, true, true, 0, "part1.avi"},
+        {"-fpart1.avi", OptionKind::video_shift, false, true, 0, "part1.avi"},
+        {"-f+", OptionKind::video_shift, false, true, 0, ""},
         {"-f", OptionKind::video_shift, false, true, 0, ""},
         {"-stable.txt", OptionKind::soft_table, false, true, 0, "table.txt"},
         {"-htable.txt", OptionKind::hard_table, false, true, 0, "table.txt"},
@@ -43,5 +60,53 @@ TEST(ParseOption, ReadsEveryFormOfTheThirdArgument) {
         }
         EXPECT_EQ(request.name, c.name) << label;
         EXPECT_EQ(request.argument, c.argument == nullptr ? "" : c.argument) << label;
+    }
+}
+
+TEST(ParseOption, ReadsFrameRatesAsExactFractions) {
+    struct Case {
+        const char* argument;
+        Fraction source;
+        Fraction target;
+        const char* source_text;
+        const char* target_text;
+    };
+    const Case cases[] = {
+        {"-r25:23.976", {25, 1}, {23976, 1000}, "25", "23.976"},
+        {"-r29.97:25", {2997, 100}, {25, 1}, "29.97", "25"},
+        {"-r24000/1001:25", {24000, 1001}, {25, 1}, "24000/1001", "25"},
+        {"-r0.5:025", {5, 10}, {25, 1}, "0.5", "025"},
+        {"-r999999999:1/999999999", {999999999, 1}, {1, 999999999}, "999999999", "1/999999999"},
+        {"-r2.50000000:1", {250000000, 100000000}, {1, 1}, "2.50000000", "1"},
+    };
+    for (const Case& c : cases) {
+        OptionRequest request = parse_option(c.argument);
+        EXPECT_EQ(request.kind, OptionKind::frame_rate) << c.argument;
+        EXPECT_TRUE(request.valid) << c.argument;
+        EXPECT_EQ(request.source_rate.numerator, c.source.numerator) << c.argument;
+        EXPECT_EQ(request.source_rate.denominator, c.source.denominator) << c.argument;
+        EXPECT_EQ(request.target_rate.numerator, c.target.numerator) << c.argument;
+        EXPECT_EQ(request.target_rate.denominator, c.target.denominator) << c.argument;
+        EXPECT_EQ(request.source_rate_text, c.source_text) << c.argument;
+        EXPECT_EQ(request.target_rate_text, c.target_text) << c.argument;
+    }
+}
+
+TEST(ParseOption, RefusesFrameRatesThatAreNotPositiveNumbers) {
+    const char* const arguments[] = {
+        "-r", "-r25", "-r25:", "-r:25", "-r:", "-r25:23.976x", "-r25:23:976", "-r25 :23.976", "-r 25:23.976",
+        "-r0:25", "-r25:0.000", "-r0/5:25", "-r1/0:25", "-r-25:23.976", "-r+25:23.976", "-r25:-23.976",
+        "-r25.:23.976", "-r.5:23.976", "-r25/:23.976", "-r/25:23.976", "-r24000/1001/2:25", "-r2.5/2:25",
+        "-r1e3:25", "-r25,0:23.976",
+        "-r1000000000:25",                  // one past what a part may hold
+        "-r25:99999999999999999999999999",  // past 64 bits
+        "-r25:1.000000000",                 // 10^9 below the point
+        "-r25:1/1000000000",
+    };
+    for (const char* argument : arguments) {
+        OptionRequest request = parse_option(argument);
+        EXPECT_EQ(request.kind, OptionKind::frame_rate) << argument;
+        EXPECT_FALSE(request.valid) << argument;
+        EXPECT_EQ(request.argument, argument) << argument;
     }
 }

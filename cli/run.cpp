@@ -6,6 +6,7 @@
 
 #include "cli/console.h"
 #include "cli/messages.h"
+#include "cli/problems.h"
 #include "cli/run_settings.h"
 #include "cli/usage.h"
 #include "bytes/background_writer.h"
@@ -17,6 +18,7 @@ namespace {
 
 const int status_failed = 1;
 const int status_usage = 2;
+const int status_incomplete = 3;
 const std::size_t output_block_size = 512 * 1024;
 
 void print_shift_table(const RunSettings& settings) {
@@ -31,8 +33,14 @@ void print_shift_table(const RunSettings& settings) {
     if (settings.table_lines_ignored) console_print(table_lines_ignored_format, settings.request.name.c_str());
 }
 
+// The rates as typed: the user sees what was asked, not a reduced fraction.
+void print_frame_rates(const OptionRequest& request) {
+    console_print(summary_frame_rate_format, request.source_rate_text.c_str(), request.target_rate_text.c_str());
+}
+
 void print_summary(const RunSettings& settings) {
     console_print(summary_names_format, settings.input_name.c_str(), settings.output_name.c_str());
+    if (settings.mode == ShiftMode::rate) return print_frame_rates(settings.request);
     if (settings.mode != ShiftMode::plain) return print_shift_table(settings);
     char sign = settings.shift < 0 ? '-' : '+';
     TimeValue amount = settings.shift < 0 ? -settings.shift : settings.shift;
@@ -51,6 +59,7 @@ ShiftRule rule_of(const RunSettings& settings, RuleContext& context) {
     switch (settings.mode) {
         case ShiftMode::hard: return hard_shift_rule(context.table);
         case ShiftMode::soft: return soft_shift_rule(context.table);
+        case ShiftMode::rate: return frame_rate_rule(settings.request.source_rate, settings.request.target_rate);
         case ShiftMode::plain: break;
     }
     return constant_shift_rule(&context.shift);
@@ -78,33 +87,76 @@ void print_warnings(const RunSettings& settings, const PassReport& report) {
     print_untimed_warning(report);
 }
 
+// The output name is one of the options with its value, and no option was given:
+// most likely the output name was forgotten.
+bool output_looks_like_option(const RunSettings& settings) {
+    if (settings.request.kind != OptionKind::none) return false;
+    OptionRequest request = parse_option(settings.output_name.c_str());
+    switch (request.kind) {
+        case OptionKind::time_shift:
+        case OptionKind::frame_rate: return request.valid;
+        case OptionKind::video_shift:
+        case OptionKind::soft_table:
+        case OptionKind::hard_table: return !request.name.empty();
+        case OptionKind::none:
+        case OptionKind::unknown: break;
+    }
+    return false;
+}
+
+// What the run was asked for and could not, or may not have been meant.
+void print_request_warnings(const RunSettings& settings) {
+    if (settings.request.kind == OptionKind::unknown) {
+        console_print(unknown_option_warning_format, settings.request.argument.c_str());
+    }
+    if (output_looks_like_option(settings)) console_print(output_like_option_warning_format, settings.output_name.c_str());
+    if (settings.mode == ShiftMode::hard && settings.table.count == 1) console_print(one_point_hard_table_warning);
+}
+
+void print_clamp_warning(const PassReport& report) {
+    if (report.clamped_events > 0) console_print(clamped_events_warning_format, report.clamped_events, report.emptied_events);
+}
+
+// The output is written; 3 when not all that was asked was done.
+int exit_status_of(const RunSettings& settings, const PassReport& report) {
+    bool incomplete = !report.events_found || report.untimed_lines > 0 || settings.request.kind == OptionKind::unknown;
+    return incomplete ? status_incomplete : EXIT_SUCCESS;
+}
+
 // Ends the pass: the output takes the result only when all of it was read and written.
-int finish_pass(const RunSettings& settings, OutputFile& output, const TextInput& text, const PassReport& report) {
+int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile& output, const TextInput& text,
+                const PassReport& report) {
     if (report.status == PassStatus::read_failed) {
         abandon_output_file(output);
         console_print(text.malformed ? script_malformed_format : input_read_failed_format,
                       settings.input_name.c_str());
+        if (!text.malformed) print_file_problem(input.problem);
         return status_failed;
     }
     if (report.status == PassStatus::write_failed || !commit_output_file(output)) {
         abandon_output_file(output);
         console_print(output_write_failed_format, settings.output_name.c_str());
+        print_file_problem(output.problem);
         return status_failed;
     }
+    print_request_warnings(settings);
     print_warnings(settings, report);
-    return EXIT_SUCCESS;
+    print_clamp_warning(report);
+    return exit_status_of(settings, report);
 }
 
 int retime_files(const RunSettings& settings) {
     InputFile input;
     if (!open_input_file(settings.input_name, input)) {
         console_print(input_open_failed_format, settings.input_name.c_str());
+        print_file_problem(input.problem);
         return status_failed;
     }
     OutputFile output;
     if (!create_output_file(settings.output_name, output)) {
         close_input_file(input);
         console_print(output_open_failed_format, settings.output_name.c_str());
+        print_file_problem(output.problem);
         return status_failed;
     }
     print_summary(settings);
@@ -121,7 +173,7 @@ int retime_files(const RunSettings& settings) {
         if (!finish_background_writer(background)) report.status = PassStatus::write_failed;
     }
     close_input_file(input);
-    return finish_pass(settings, output, text, report);
+    return finish_pass(settings, input, output, text, report);
 }
 
 }  // namespace

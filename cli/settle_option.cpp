@@ -3,6 +3,7 @@
 #include "bytes/script_files.h"
 #include "cli/console.h"
 #include "cli/messages.h"
+#include "cli/problems.h"
 #include "cli/run_settings.h"
 #include "video/video_probe.h"
 
@@ -26,7 +27,7 @@ bool settle_video_shift(RunSettings& settings) {
     VideoProbe probe = probe_video_duration(name);
     if (probe.status != VideoStatus::found) {
         console_print(avi_open_failed_format, name);
-        if (probe.status == VideoStatus::avi_only) console_print(avi_only_build_text);
+        print_video_problem(probe);
         return false;
     }
     settings.shift = signed_shift(settings.request.backward, probe.duration);
@@ -38,9 +39,11 @@ TableLoad load_table_file(const std::string& name) {
     if (!open_input_file(name, file)) {
         TableLoad load;
         load.status = TableStatus::open_failed;
+        load.problem = file.problem;
         return load;
     }
     TableLoad load = read_shift_table(input_file_reader(file));
+    load.problem = file.problem;
     close_input_file(file);
     return load;
 }
@@ -54,6 +57,7 @@ bool report_table_failure(const TableLoad& load, const char* name) {
         case TableStatus::bad_line: console_print(table_bad_line_format, name, load.line_number); break;
         case TableStatus::was_decreases: console_print(table_was_decreases_format, name, load.line_number); break;
     }
+    print_file_problem(load.problem);
     return false;
 }
 
@@ -69,6 +73,15 @@ bool settle_table(RunSettings& settings) {
     return true;
 }
 
+bool settle_frame_rate(RunSettings& settings) {
+    if (!settings.request.valid) {
+        console_print(bad_frame_rate_format, settings.request.argument.c_str());
+        return false;
+    }
+    settings.mode = ShiftMode::rate;
+    return true;
+}
+
 }  // namespace
 
 bool settle_option(RunSettings& settings) {
@@ -77,6 +90,7 @@ bool settle_option(RunSettings& settings) {
         case OptionKind::video_shift: return settle_video_shift(settings);
         case OptionKind::soft_table:
         case OptionKind::hard_table: return settle_table(settings);
+        case OptionKind::frame_rate: return settle_frame_rate(settings);
         case OptionKind::none:
         case OptionKind::unknown: break;
     }

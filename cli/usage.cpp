@@ -4,12 +4,22 @@
 #include "cli/key_input.h"
 #include "cli/messages.h"
 
-void show_usage() {
-    console_print_text(usage_part_one);
+namespace {
+
+// Only someone at a terminal can read the first page before pressing a key.
+void wait_between_pages() {
+    if (!standard_output_is_terminal()) return;
     console_print_raw(key_prompt);
     console_flush();
     wait_for_key();
     console_print_raw(key_prompt_blank);
+}
+
+}  // namespace
+
+void show_usage() {
+    console_print_text(usage_part_one);
+    wait_between_pages();
     console_print_text(usage_part_two);
     console_flush();
 }

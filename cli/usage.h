@@ -1,4 +1,4 @@
 #pragma once
 
-// The two pages of help, with a key press between them.
+// The two pages of help, with a key press between them when a terminal shows them.
 void show_usage();

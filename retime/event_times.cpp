@@ -1,5 +1,7 @@
 #include "retime/event_times.h"
 
+#include <limits>
+
 namespace {
 
 bool within(std::int64_t value, TimeValue top) {
@@ -10,14 +12,46 @@ TimeValue kept_within(std::int64_t value, TimeValue top) {
     return value < 0 ? 0 : value > top ? top : static_cast<TimeValue>(value);
 }
 
+// The two results of a rule before they are kept within bounds.
+struct MovedTimes {
+    std::int64_t start;
+    std::int64_t end;
+};
+
+MovedTimes moved_by_rule(ShiftRule rule, EventTimes times, TimeValue unit) {
+    if (rule.kind == RuleKind::scale) {
+        return MovedTimes{scaled_time(times.start, rule.scale, unit), scaled_time(times.end, rule.scale, unit)};
+    }
+    std::int64_t shift = rule.shift_for_start(rule.context, times.start);
+    return MovedTimes{times.start + shift, times.end + shift};
+}
+
 }  // namespace
 
-namespace {
+std::int64_t scaled_time(TimeValue time, Fraction scale, TimeValue unit) {
+    std::int64_t magnitude_of_time = time < 0 ? -static_cast<std::int64_t>(time) : time;
+    std::int64_t sign = time < 0 ? -1 : 1;
+    // Mostly the parts are small and 64 bits hold it all; dividing 128 bits is a library call.
+    const std::int64_t small_part = std::int64_t{1} << 30;
+    if (scale.numerator <= small_part && scale.denominator <= small_part && unit <= 1000) {
+        std::uint64_t product = static_cast<std::uint64_t>(magnitude_of_time) * scale.numerator;
+        std::uint64_t step = static_cast<std::uint64_t>(scale.denominator) * unit;
+        return sign * static_cast<std::int64_t>((2 * product + step) / (2 * step) * unit);
+    }
+    // Exact: a time below 2^31 times a part below 10^18 fits easily in 128 bits.
+    __int128 product = static_cast<__int128>(magnitude_of_time) * scale.numerator;
+    __int128 step = static_cast<__int128>(scale.denominator) * unit;
+    __int128 value = (2 * product + step) / (2 * step) * unit;
+    const __int128 largest = std::numeric_limits<std::int64_t>::max();
+    return sign * static_cast<std::int64_t>(value > largest ? largest : value);
+}
 
-// The rare case, apart, so that the common one stays small.
-EventTimes kept_within_tops(EventTimes times, std::int64_t start, std::int64_t end, EventTimes tops,
-                            PassReport& report) {
-    EventTimes moved{kept_within(start, tops.start), kept_within(end, tops.end)};
+EventTimes retime_event(ShiftRule rule, EventTimes times, EventTimes tops, TimeValue unit, PassReport& report) {
+    MovedTimes raw = moved_by_rule(rule, times, unit);
+    if (within(raw.start, tops.start) && within(raw.end, tops.end)) {
+        return EventTimes{static_cast<TimeValue>(raw.start), static_cast<TimeValue>(raw.end)};
+    }
+    EventTimes moved{kept_within(raw.start, tops.start), kept_within(raw.end, tops.end)};
     ++report.clamped_events;
     // Under a lower top of its own, the end may stop before the start.
     bool crossed = moved.end < moved.start && times.start <= times.end;
@@ -25,14 +59,7 @@ EventTimes kept_within_tops(EventTimes times, std::int64_t start, std::int64_t e
     return moved;
 }
 
-}  // namespace
-
-EventTimes retime_event(ShiftRule rule, EventTimes times, EventTimes tops, PassReport& report) {
-    std::int64_t shift = rule.shift_for_start(rule.context, times.start);
-    std::int64_t start = times.start + shift;
-    std::int64_t end = times.end + shift;
-    if (within(start, tops.start) && within(end, tops.end)) {
-        return EventTimes{static_cast<TimeValue>(start), static_cast<TimeValue>(end)};
-    }
-    return kept_within_tops(times, start, end, tops, report);
+TimeValue retime_inner_time(ShiftRule rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit) {
+    if (rule.kind == RuleKind::scale) return kept_within(scaled_time(time, rule.scale, unit), top);
+    return kept_within(static_cast<std::int64_t>(time) + rule.shift_for_start(rule.context, event_start), top);
 }

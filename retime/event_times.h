@@ -10,11 +10,26 @@ struct EventTimes {
     TimeValue end;
 };
 
-// Both times moved by the rule's shift for the start, each kept within 0 and its
-// top (the largest time its field can hold); what stopped at an end is counted.
-EventTimes retime_event(ShiftRule rule, EventTimes times, EventTimes tops, PassReport& report);
+// The finest step a format's time fields hold, in milliseconds: what a scaled
+// time is rounded to.
+constexpr TimeValue hundredth_unit = 10;   // SSA/ASS
+constexpr TimeValue millisecond_unit = 1;  // SubRip, WebVTT
+
+// Both times moved by the rule's shift for the start, or each scaled on its own
+// and rounded to the unit, halves away from zero; then each kept within 0 and its
+// top (the largest time its field can hold). What stopped at an end is counted.
+EventTimes retime_event(ShiftRule rule, EventTimes times, EventTimes tops, TimeValue unit, PassReport& report);
 
 // The same, for two fields that hold as much as each other.
-inline EventTimes retime_event(ShiftRule rule, EventTimes times, TimeValue top, PassReport& report) {
-    return retime_event(rule, times, EventTimes{top, top}, report);
+inline EventTimes retime_event(ShiftRule rule, EventTimes times, TimeValue top, TimeValue unit, PassReport& report) {
+    return retime_event(rule, times, EventTimes{top, top}, unit, report);
 }
+
+// A time inside an event (a cue's inner timestamp) as retime_event moves the
+// event's own: by the shift of the event's start, or scaled on its own. Kept
+// within 0 to top, not counted.
+TimeValue retime_inner_time(ShiftRule rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit);
+
+// time * scale in whole units, halves away from zero, in milliseconds; the
+// largest 64-bit value when it would not fit.
+std::int64_t scaled_time(TimeValue time, Fraction scale, TimeValue unit);

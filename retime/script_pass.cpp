@@ -182,7 +182,8 @@ EventLineChange retime_event_line(char* line, std::size_t length, ShiftRule rule
     if (!read_fixed_fields(start_text, line_end - start_text, fields) && !read_any_fields(start_text, line_end, fields)) {
         return EventLineChange::untimed;
     }
-    EventTimes times = retime_event(rule, EventTimes{fields.start.value, fields.end.value}, fields.tops, report);
+    EventTimes times =
+        retime_event(rule, EventTimes{fields.start.value, fields.end.value}, fields.tops, hundredth_unit, report);
     if (!fields.in_place) {
         rebuild_line(line, line_end, fields, times, rebuilt);
         return EventLineChange::rebuilt;

@@ -1,5 +1,6 @@
 #pragma once
 #include "bytes/byte_stream.h"
+#include "bytes/file_problem.h"
 #include "retime/shift_rule.h"
 
 constexpr int most_table_lines = 50;
@@ -20,6 +21,7 @@ struct TableLoad {
     TableStatus status = TableStatus::loaded;
     int line_number = 0;         // the offending line, counted from 1
     bool lines_ignored = false;  // points stood after the last line read
+    FileProblem problem;         // why the file could not be opened or read
     ShiftTable table;
 };
 

@@ -12,7 +12,7 @@ TEST(ScriptPass, KeepsSectionsAfterTheEventsAndReportsUntimedEvents) {
     EXPECT_EQ(outcome.console,
               summary(fixtures + "/sections-after-events.ass", folder / "out.ass", "+0:00:02.00") +
                   "Предупреждение: строк событий без кодов времени, оставленных без изменений: 1 (строка 10)\n");
-    EXPECT_EQ(outcome.status, exit_finished);
+    EXPECT_EQ(outcome.status, exit_incomplete);
 }
 
 TEST(ScriptPass, WarnsWhenThereIsNoEventsSection) {
@@ -23,5 +23,5 @@ TEST(ScriptPass, WarnsWhenThereIsNoEventsSection) {
                                    "Предупреждение: в файле '" + (folder / "in.srt") +
                                    "' нет раздела [Events], время не изменено\n");
     EXPECT_EQ(read_file(folder / "out.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n");
-    EXPECT_EQ(outcome.status, exit_finished);
+    EXPECT_EQ(outcome.status, exit_incomplete);
 }

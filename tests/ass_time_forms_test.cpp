@@ -12,8 +12,11 @@ TEST(AssTimeForms, FieldsOfAnyWidthMoveAndTheRestAreNamed) {
     EXPECT_EQ(outcome.console,
               summary(fixtures + "/ass-time-forms.ass", folder / "out.ass", "+0:00:07.30") +
                   "Предупреждение: строк событий без кодов времени, оставленных без изменений: 4 (строки 12, 13, 14, "
-                  "...)\n");
-    EXPECT_EQ(outcome.status, exit_finished);
+                  "...)\n"
+                  // the Start of the last event stops at 9:59:59.99; its two-digit End goes on
+                  "Предупреждение: событий, время которых остановлено на 0:00:00.00 или на наибольшем возможном: 1, "
+                  "из них стали нулевой длины: 0\n");
+    EXPECT_EQ(outcome.status, exit_incomplete);
 }
 
 TEST(AssTimeForms, TwoOrThreeUntimedLinesAreAllNamed) {
@@ -28,5 +31,5 @@ TEST(AssTimeForms, TwoOrThreeUntimedLinesAreAllNamed) {
     EXPECT_EQ(read_file(folder / "out.ass"),
               "[Events]\r\nFormat: Layer, Start, End, Text\r\nDialogue: 0,0:00:01.00,0:00:02.00,a\r\n"
               "Dialogue: 0,0:00:01.00,0:00:02.0?,b\r\nComment: 0,x,0:00:02.00,c\r\n");
-    EXPECT_EQ(outcome.status, exit_finished);
+    EXPECT_EQ(outcome.status, exit_incomplete);
 }

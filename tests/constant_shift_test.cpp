@@ -7,20 +7,32 @@
 #include "harness.h"
 
 TEST(ConstantShift, MovesEveryEventAndPrintsTheSummary) {
+    const std::string clamped = "Предупреждение: событий, время которых остановлено на 0:00:00.00 или на наибольшем "
+                                "возможном: 2, из них стали нулевой длины: 0\n";
+    auto not_understood = [](const std::string& option) {
+        return "Предупреждение: параметр '" + option + "' не распознан, время только переформатировано\n";
+    };
     struct Case {
         std::vector<std::string> options;
         const char* expected_file;
         const char* shown_shift;
+        std::string warning;
+        int status;
     };
     const Case cases[] = {
-        {{"-t+0:00:05.00"}, "basic.plus5.ass", "+0:00:05.00"},
-        {{"-t-0:00:02.50"}, "basic.minus2.5.ass", "-0:00:02.50"},
-        {{"-t 0:00:05.00"}, "basic.plus5.ass", "+0:00:05.00"},  // any sign but '-' is forward
-        {{}, "basic.zero.ass", "+0:00:00.00"},
-        {{"-x"}, "basic.zero.ass", "+0:00:00.00"},
-        {{"t+0:00:05.00"}, "basic.zero.ass", "+0:00:00.00"},
-        {{"-T+0:00:05.00"}, "basic.zero.ass", "+0:00:00.00"},
-        {{"-t+0:00:05.00", "-hnothing.txt"}, "basic.plus5.ass", "+0:00:05.00"},  // a fourth argument is ignored
+        {{"-t+0:00:05.00"}, "basic.plus5.ass", "+0:00:05.00", "", exit_finished},
+        // the first two events start at 1 and 2 seconds
+        {{"-t-0:00:02.50"}, "basic.minus2.5.ass", "-0:00:02.50", clamped, exit_finished},
+        {{"-t 0:00:05.00"}, "basic.plus5.ass", "+0:00:05.00", "", exit_finished},  // any sign but '-' is forward
+        {{"-t+00:00:05.00"}, "basic.plus5.ass", "+0:00:05.00", "", exit_finished},
+        {{"-t+0.00.05.00"}, "basic.plus5.ass", "+0:00:05.00", "", exit_finished},
+        {{}, "basic.zero.ass", "+0:00:00.00", "", exit_finished},
+        {{"-x"}, "basic.zero.ass", "+0:00:00.00", not_understood("-x"), exit_incomplete},
+        {{"t+0:00:05.00"}, "basic.zero.ass", "+0:00:00.00", not_understood("t+0:00:05.00"), exit_incomplete},
+        {{"-T+0:00:05.00"}, "basic.zero.ass", "+0:00:00.00", not_understood("-T+0:00:05.00"), exit_incomplete},
+        {{"--shift=+0:00:05.00"}, "basic.zero.ass", "+0:00:00.00", not_understood("--shift=+0:00:05.00"),
+         exit_incomplete},
+        {{"-t+0:00:05.00", "-hnothing.txt"}, "basic.plus5.ass", "+0:00:05.00", "", exit_finished},  // a fourth argument is ignored
     };
     for (const Case& c : cases) {
         Folder folder;
@@ -28,14 +40,16 @@ TEST(ConstantShift, MovesEveryEventAndPrintsTheSummary) {
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         Outcome outcome = run_vaxlim(arguments);
         std::string label = c.options.empty() ? "no option" : c.options[0];
-        EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", c.shown_shift)) << label;
+        EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", c.shown_shift) + c.warning)
+            << label;
         EXPECT_EQ(read_file(folder / "out.ass"), fixture(c.expected_file)) << label;
-        EXPECT_EQ(outcome.status, exit_finished) << label;
+        EXPECT_EQ(outcome.status, c.status) << label;
     }
 }
 
 TEST(ConstantShift, RefusesAMalformedShiftBeforeOpeningAnything) {
-    for (const char* option : {"-t+0:00:05", "-t", "-t+0:0a:05.00", "-t+0:00:05.0"}) {
+    for (const char* option : {"-t+0:00:05", "-t", "-t+0:0a:05.00", "-t+0:00:05.0", "-t+0:00:05.505", "-t+9:99:99.99",
+                               "-t+0:60:00.00", "-t+10:00:00.00", "-t+0:00:05.00x"}) {
         Folder folder;
         Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", option});
         EXPECT_EQ(outcome.console, std::string("Неверный сдвиг времени '") + option +

@@ -41,7 +41,9 @@ TEST(Corpus, RealScriptsChangeOnlyInTheirTimeFields) {
         ++scripts;
         Folder folder;
         Outcome outcome = run_vaxlim({path, folder / "out.ass", "-t+0:00:02.00"});
-        ASSERT_EQ(outcome.status, exit_finished) << name;
+        // some real scripts hold event lines without time codes, which the run says
+        ASSERT_TRUE(outcome.status == exit_finished || outcome.status == exit_incomplete) << name;
+        EXPECT_EQ(outcome.status == exit_incomplete, outcome.console.find("Предупреждение") != std::string::npos) << name;
         std::string output = read_file(folder / "out.ass");
         if (utf16) {
             EXPECT_EQ(output.substr(0, 2), "\xFF\xFE") << name;

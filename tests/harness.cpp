@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
@@ -15,9 +16,6 @@
 namespace {
 
 // Its console speaks CP866.
-const char* windows_exe() {
-    return std::getenv("VAXLIM_WINDOWS_EXE");
-}
 
 std::string convert(const std::string& text, const char* from, const char* to) {
     iconv_t converter = iconv_open(to, from);
@@ -42,13 +40,6 @@ std::string windows_console_text(const std::string& bytes) {
     return lines;
 }
 
-std::vector<std::string> wine_environment(const std::string& locale) {
-    std::vector<std::string> environment{"LC_ALL=" + locale, "WINEDEBUG=-all"};
-    for (const char* name : {"HOME", "PATH", "WINEPREFIX", "USER"}) {
-        if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
-    }
-    return environment;
-}
 
 bool through_wine(const RunOptions& options) {
     return windows_leg() && !options.linux_build;
@@ -77,11 +68,23 @@ std::string read_console(int pipe_end, pid_t child, int& status) {
 
 }  // namespace
 
+const char* windows_exe() {
+    return std::getenv("VAXLIM_WINDOWS_EXE");
+}
+
+std::vector<std::string> wine_environment(const std::string& locale) {
+    std::vector<std::string> environment{"LC_ALL=" + locale, "WINEDEBUG=-all"};
+    for (const char* name : {"HOME", "PATH", "WINEPREFIX", "USER"}) {
+        if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    }
+    return environment;
+}
+
 Running start_vaxlim(const std::vector<std::string>& arguments, const RunOptions& options) {
     std::vector<std::string> command{options.binary};
     std::vector<std::string> environment{"LC_ALL=" + options.locale};
     if (through_wine(options)) {
-        command = {"/usr/lib/wine/wine64", windows_exe()};
+        command = {wine_program, windows_exe()};
         environment = wine_environment(options.wine_locale);
     }
     command.insert(command.end(), arguments.begin(), arguments.end());
@@ -97,17 +100,21 @@ Running start_vaxlim(const std::vector<std::string>& arguments, const RunOptions
         close(console[0]);
         if (chdir(options.folder.c_str()) != 0) _exit(126);
         if (options.as_nobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
-        std::vector<char*> argv;
-        for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
-        envp.push_back(nullptr);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
+        exec_in_child(command, environment);
     }
     close(console[1]);
     return {child, console[0], through_wine(options)};
+}
+
+void exec_in_child(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
+    std::vector<char*> argv;
+    for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
 }
 
 Outcome finish_vaxlim(Running running) {
@@ -160,8 +167,9 @@ bool windows_leg() {
     return windows_exe() != nullptr;
 }
 
+// Windows reads them with Media Foundation; Wine's has no MPEG-TS source.
 bool reads_containers() {
-    return VAXLIM_READS_CONTAINERS && !windows_leg();
+    return VAXLIM_READS_CONTAINERS || windows_leg();
 }
 
 std::vector<std::string> corpus_names() {
@@ -172,5 +180,18 @@ std::vector<std::string> corpus_names() {
         if (entry->d_name[0] != '.' && std::string(entry->d_name) != "SOURCES.md") names.push_back(entry->d_name);
     }
     closedir(corpus);
+    return names;
+}
+
+std::vector<std::string> names_in(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) return names;
+    while (dirent* entry = readdir(listing)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(listing);
+    std::sort(names.begin(), names.end());
     return names;
 }

@@ -7,11 +7,12 @@
 
 inline const std::string fixtures = FIXTURES_FOLDER;
 
-// The exit statuses: a run that got to its end, a run ended by an error message,
-// and the usage screen.
+// The exit statuses: a run that did all it was asked, a run ended by an error message,
+// the usage screen, and a run that wrote its output without doing all it was asked.
 constexpr int exit_finished = 0;
 constexpr int exit_error = 1;
 constexpr int exit_usage = 2;
+constexpr int exit_incomplete = 3;
 
 struct Outcome {
     int status;            // 128 and the signal's number where one ended the program
@@ -36,6 +37,9 @@ struct Running {
 
 // Starts the program without a controlling terminal, so the key wait reads standard input.
 Running start_vaxlim(const std::vector<std::string>& arguments, const RunOptions& options = RunOptions());
+
+// In a forked child: runs the command with exactly this environment, or ends with 127.
+[[noreturn]] void exec_in_child(const std::vector<std::string>& command, const std::vector<std::string>& environment);
 
 // Waits for the program to end and gives what it printed.
 Outcome finish_vaxlim(Running running);
@@ -66,9 +70,16 @@ private:
 
 // Where VAXLIM_WINDOWS_EXE is set, the cases run the Windows build through Wine.
 bool windows_leg();
+const char* windows_exe();
+inline const char* const wine_program = "/usr/lib/wine/wine64";
+// What a Windows program needs to run under Wine, in the given locale.
+std::vector<std::string> wine_environment(const std::string& locale);
 
 // Whether the program under test reads containers other than AVI.
 bool reads_containers();
+
+// The names in a folder, sorted, without . and ..
+std::vector<std::string> names_in(const std::string& folder);
 
 // The files of the shared corpus of real scripts; none where it is absent.
 std::vector<std::string> corpus_names();

@@ -61,7 +61,7 @@ TEST(ShiftTables, ABadTableEndsTheRunBeforeAnyScriptIsOpened) {
         const char* rest;
     };
     const Case cases[] = {
-        {nullptr, "Ошибка открытия DIF-файла '", "'\n"},
+        {nullptr, "Ошибка открытия DIF-файла '", "'\nПричина: нет такого файла или папки\n"},
         {"0:01:00.00 - 0:01:02.00\nsee the notes\n", "Ошибка в DIF-файле '",
          "', строка 2: нужен вид h:mm:ss.tt - h:mm:ss.tt\n"},
         {"0:02:00.00 - 0:02:06.00\n\n0:01:00.00 - 0:01:02.00\n", "Ошибка в DIF-файле '",

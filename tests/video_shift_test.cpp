@@ -29,6 +29,12 @@ TEST(VideoShift, MovesEveryEventByTheRunningTimeOfTheFirstVideoStream) {
         Folder folder;
         std::string video = fixtures + "/video/" + c.file;
         Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f" + (c.sign + video)});
+        if (windows_leg() && std::string(c.file) == "75-frames-25fps.ts") {
+            EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + video +
+                                           "'\nПричина: это не видеофайл или система не знает его формата\n");
+            EXPECT_EQ(outcome.status, exit_error);
+            continue;
+        }
         if (c.container && !reads_containers()) {
             EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + video + "'\nЭта сборка читает только AVI-файлы\n");
             EXPECT_EQ(outcome.status, exit_error) << c.file;
@@ -49,16 +55,24 @@ TEST(VideoShift, AFileThatIsNoVideoEndsTheRunBeforeAnyScriptIsOpened) {
     write_file(folder / "empty.avi", "");
     // a header that stops in the middle of the stream list
     write_file(folder / "cut.avi", read_file(fixtures + "/video/25fps.avi").substr(0, 150));
-    const std::string audio_only_mp4 = fixtures + "/video/audio-only.mp4";
-    const std::string names[] = {folder / "missing.avi", folder.path(),          folder / "text.avi",
-                                 folder / "empty.avi",   folder / "cut.avi",    fixtures + "/video/audio-only.avi",
-                                 fixtures + "/basic.ass", audio_only_mp4};
-    for (const std::string& name : names) {
+    // files that are not AVI at all go to the reader of other containers, where the build has one
+    const std::string other = !reads_containers() ? "Эта сборка читает только AVI-файлы\n"
+                              : windows_leg()     ? "Причина: это не видеофайл или система не знает его формата\n"
+                                                  : "Причина: это не видеофайл\n";
+    const std::string no_picture = "Причина: в видеофайле нет видеопотока\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {folder / "missing.avi", "Причина: нет такого файла или папки\n"},
+        {folder.path(), "Причина: это папка, а не файл\n"},
+        {folder / "text.avi", other},
+        {folder / "empty.avi", "Причина: это не видеофайл\n"},
+        {folder / "cut.avi", "Причина: заголовки видеофайла повреждены или неполны\n"},
+        {fixtures + "/video/audio-only.avi", no_picture},
+        {fixtures + "/basic.ass", other},
+        {fixtures + "/video/audio-only.mp4", reads_containers() ? no_picture : other},
+    };
+    for (const auto& [name, reason] : cases) {
         Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f+" + name});
-        // files that are not AVI at all go to the reader of other containers, where the build has one
-        bool other_container = name == folder / "text.avi" || name == fixtures + "/basic.ass" || name == audio_only_mp4;
-        std::string avi_only = other_container && !reads_containers() ? "Эта сборка читает только AVI-файлы\n" : "";
-        EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + name + "'\n" + avi_only);
+        EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + name + "'\n" + reason);
         EXPECT_EQ(outcome.status, exit_error) << name;
         EXPECT_FALSE(exists(folder / "out.ass")) << name;
     }

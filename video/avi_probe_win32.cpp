@@ -30,7 +30,7 @@ bool file_is_readable(const std::wstring& name) {
 
 }  // namespace
 
-AviProbe probe_avi_duration(const char* name) {
+AviProbe probe_avi_with_avifile(const char* name) {
     AviProbe probe{false, 0};
     std::wstring wide = wide_text(name);
     AVIFileInit();

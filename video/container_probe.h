@@ -1,16 +1,13 @@
 #pragma once
 #include <cstdint>
 
-#include "timecode/time_code.h"
+#include "video/video_probe.h"
 
 // Video files other than AVI, where the build has a reader for them.
 
-enum class ContainerStatus { found, failed, unsupported };
-
 struct ContainerProbe {
-    ContainerStatus status;
-    TimeValue duration;        // milliseconds, not negative
-    std::uint64_t bytes_read;  // how much of the file the probe read
+    VideoProbe video;
+    std::uint64_t bytes_read;  // how much of the file the probe read, where the reader tells
 };
 
 // The running time of the first video stream where the file states it, else

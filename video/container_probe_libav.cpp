@@ -112,8 +112,28 @@ std::int64_t stated_duration(const Libav& av, const AVFormatContext* format, con
     return -1;
 }
 
+VideoProbe failed(VideoStatus status) {
+    return VideoProbe{status, 0, FileProblem()};
+}
+
+bool has_audio_stream(const AVFormatContext* format) {
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        if (format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) return true;
+    }
+    return false;
+}
+
+VideoProbe probe_format(const Libav& av, const AVFormatContext* format) {
+    const AVStream* video = first_video_stream(format);
+    // A film with its picture missing, or something else the library reads too, such as subtitles.
+    if (video == nullptr) return failed(has_audio_stream(format) ? VideoStatus::no_video_stream : VideoStatus::not_video);
+    std::int64_t duration = stated_duration(av, format, video);
+    if (duration < 0 || duration > INT32_MAX) return failed(VideoStatus::damaged);
+    return VideoProbe{VideoStatus::found, static_cast<TimeValue>(duration), FileProblem()};
+}
+
 ContainerProbe probe_open_file(const Libav& av, FileSource& source) {
-    ContainerProbe probe{ContainerStatus::failed, 0, 0};
+    ContainerProbe probe{failed(VideoStatus::not_video), 0};
     unsigned char* buffer = static_cast<unsigned char*>(av.malloc(io_buffer_size));
     AVIOContext* io = buffer ? av.io_alloc_context(buffer, io_buffer_size, 0, &source, read_file, nullptr, seek_file)
                              : nullptr;
@@ -125,11 +145,7 @@ ContainerProbe probe_open_file(const Libav& av, FileSource& source) {
         format->max_analyze_duration = 2 * AV_TIME_BASE;
         if (av.open_input(&format, nullptr, nullptr, nullptr) == 0) {
             av.find_stream_info(format, nullptr);  // fills in what the headers leave open; bounded by probesize
-            const AVStream* video = first_video_stream(format);
-            std::int64_t duration = video ? stated_duration(av, format, video) : -1;
-            if (duration >= 0 && duration <= INT32_MAX) {
-                probe = ContainerProbe{ContainerStatus::found, static_cast<TimeValue>(duration), 0};
-            }
+            probe.video = probe_format(av, format);
             av.close_input(&format);
         }
     }
@@ -147,13 +163,17 @@ ContainerProbe probe_open_file(const Libav& av, FileSource& source) {
 
 ContainerProbe probe_container_duration(const char* name) {
     const Libav* av = load_libav();
-    if (av == nullptr) return ContainerProbe{ContainerStatus::unsupported, 0, 0};
+    if (av == nullptr) return ContainerProbe{failed(VideoStatus::avi_only), 0};
     av->log_set_level(AV_LOG_QUIET);
     int descriptor = open(name, O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return ContainerProbe{ContainerStatus::failed, 0, 0};
+    if (descriptor < 0) return ContainerProbe{VideoProbe{VideoStatus::file_problem, 0, file_problem_from_system(errno)}, 0};
     struct stat info;
-    ContainerProbe probe{ContainerStatus::failed, 0, 0};
-    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
+    ContainerProbe probe{failed(VideoStatus::not_video), 0};
+    if (fstat(descriptor, &info) != 0) {
+        probe.video = VideoProbe{VideoStatus::file_problem, 0, file_problem_from_system(errno)};
+    } else if (S_ISDIR(info.st_mode)) {
+        probe.video = VideoProbe{VideoStatus::file_problem, 0, FileProblem{FileProblemKind::folder, std::string()}};
+    } else if (S_ISREG(info.st_mode)) {
         FileSource source{descriptor, static_cast<std::int64_t>(info.st_size), 0};
         probe = probe_open_file(*av, source);
     }

@@ -1,11 +1,21 @@
 #pragma once
+#include "bytes/file_problem.h"
 #include "timecode/time_code.h"
 
-enum class VideoStatus { found, failed, avi_only };
+enum class VideoStatus {
+    found,
+    file_problem,     // the file could not be opened or read: problem says why
+    not_video,        // not a video file
+    no_video_stream,  // a video file with no video stream in it
+    damaged,          // the headers are cut short or say nothing usable
+    unknown_format,   // the system's media library knows no reader for the file
+    avi_only,         // the build reads AVI files only
+};
 
 struct VideoProbe {
     VideoStatus status;
     TimeValue duration;  // milliseconds, not negative
+    FileProblem problem;
 };
 
 // The running time of a video file: AVI files by their own headers, other

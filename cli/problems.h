@@ -1,0 +1,7 @@
+#pragma once
+#include "bytes/file_problem.h"
+#include "video/video_probe.h"
+
+// The line that says why, after the line that says what failed.
+void print_file_problem(const FileProblem& problem);
+void print_video_problem(const VideoProbe& probe);

@@ -1,0 +1,93 @@
+#include "retime/event_times.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const Fraction fps25 = {25, 1};
+const Fraction fps23_976 = {23976, 1000};
+const Fraction ntsc = {24000, 1001};
+const Fraction one = {1, 1};
+const Fraction two = {2, 1};
+const Fraction three = {3, 1};
+
+}  // namespace
+
+TEST(RetimeEvent, ScalesEachTimeAndRoundsToTheUnit) {
+    struct Case {
+        const char* label;
+        Fraction source;
+        Fraction target;
+        TimeValue unit;
+        EventTimes times;
+        EventTimes expected;
+        long clamped;
+        long emptied;
+    };
+    const TimeValue top = largest_time_value;
+    const Case cases[] = {
+        // 3600 s * 25 / 23.976 = 3753.753753... s; 3604 s gives 3757.924591... s
+        {"25 to 23.976 in hundredths", fps25, fps23_976, hundredth_unit, {3600000, 3604000}, {3753750, 3757920}, 0, 0},
+        {"25 to 23.976 in milliseconds", fps25, fps23_976, millisecond_unit, {3600000, 3604000}, {3753754, 3757925}, 0, 0},
+        // 1000 ms * 24000 / 1001 / 25 = 959.04... ms
+        {"a fraction", ntsc, fps25, millisecond_unit, {1000, 2000}, {959, 1918}, 0, 0},
+        {"a fraction in hundredths", ntsc, fps25, hundredth_unit, {1000, 2000}, {960, 1920}, 0, 0},
+        {"the same rate", fps23_976, fps23_976, millisecond_unit, {1234, 5678}, {1234, 5678}, 0, 0},
+        {"exact doubling", two, one, millisecond_unit, {5, 7}, {10, 14}, 0, 0},
+        // 2.5 ms and 0.5 ms, halves away from zero
+        {"halves of milliseconds", one, two, millisecond_unit, {5, 1}, {3, 1}, 0, 0},
+        {"a third either side of half", one, three, millisecond_unit, {4, 5}, {1, 2}, 0, 0},
+        // 5 ms is half a hundredth, 15 ms one and a half
+        {"halves of hundredths", one, two, hundredth_unit, {10, 30}, {10, 20}, 0, 0},
+        {"under half a hundredth", one, two, hundredth_unit, {8, 20}, {0, 10}, 0, 0},
+        {"zero stays zero", fps25, fps23_976, hundredth_unit, {0, 0}, {0, 0}, 0, 0},
+        // 34000 s gives 35452.1187... s; 35000 s gives 36494.8... s, past 9:59:59.99
+        {"the end stops at the top", fps25, fps23_976, hundredth_unit, {34000000, 35000000}, {35452120, top}, 1, 0},
+        {"both stop at the top", fps25, fps23_976, hundredth_unit, {35000000, 35500000}, {top, top}, 1, 1},
+        {"far past 64 bits", {largest_rate_part, 1}, {1, largest_rate_part}, millisecond_unit, {1, top}, {top, top}, 1, 1},
+        {"far below a unit", {1, largest_rate_part}, {largest_rate_part, 1}, millisecond_unit, {0, top}, {0, 0}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        PassReport report;
+        EventTimes moved = retime_event(frame_rate_rule(c.source, c.target), c.times, top, c.unit, report);
+        EXPECT_EQ(moved.start, c.expected.start) << c.label;
+        EXPECT_EQ(moved.end, c.expected.end) << c.label;
+        EXPECT_EQ(report.clamped_events, c.clamped) << c.label;
+        EXPECT_EQ(report.emptied_events, c.emptied) << c.label;
+    }
+}
+
+TEST(RetimeEvent, AShiftIgnoresTheUnit) {
+    TimeValue shift = 5;
+    PassReport report;
+    EventTimes moved = retime_event(constant_shift_rule(&shift), EventTimes{1000, 2000}, largest_time_value,
+                                    hundredth_unit, report);
+    EXPECT_EQ(moved.start, 1005);
+    EXPECT_EQ(moved.end, 2005);
+    EXPECT_EQ(report.clamped_events, 0);
+}
+
+TEST(RetimeInnerTime, MovesAsTheEventsOwnTimes) {
+    TimeValue shift = -1500;
+    ShiftRule shift_rule = constant_shift_rule(&shift);
+    EXPECT_EQ(retime_inner_time(shift_rule, 2000, 3000, largest_time_value, millisecond_unit), 1500);
+    EXPECT_EQ(retime_inner_time(shift_rule, 2000, 1000, largest_time_value, millisecond_unit), 0);
+    ShiftRule scale_rule = frame_rate_rule(fps25, fps23_976);
+    // scaled on its own, not by the start's change: 3602 s * 25 / 23.976 = 3755.839...
+    EXPECT_EQ(retime_inner_time(scale_rule, 3600000, 3602000, largest_time_value, millisecond_unit), 3755839);
+    EXPECT_EQ(retime_inner_time(scale_rule, 0, 35000000, largest_time_value, millisecond_unit), largest_time_value);
+}
+
+TEST(ScaledTime, LargePartsRoundAsSmallOnesDo) {
+    // 25 / 23.976 reduced is 3125 / 2997; multiplied out, its parts take the wide arithmetic.
+    const std::int64_t factor = std::int64_t{1} << 31;
+    const Fraction small = {3125, 2997};
+    const Fraction large = {3125 * factor, 2997 * factor};
+    for (TimeValue unit : {millisecond_unit, hundredth_unit}) {
+        for (TimeValue time = -3000; time <= 200000; time += 7) {
+            ASSERT_EQ(scaled_time(time, large, unit), scaled_time(time, small, unit)) << time << " by " << unit;
+        }
+    }
+    EXPECT_EQ(scaled_time(3600000, large, hundredth_unit), 3753750);
+    EXPECT_EQ(scaled_time(-3604000, large, millisecond_unit), -3757925);
+}

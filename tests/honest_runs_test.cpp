@@ -1,0 +1,138 @@
+// A run says what it did not do, or may not have been meant to do, and its exit status says it too.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace {
+
+const std::string events_head = "[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n";
+
+std::string dialogue(const std::string& start, const std::string& end, const std::string& text) {
+    return "Dialogue: 0," + start + "," + end + ",Default,,0,0,0,," + text + "\r\n";
+}
+
+std::string clamped_warning(int events, int emptied) {
+    return "Предупреждение: событий, время которых остановлено на 0:00:00.00 или на наибольшем возможном: " +
+           std::to_string(events) + ", из них стали нулевой длины: " + std::to_string(emptied) + "\n";
+}
+
+}  // namespace
+
+TEST(HonestRuns, AnOutputNameThatIsAnOptionWithItsValueIsWrittenWithAWarning) {
+    struct Case {
+        std::vector<std::string> arguments;  // after the input
+        bool warns;
+    };
+    const Case cases[] = {
+        {{"-t+0:00:05.00"}, true},
+        {{"-f+part1.avi"}, true},
+        {{"-fpart1.avi"}, true},
+        {{"-stable.txt"}, true},
+        {{"-htable.txt"}, true},
+        {{"-h"}, false},             // no value: a strange name, not an option
+        {{"-t+0:00:05"}, false},     // not a value -t takes
+        {{"-x"}, false},
+        {{"-stable.txt", "-t+0:00:00.00"}, false},  // the option is there, so the name was meant
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        write_file(folder / "in.ass", fixture("basic.ass"));
+        RunOptions options;
+        options.folder = folder.path();
+        std::vector<std::string> arguments{"in.ass"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        Outcome outcome = run_vaxlim(arguments, options);
+        const std::string& output = c.arguments[0];
+        std::string warning = c.warns ? "Предупреждение: имя выходного файла '" + output +
+                                            "' похоже на параметр; файл записан под этим именем\n"
+                                      : "";
+        EXPECT_EQ(outcome.console, summary("in.ass", output, "+0:00:00.00") + warning) << output;
+        EXPECT_EQ(read_file(folder / output), fixture("basic.zero.ass")) << output;
+        EXPECT_EQ(outcome.status, exit_finished) << output;
+    }
+}
+
+TEST(HonestRuns, EventsStoppedAtTheEndsOfTheRangeAreCounted) {
+    struct Case {
+        const char* shift;
+        std::string input;
+        std::string expected;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"-t-0:00:02.00",
+         dialogue("0:00:01.00", "0:00:02.00", "emptied") + dialogue("0:00:01.00", "0:00:05.00", "shortened") +
+             dialogue("0:00:03.00", "0:00:04.00", "moved") + dialogue("0:00:00.00", "0:00:00.00", "empty before"),
+         dialogue("0:00:00.00", "0:00:00.00", "emptied") + dialogue("0:00:00.00", "0:00:03.00", "shortened") +
+             dialogue("0:00:01.00", "0:00:02.00", "moved") + dialogue("0:00:00.00", "0:00:00.00", "empty before"),
+         clamped_warning(3, 1)},
+        {"-t+9:59:00.00",
+         dialogue("0:00:30.00", "0:01:30.00", "shortened") + dialogue("0:01:00.00", "0:02:00.00", "emptied") +
+             dialogue("0:00:00.00", "0:00:59.99", "moved"),
+         dialogue("9:59:30.00", "9:59:59.99", "shortened") + dialogue("9:59:59.99", "9:59:59.99", "emptied") +
+             dialogue("9:59:00.00", "9:59:59.99", "moved"),
+         clamped_warning(2, 1)},
+        {"-t+0:00:02.00", dialogue("0:00:01.00", "0:00:02.00", "moved"), dialogue("0:00:03.00", "0:00:04.00", "moved"),
+         ""},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        write_file(folder / "in.ass", events_head + c.input);
+        Outcome outcome = run_vaxlim({folder / "in.ass", folder / "out.ass", c.shift});
+        EXPECT_EQ(outcome.console, summary(folder / "in.ass", folder / "out.ass", c.shift + 2) + c.warning) << c.shift;
+        EXPECT_EQ(read_file(folder / "out.ass"), events_head + c.expected) << c.shift;
+        EXPECT_EQ(outcome.status, exit_finished) << c.shift;  // every event moved as far as it can
+    }
+}
+
+TEST(HonestRuns, AHardTableOfOnePointWarnsThatItMovesNothing) {
+    struct Case {
+        const char* option;
+        const char* title;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"-h", "Используемые сдвиги (жёсткие):\n",
+         "Предупреждение: жёсткий сдвиг по одной точке ничего не меняет; вторая точка задаёт конец сдвига\n"},
+        {"-s", "Используемые сдвиги (плавные):\n", ""},  // one point moves every event by its difference
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        write_file(folder / "table.txt", "0:00:01.00 - 0:00:02.00\n");
+        write_file(folder / "in.ass", events_head + dialogue("0:00:01.00", "0:00:02.00", "first"));
+        Outcome outcome = run_vaxlim({folder / "in.ass", folder / "out.ass", c.option + (folder / "table.txt")});
+        EXPECT_EQ(outcome.console, "\nВходной файл '" + (folder / "in.ass") + "'\nВыходной файл '" + (folder / "out.ass") +
+                                       "'\n" + c.title + "00: 0:00:01.00 - 0:00:02.00\n" + c.warning)
+            << c.option;
+        std::string moved = c.warning.empty() ? dialogue("0:00:02.00", "0:00:03.00", "first")
+                                              : dialogue("0:00:01.00", "0:00:02.00", "first");
+        EXPECT_EQ(read_file(folder / "out.ass"), events_head + moved) << c.option;
+        EXPECT_EQ(outcome.status, exit_finished) << c.option;
+    }
+}
+
+TEST(HonestRuns, AnUnknownOptionAndLinesLeftUnchangedAreEachSaidAndBothEndInStatusThree) {
+    Folder folder;
+    write_file(folder / "in.ass", events_head + dialogue("0:00:01.00", "0:00:02.00", "kept") +
+                                      "Dialogue: 0,soon,later,Default,,0,0,0,,untimed\r\n");
+    Outcome outcome = run_vaxlim({folder / "in.ass", folder / "out.ass", "--shift=+0:00:05.00"});
+    EXPECT_EQ(outcome.console, summary(folder / "in.ass", folder / "out.ass", "+0:00:00.00") +
+                                   "Предупреждение: параметр '--shift=+0:00:05.00' не распознан, время только "
+                                   "переформатировано\n"
+                                   "Предупреждение: строк событий без кодов времени, оставленных без изменений: 1 "
+                                   "(строка 4)\n");
+    EXPECT_EQ(read_file(folder / "out.ass"), read_file(folder / "in.ass"));
+    EXPECT_EQ(outcome.status, exit_incomplete);
+}
+
+TEST(HonestRuns, AVideoNamedWithoutASignShiftsForward) {
+    Folder folder;
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f" + fixtures + "/video/25fps.avi"});
+    EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", "+0:00:01.00"));
+    EXPECT_NE(read_file(folder / "out.ass").find("Dialogue: 0,0:00:02.00,0:00:04.50,Default,,0,0,0,,Привет"),
+              std::string::npos);
+    EXPECT_EQ(outcome.status, exit_finished);
+}
