@@ -97,10 +97,6 @@ void handle_line(PassState& state, LineOutput& out, const Line& line) {
     handle_timed_line(state, out, line);
 }
 
-}  // namespace
-
-namespace {
-
 // The ten-character form does not look at its separators, but a comma there
 // would end the field early.
 bool has_no_comma_inside(const char* field) {
