@@ -61,8 +61,10 @@ const char* const script_malformed_format =
     "Ошибка в файле '%s': неверный текст UTF-16 (непарный суррогат или нечётное число байтов)\n";
 const char* const no_events_warning_format =
     "Предупреждение: в файле '%s' нет раздела [Events], время не изменено\n";
+const char* const untimed_event_warning_format =
+    "Предупреждение: строк событий без кодов времени, оставленных без изменений: %ld (строка %s)\n";
 const char* const untimed_events_warning_format =
-    "Предупреждение: строк событий без кодов времени, оставленных без изменений: %ld\n";
+    "Предупреждение: строк событий без кодов времени, оставленных без изменений: %ld (строки %s)\n";
 
 const char* const table_open_failed_format = "Ошибка открытия DIF-файла '%s'\n";
 const char* const table_bad_line_format =

@@ -20,6 +20,8 @@ extern const char* const bad_time_shift_format;
 extern const char* const bad_frame_rate_format;
 extern const char* const script_malformed_format;
 extern const char* const no_events_warning_format;
+// The count, then the numbers of the first lines ("12, 40, 41, ...").
+extern const char* const untimed_event_warning_format;
 extern const char* const untimed_events_warning_format;
 
 extern const char* const table_open_failed_format;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "cli/console.h"
 #include "cli/messages.h"
@@ -64,9 +65,26 @@ ShiftRule rule_of(const RunSettings& settings, RuleContext& context) {
     return constant_shift_rule(&context.shift);
 }
 
+// "12, 40, 41, ...": the first untimed lines, so that they can be found.
+std::string untimed_line_list(const PassReport& report) {
+    std::string list;
+    for (long i = 0; i < report.untimed_lines && i < listed_untimed_lines; ++i) {
+        if (i > 0) list += ", ";
+        list += std::to_string(report.untimed_line_numbers[i]);
+    }
+    if (report.untimed_lines > listed_untimed_lines) list += ", ...";
+    return list;
+}
+
+void print_untimed_warning(const PassReport& report) {
+    if (report.untimed_lines == 0) return;
+    const char* format = report.untimed_lines == 1 ? untimed_event_warning_format : untimed_events_warning_format;
+    console_print(format, report.untimed_lines, untimed_line_list(report).c_str());
+}
+
 void print_warnings(const RunSettings& settings, const PassReport& report) {
     if (!report.events_found) console_print(no_events_warning_format, settings.input_name.c_str());
-    if (report.untimed_lines > 0) console_print(untimed_events_warning_format, report.untimed_lines);
+    print_untimed_warning(report);
 }
 
 // The output name is one of the options with its value, and no option was given:

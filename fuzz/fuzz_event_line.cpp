@@ -1,32 +1,30 @@
-// One event line: retimed, it keeps its length and changes only in the two
-// time fields after its first comma; otherwise it is untouched.
+// One event line: retimed, it changes only in its two time fields, each moved and
+// written back with its own hour digits; in place only when its length stays.
+// Otherwise it is untouched.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <string>
 
 #include "retime/script_pass.h"
+#include "tests/line_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 5) return 0;  // a shift and at least one byte of line
     TimeValue shift;
     std::memcpy(&shift, data, sizeof shift);
-    std::vector<char> line(data + 4, data + size);
-    std::vector<char> before = line;
+    std::string line(reinterpret_cast<const char*>(data) + 4, size - 4);
+    const std::string before = line;
     PassReport report;
-    bool changed = retime_event_line(line.data(), line.size(), constant_shift_rule(&shift), report);
-    const char* comma = static_cast<const char*>(std::memchr(before.data(), ',', before.size()));
-    if (!changed) {
+    LineBuffer rebuilt;
+    EventLineChange change = retime_event_line(&line[0], line.size(), constant_shift_rule(&shift), report, rebuilt);
+    std::string after = change == EventLineChange::rebuilt ? std::string(rebuilt.text.data(), rebuilt.length) : line;
+    if (change != EventLineChange::rebuilt && line.size() != before.size()) std::abort();
+    if (change == EventLineChange::untimed) {
         if (line != before) std::abort();
         return 0;
     }
-    if (comma == nullptr) std::abort();
-    std::size_t start = static_cast<std::size_t>(comma - before.data()) + 1;
-    if (before.size() < start + 21) std::abort();
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        bool time_field = (i >= start && i < start + 10) || (i >= start + 11 && i < start + 21);
-        if (!time_field && line[i] != before[i]) std::abort();
-    }
-    if (!is_time_code(line.data() + start) || !is_time_code(line.data() + start + 11)) std::abort();
+    if (change == EventLineChange::rebuilt && line != before) std::abort();  // the reader's copy stays as it was
+    if (!ssa_line_same_or_moved(before, after, shift)) std::abort();
     return 0;
 }

@@ -46,14 +46,16 @@ std::int64_t scaled_time(TimeValue time, Fraction scale, TimeValue unit) {
     return sign * static_cast<std::int64_t>(value > largest ? largest : value);
 }
 
-EventTimes retime_event(ShiftRule rule, EventTimes times, TimeValue top, TimeValue unit, PassReport& report) {
+EventTimes retime_event(ShiftRule rule, EventTimes times, EventTimes tops, TimeValue unit, PassReport& report) {
     MovedTimes raw = moved_by_rule(rule, times, unit);
-    if (within(raw.start, top) && within(raw.end, top)) {
+    if (within(raw.start, tops.start) && within(raw.end, tops.end)) {
         return EventTimes{static_cast<TimeValue>(raw.start), static_cast<TimeValue>(raw.end)};
     }
-    EventTimes moved{kept_within(raw.start, top), kept_within(raw.end, top)};
+    EventTimes moved{kept_within(raw.start, tops.start), kept_within(raw.end, tops.end)};
     ++report.clamped_events;
-    if (moved.start == moved.end && times.start != times.end) ++report.emptied_events;
+    // Under a lower top of its own, the end may stop before the start.
+    bool crossed = moved.end < moved.start && times.start <= times.end;
+    if ((moved.start == moved.end && times.start != times.end) || crossed) ++report.emptied_events;
     return moved;
 }
 

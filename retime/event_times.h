@@ -16,9 +16,14 @@ constexpr TimeValue hundredth_unit = 10;   // SSA/ASS
 constexpr TimeValue millisecond_unit = 1;  // SubRip, WebVTT
 
 // Both times moved by the rule's shift for the start, or each scaled on its own
-// and rounded to the unit, halves away from zero; then kept within 0 to top (the
-// largest time the event's fields can hold). What stopped at an end is counted.
-EventTimes retime_event(ShiftRule rule, EventTimes times, TimeValue top, TimeValue unit, PassReport& report);
+// and rounded to the unit, halves away from zero; then each kept within 0 and its
+// top (the largest time its field can hold). What stopped at an end is counted.
+EventTimes retime_event(ShiftRule rule, EventTimes times, EventTimes tops, TimeValue unit, PassReport& report);
+
+// The same, for two fields that hold as much as each other.
+inline EventTimes retime_event(ShiftRule rule, EventTimes times, TimeValue top, TimeValue unit, PassReport& report) {
+    return retime_event(rule, times, EventTimes{top, top}, unit, report);
+}
 
 // A time inside an event (a cue's inner timestamp) as retime_event moves the
 // event's own: by the shift of the event's start, or scaled on its own. Kept

@@ -25,9 +25,12 @@ Pass run_pass(const std::string& input, TimeValue shift, std::size_t chunk = 1 <
     return pass;
 }
 
-std::string retimed_line(std::string line, TimeValue shift) {
+std::string retimed_line(std::string line, TimeValue shift, EventLineChange* change = nullptr) {
     PassReport report;
-    retime_event_line(&line[0], line.size(), constant_shift_rule(&shift), report);
+    LineBuffer rebuilt;
+    EventLineChange made = retime_event_line(&line[0], line.size(), constant_shift_rule(&shift), report, rebuilt);
+    if (change != nullptr) *change = made;
+    if (made == EventLineChange::rebuilt) return std::string(rebuilt.text.data(), rebuilt.length);
     return line;
 }
 
@@ -54,24 +57,77 @@ TEST(RetimeEventLine, RewritesOnlyRealTimeFields) {
         // clamped at both ends of what a time code can show
         {-5000, "Dialogue: 0,0:00:01.00,0:00:07.00,", "Dialogue: 0,0:00:00.00,0:00:02.00,"},
         {3600000, "Dialogue: 0,9:30:00.00,9:59:00.00,", "Dialogue: 0,9:59:59.99,9:59:59.99,"},
-        // left alone: too short, not time codes, or time codes of another shape
-        {1000, "x,0:00:01.00,0:00:02.0", "x,0:00:01.00,0:00:02.0"},
+        // fields of other widths, written back as h:mm:ss.cc with their own hour digits
+        {1000, "Dialogue: 0,0:00:06.83,00:00:08.45,Default,,0,0,0,,x",
+         "Dialogue: 0,0:00:07.83,00:00:09.45,Default,,0,0,0,,x"},
+        // 0:05:52.100 is 5:53.00; 7.30 later, 6:00.30
+        {7300, "Dialogue: 0,0:05:50.20,0:05:52.100,Default,,0,0,0,,x",
+         "Dialogue: 0,0:05:57.50,0:06:00.30,Default,,0,0,0,,x"},
+        {1000, "Dialogue: 0,0:0:2.14,0:27:58.6,Default", "Dialogue: 0,0:00:03.14,0:27:59.06,Default"},
+        {0, "Dialogue: 0,0:07:16.100,0:07:18.5,Default", "Dialogue: 0,0:07:17.00,0:07:18.05,Default"},
+        {1000, "Dialogue: Marked=0,0:2:01.53,0:02:03.00,Default", "Dialogue: Marked=0,0:02:02.53,0:02:04.00,Default"},
+        {1000, "Dialogue: 0,00:01:39.00,00:01:41.04,Default", "Dialogue: 0,00:01:40.00,00:01:42.04,Default"},
+        {1000, "x,0:00:01.00,0:00:02.0", "x,0:00:02.00,0:00:03.00"},  // the End runs to the end of the line
+        {-1000, "Dialogue: 0,000:00:01.00,0:00:02.00,", "Dialogue: 0,000:00:00.00,0:00:01.00,"},
+        // each field stops at the top of its own hour digits
+        {3600000, "Dialogue: 0,9:30:00.00,09:30:00.00,", "Dialogue: 0,9:59:59.99,10:30:00.00,"},
+        {3600000, "Dialogue: 0,99:00:00.00,99:30:00.00,", "Dialogue: 0,99:59:59.99,99:59:59.99,"},
+        {0, "Dialogue: 0,0:99:99.99,0:99:99.99,", "Dialogue: 0,1:40:39.99,1:40:39.99,"},
+        // the ten-character form does not look at its separators
+        {1000, "Dialogue: 0,0:00:10.00,0:00:12:90,A", "Dialogue: 0,0:00:11.00,0:00:13.90,A"},
+        // left alone: a field that is not all a time
         {1000, "Format: Layer, Start, End, Style, Name, MarginL, MarginR", "Format: Layer, Start, End, Style, Name, MarginL, MarginR"},
-        {1000, "Dialogue: Marked=0,0:2:01.53,0:02:03.00,Default", "Dialogue: Marked=0,0:2:01.53,0:02:03.00,Default"},
         {1000, "Dialogue: Marked=0,0:14:55.00,0:14:57.8?,Default", "Dialogue: Marked=0,0:14:55.00,0:14:57.8?,Default"},
         {1000, "Dialogue: 0,0:02:21.37,0,0:02:32.93,Default", "Dialogue: 0,0:02:21.37,0,0:02:32.93,Default"},
-        {1000, "Dialogue: 0,00:01:39.00,00:01:41.04,Default", "Dialogue: 0,00:01:39.00,00:01:41.04,Default"},
         {1000, "no comma at all 0:00:01.00 0:00:02.00", "no comma at all 0:00:01.00 0:00:02.00"},
+        {1000, "Dialogue: 0,,0:00:02.00,A", "Dialogue: 0,,0:00:02.00,A"},
+        {1000, "Dialogue: 0,Invalid,0:00:02.00,A", "Dialogue: 0,Invalid,0:00:02.00,A"},
+        {1000, "Dialogue: 0,-0:00:06.84,0:00:08.00,A", "Dialogue: 0,-0:00:06.84,0:00:08.00,A"},
+        {1000, "Dialogue: 0,0:00:10.00,00:00:12:90,A", "Dialogue: 0,0:00:10.00,00:00:12:90,A"},
+        {1000, "Dialogue: 0,0:00:01.00", "Dialogue: 0,0:00:01.00"},
+        {1000, "Dialogue: 0,0:00:01.00,", "Dialogue: 0,0:00:01.00,"},
+        {1000, "Dialogue: 0,0:00:01.00,0:00:02.00X,A", "Dialogue: 0,0:00:01.00,0:00:02.00X,A"},
+        {1000, "Dialogue: 0,0:00:01.00;0:00:02.00,A", "Dialogue: 0,0:00:01.00;0:00:02.00,A"},
+        {1000, "Dialogue: 0,0:00:01.00, 0:00:02.00,A", "Dialogue: 0,0:00:01.00, 0:00:02.00,A"},
+        {1000, "x,0,00:01.00,0:00:02.00", "x,0,00:01.00,0:00:02.00"},  // a Start of "0"
+        {1000, "x,0:00:01,00,0:00:02.00", "x,0:00:01,00,0:00:02.00"},  // a Start of "0:00:01"
+        {1000, "x,0:00:01.00,0:00,02.00,y", "x,0:00:01.00,0:00,02.00,y"},  // an End of "0:00"
+        {1000, "x,0:00:01.00,0,00:02.00", "x,0:00:01.00,0,00:02.00"},
+        {1000, "Dialogue: 0,123456789012345678901234567890:00:00.00,0:00:01.00,A",
+         "Dialogue: 0,123456789012345678901234567890:00:00.00,0:00:01.00,A"},
     };
     for (const Case& c : cases) EXPECT_EQ(retimed_line(c.input, c.shift), c.output) << c.input;
 }
 
+TEST(RetimeEventLine, RewritesTenCharacterFieldsWhereTheyStand) {
+    struct Case {
+        const char* input;
+        EventLineChange change;
+    };
+    const Case cases[] = {
+        {"Dialogue: 0,0:00:01.00,0:00:02.00,A", EventLineChange::in_place},
+        {"Dialogue: 0,0.00.01.00,0.00.02.00", EventLineChange::in_place},
+        {"Dialogue: 0,0:00:01.00,00:00:02.00,A", EventLineChange::rebuilt},
+        {"Dialogue: 0,0:0:1.0,0:00:02.00", EventLineChange::rebuilt},
+        {"Dialogue: 0,0:00:01.00,0:00:02.00X,A", EventLineChange::untimed},
+    };
+    for (const Case& c : cases) {
+        EventLineChange change;
+        retimed_line(c.input, 0, &change);
+        EXPECT_EQ(change, c.change) << c.input;
+    }
+}
+
 TEST(RetimeEventLine, ShiftsBothTimesByTheShiftOfTheStart) {
-    std::string line = "Dialogue: 0,0:00:59.00,0:01:10.00,Default";
     ShiftRule rule{shift_by_start, nullptr};
     PassReport report;
-    ASSERT_TRUE(retime_event_line(&line[0], line.size(), rule, report));
+    LineBuffer rebuilt;
+    std::string line = "Dialogue: 0,0:00:59.00,0:01:10.00,Default";
+    ASSERT_EQ(retime_event_line(&line[0], line.size(), rule, report, rebuilt), EventLineChange::in_place);
     EXPECT_EQ(line, "Dialogue: 0,0:01:00.00,0:01:11.00,Default");
+    line = "Dialogue: 0,0:0:59.00,0:1:10.00,Default";
+    ASSERT_EQ(retime_event_line(&line[0], line.size(), rule, report, rebuilt), EventLineChange::rebuilt);
+    EXPECT_EQ(std::string(rebuilt.text.data(), rebuilt.length), "Dialogue: 0,0:01:00.00,0:01:11.00,Default");
 }
 
 TEST(RewriteScript, FollowsTheSectionsOfTheScript) {
@@ -89,9 +145,19 @@ TEST(RewriteScript, FollowsTheSectionsOfTheScript) {
         {"any case of the section name",
          "[EVENTS]\nFormat: x\nDialogue: 0,0:00:01.00,0:00:02.00,A",
          "[EVENTS]\r\nFormat: x\r\nDialogue: 0,0:00:02.00,0:00:03.00,A\r\n"},
-        {"a blank beside the section name does not open the events",
-         "[Events] \nFormat: x\nDialogue: 0,0:00:01.00,0:00:02.00,A\n",
-         "[Events] \r\nFormat: x\r\nDialogue: 0,0:00:01.00,0:00:02.00,A\r\n"},
+        {"blanks around the section name: the events all the same",
+         "[Events] \nFormat: x\nDialogue: 0,0:00:01.00,0:00:02.00,A\n \t[Fonts]\nData: 1,0:00:01.00,0:00:02.00\n\n"
+         "\t[events]\nDialogue: 0,0:00:03.00,0:00:04.00,B\n",
+         "[Events] \r\nFormat: x\r\nDialogue: 0,0:00:02.00,0:00:03.00,A\r\n \t[Fonts]\r\nData: 1,0:00:01.00,0:00:02.00\r\n\r\n"
+         "\t[events]\r\nDialogue: 0,0:00:04.00,0:00:05.00,B\r\n"},
+        {"a section name with more than blanks around it is another section",
+         "[Events]x\nFormat: x\nDialogue: 0,0:00:01.00,0:00:02.00,A\n",
+         "[Events]x\r\nFormat: x\r\nDialogue: 0,0:00:01.00,0:00:02.00,A\r\n"},
+        {"fields of any width among the ten-character ones",
+         "[Events]\nFormat: x\nDialogue: 0,0:00:01.00,00:00:02.00,A\nDialogue: 0,0:00:03.00,0:00:04.00,B\n"
+         "Dialogue: 0,0:0:5.1,0:00:06.100,C\n",
+         "[Events]\r\nFormat: x\r\nDialogue: 0,0:00:02.00,00:00:03.00,A\r\nDialogue: 0,0:00:04.00,0:00:05.00,B\r\n"
+         "Dialogue: 0,0:00:06.01,0:00:08.00,C\r\n"},
         {"the line after the section line is copied, even blank",
          "[Events]\n\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR\nDialogue: 0,0:00:01.00,0:00:02.00,A\n",
          "[Events]\r\n\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR\r\nDialogue: 0,0:00:02.00,0:00:03.00,A\r\n"},
@@ -132,14 +198,30 @@ TEST(RewriteScript, ReportsWhatItCouldNotRetime) {
     EXPECT_EQ(none.report.untimed_lines, 0);
 
     Pass some = run_pass(
-        "[Events]\nFormat: x\nDialogue: 0,0:2:01.53,0:02:03.00,A\nComment: 0,0:00:01.00,0:00:02.0\n"
-        "; note, with comma\nDialogue: 0,0:00:01.00,0:00:02.00,A\n",
+        "[Events]\nFormat: x\nDialogue: 0,-0:00:06.84,0:02:03.00,A\nComment: 0,0:00:01.00,Invalid\n"
+        "; note, with comma\nDialogue: 0,0:00:01.00,0:00:02.00,A\nDialogue: 0,0:2:01.53,0:02:03.00,A\n"
+        "Dialogue: 0,0:00:01.00\nDialogue: 0, 0:00:01.00,0:00:02.00,A\n",
         0);
     EXPECT_TRUE(some.report.events_found);
-    EXPECT_EQ(some.report.untimed_lines, 2);
+    EXPECT_EQ(some.report.untimed_lines, 4);
     EXPECT_EQ(some.report.untimed_line_numbers[0], 3);
     EXPECT_EQ(some.report.untimed_line_numbers[1], 4);
+    EXPECT_EQ(some.report.untimed_line_numbers[2], 8);
     EXPECT_EQ(some.report.status, PassStatus::finished);
+}
+
+TEST(RewriteScript, CountsEventsStoppedAtTheTopOfTheirOwnFields) {
+    // Five hours on: the two-digit Start reaches 10:00:00.00, the one-digit End
+    // stops at 9:59:59.99, before it: no time left to show the event.
+    Pass pass = run_pass(
+        "[Events]\nDialogue: 0,05:00:00.00,5:00:05.00,A\nDialogue: 0,4:00:00.00,04:59:59.99,B\n"
+        "Dialogue: 0,4:00:00.00,5:00:00.00,C\n",
+        5 * 3600000);
+    EXPECT_EQ(pass.output,
+              "[Events]\r\nDialogue: 0,10:00:00.00,9:59:59.99,A\r\nDialogue: 0,9:00:00.00,09:59:59.99,B\r\n"
+              "Dialogue: 0,9:00:00.00,9:59:59.99,C\r\n");
+    EXPECT_EQ(pass.report.clamped_events, 2);
+    EXPECT_EQ(pass.report.emptied_events, 1);
 }
 
 TEST(RewriteScript, StopsAtAReadOrWriteError) {

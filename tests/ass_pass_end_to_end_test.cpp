@@ -11,7 +11,7 @@ TEST(ScriptPass, KeepsSectionsAfterTheEventsAndReportsUntimedEvents) {
     EXPECT_EQ(read_file(folder / "out.ass"), fixture("sections-after-events.plus2.ass"));
     EXPECT_EQ(outcome.console,
               summary(fixtures + "/sections-after-events.ass", folder / "out.ass", "+0:00:02.00") +
-                  "Предупреждение: строк событий без кодов времени, оставленных без изменений: 1\n");
+                  "Предупреждение: строк событий без кодов времени, оставленных без изменений: 1 (строка 10)\n");
     EXPECT_EQ(outcome.status, exit_incomplete);
 }
 

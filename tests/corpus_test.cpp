@@ -20,8 +20,8 @@ std::string narrow_utf16le(const std::string& bytes) {
     return narrow;
 }
 
-// Their times have two hour digits, so nothing in them is a time code to move.
-bool has_eleven_character_times(const std::string& name) {
+// Their times have two hour digits (and some hundredths three): every event moves, none is left.
+bool has_two_digit_hours(const std::string& name) {
     return name == "ssa-v4-astisub-two-digit-hours.ssa" || name == "ass-astisub-two-digit-hours.ssa" ||
            name == "ssa-v4-astisub-cr-only.ssa";
 }
@@ -57,8 +57,9 @@ TEST(Corpus, RealScriptsChangeOnlyInTheirTimeFields) {
         });
         ASSERT_EQ(match.lost, in.size()) << name << ": input line " << match.lost + 1 << " lost or damaged";
         EXPECT_EQ(match.matched, out.size()) << name << ": lines added";
-        if (!has_eleven_character_times(name)) {
-            EXPECT_GT(match.moved, 0u) << name;
+        EXPECT_GT(match.moved, 0u) << name;
+        if (has_two_digit_hours(name)) {
+            EXPECT_EQ(outcome.console.find("Предупреждение"), std::string::npos) << name << ": " << outcome.console;
         }
     }
     EXPECT_GT(scripts, 10);

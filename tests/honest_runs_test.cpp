@@ -122,7 +122,8 @@ TEST(HonestRuns, AnUnknownOptionAndLinesLeftUnchangedAreEachSaidAndBothEndInStat
     EXPECT_EQ(outcome.console, summary(folder / "in.ass", folder / "out.ass", "+0:00:00.00") +
                                    "Предупреждение: параметр '--shift=+0:00:05.00' не распознан, время только "
                                    "переформатировано\n"
-                                   "Предупреждение: строк событий без кодов времени, оставленных без изменений: 1\n");
+                                   "Предупреждение: строк событий без кодов времени, оставленных без изменений: 1 "
+                                   "(строка 4)\n");
     EXPECT_EQ(read_file(folder / "out.ass"), read_file(folder / "in.ass"));
     EXPECT_EQ(outcome.status, exit_incomplete);
 }

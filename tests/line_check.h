@@ -3,6 +3,7 @@
 // or with its times moved, in order; only blank lines may go. The times are read
 // here by hand, so the check does not lean on the program's own time code reader.
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,41 +36,97 @@ inline bool all_lines_kept(const LineMatch& match, const std::vector<std::string
     return match.lost == in.size() && match.matched == out.size();
 }
 
-// The milliseconds of "h:mm:ss.tt" at text[at]; false where a digit is not one.
-inline bool time_field_value(const std::string& text, std::size_t at, long& value) {
-    const int positions[7] = {0, 2, 3, 5, 6, 8, 9};
-    const long weights[7] = {3600000, 600000, 60000, 10000, 1000, 100, 10};
-    value = 0;
-    for (int i = 0; i < 7; ++i) {
-        char digit = text[at + positions[i]];
-        if (digit < '0' || digit > '9') return false;
-        value += weights[i] * (digit - '0');
+// A time field as the renderers read it, all of its text: the ten-character form
+// "h:mm:ss.tt" with any separators, or H:M:S.F with digits of any width, worth
+// ((H * 60 + M) * 60 + S) seconds and F hundredths. Its milliseconds and hour digits;
+// false when it is not one, or beyond 2^31 - 1 ms as the program's times are.
+inline bool time_field_value(const std::string& field, long long& value, std::size_t& hour_digits) {
+    const long long most = 2147483647;
+    if (field.size() == 10) {
+        const int positions[7] = {0, 2, 3, 5, 6, 8, 9};
+        const long long weights[7] = {3600000, 600000, 60000, 10000, 1000, 100, 10};
+        value = 0;
+        bool digits = true;
+        for (int i = 0; i < 7; ++i) {
+            char digit = field[positions[i]];
+            digits = digits && digit >= '0' && digit <= '9';
+            value += weights[i] * (digit - '0');
+        }
+        hour_digits = 1;
+        if (digits) return true;
     }
+    const char separators[4] = {':', ':', '.', '\0'};
+    const long long weights[4] = {3600000, 60000, 1000, 10};
+    std::size_t at = 0;
+    value = 0;
+    for (int part = 0; part < 4; ++part) {
+        std::size_t first = at;
+        long long number = 0;
+        while (at < field.size() && field[at] >= '0' && field[at] <= '9') {
+            number = number * 10 + (field[at++] - '0');
+            if (number > most) return false;
+        }
+        if (at == first) return false;
+        if (part == 0) hour_digits = at;
+        value += number * weights[part];
+        if (separators[part] == '\0') break;
+        if (at == field.size() || field[at] != separators[part]) return false;
+        ++at;
+    }
+    return at == field.size() && value <= most;
+}
+
+// "h:mm:ss.cc" with the hours padded to hour_digits; the milliseconds digit dropped.
+inline std::string time_field_text(long long value, std::size_t hour_digits) {
+    std::string hours = std::to_string(value / 3600000);
+    if (hours.size() < hour_digits) hours.insert(0, hour_digits - hours.size(), '0');
+    char rest[16];
+    std::snprintf(rest, sizeof rest, ":%02lld:%02lld.%02lld", value / 60000 % 60, value / 1000 % 60, value / 10 % 100);
+    return hours + rest;
+}
+
+// A time moved by shift as a field with these hour digits shows it: kept within 0 and
+// what the digits hold (9:59:59.99 for one, 99:59:59.99 for two, 2^31 - 1 ms at most).
+inline std::string moved_time_field(long long time, long long shift, std::size_t hour_digits) {
+    long long top = hour_digits == 1 ? 35999999 : hour_digits == 2 ? 359999999 : 2147483647;
+    long long moved = time + shift;
+    if (moved < 0) moved = 0;
+    if (moved > top) moved = top;
+    return time_field_text(moved, hour_digits);
+}
+
+// The Start (first to second comma) and End (second to third comma, or the end) of an
+// SSA/ASS line, as where they begin and how long they are; false without two commas.
+inline bool ssa_time_fields(const std::string& line, std::size_t& start, std::size_t& start_length,
+                            std::size_t& end, std::size_t& end_length) {
+    std::size_t first = line.find(',');
+    if (first == std::string::npos) return false;
+    std::size_t second = line.find(',', first + 1);
+    if (second == std::string::npos) return false;
+    std::size_t third = line.find(',', second + 1);
+    if (third == std::string::npos) third = line.size();
+    start = first + 1;
+    start_length = second - start;
+    end = second + 1;
+    end_length = third - end;
     return true;
 }
 
-// A time moved by shift as a time code shows it: kept within 0:00:00.00 to 9:59:59.99,
-// its milliseconds digit dropped.
-inline long shown_moved_time(long time, long shift) {
-    long moved = time + shift;
-    if (moved < 0) moved = 0;
-    if (moved > 35999999) moved = 35999999;
-    return moved / 10 * 10;
-}
-
-// An SSA/ASS line: the same, or the same with the two times after its first comma moved.
+// An SSA/ASS line: the same, or the same with its two time fields moved and written
+// back as h:mm:ss.cc with their own hour digits.
 inline bool ssa_line_same_or_moved(const std::string& in, const std::string& out, long shift) {
     if (in == out) return true;
-    std::size_t comma = in.find(',');
-    if (comma == std::string::npos || in.size() != out.size() || in.size() < comma + 22) return false;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        bool in_times = (i > comma && i <= comma + 10) || (i > comma + 11 && i <= comma + 21);
-        if (!in_times && in[i] != out[i]) return false;
+    std::size_t start, start_length, end, end_length;
+    if (!ssa_time_fields(in, start, start_length, end, end_length)) return false;
+    long long start_value, end_value;
+    std::size_t start_digits, end_digits;
+    if (!time_field_value(in.substr(start, start_length), start_value, start_digits) ||
+        !time_field_value(in.substr(end, end_length), end_value, end_digits)) {
+        return false;
     }
-    long start, end, out_start, out_end;
-    return time_field_value(in, comma + 1, start) && time_field_value(in, comma + 12, end) &&
-           time_field_value(out, comma + 1, out_start) && time_field_value(out, comma + 12, out_end) &&
-           out_start == shown_moved_time(start, shift) && out_end == shown_moved_time(end, shift);
+    std::string expected = in.substr(0, start) + moved_time_field(start_value, shift, start_digits) + "," +
+                           moved_time_field(end_value, shift, end_digits) + in.substr(end + end_length);
+    return out == expected;
 }
 
 // SubRip and WebVTT, read by hand the way their users write them.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Every time and every shift inside the program, in milliseconds.
@@ -24,6 +25,26 @@ bool read_time_code(const char* text, TimeValue& value);
 void write_time_code(char* out, TimeValue value);
 
 TimeCodeText format_time_code(TimeValue value);
+
+// A time field of any width, H:M:S.F, as the renderers read it.
+struct TimeField {
+    TimeValue value;
+    int hour_digits;  // as many as the field had; the ten-character form has one
+};
+
+// The whole text is a time: the ten-character form as read_time_code reads it, or
+// H:M:S.F with one or more digits in each part, worth ((H * 60 + M) * 60 + S)
+// seconds and F hundredths (".6" is 6 hundredths, ".100" a second). False, and
+// field untouched, otherwise, or when the value is beyond what a TimeValue holds.
+bool read_time_field(const char* text, std::size_t length, TimeField& field);
+
+// The largest time h:mm:ss.cc with this many hour digits shows, its dropped
+// milliseconds digit included; from three digits on, the largest TimeValue.
+TimeValue largest_time_with_hour_digits(int hour_digits);
+
+// Writes hour_digits + 9 characters "h:mm:ss.cc", the hours padded with zeros,
+// no terminator. The value is at most largest_time_with_hour_digits(hour_digits).
+std::size_t write_time_field(char* out, TimeValue value, int hour_digits);
 
 // Keeps a shifted time inside what a time code can show.
 TimeValue clamp_time_value(std::int64_t value);

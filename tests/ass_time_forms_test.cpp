@@ -1,0 +1,35 @@
+// SSA/ASS time fields in the forms real files use: read whole or not at all.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "harness.h"
+
+TEST(AssTimeForms, FieldsOfAnyWidthMoveAndTheRestAreNamed) {
+    Folder folder;
+    Outcome outcome = run_vaxlim({fixtures + "/ass-time-forms.ass", folder / "out.ass", "-t+0:00:07.30"});
+    EXPECT_EQ(read_file(folder / "out.ass"), fixture("ass-time-forms.plus7.30.ass"));
+    EXPECT_EQ(outcome.console,
+              summary(fixtures + "/ass-time-forms.ass", folder / "out.ass", "+0:00:07.30") +
+                  "Предупреждение: строк событий без кодов времени, оставленных без изменений: 4 (строки 12, 13, 14, "
+                  "...)\n"
+                  // the Start of the last event stops at 9:59:59.99; its two-digit End goes on
+                  "Предупреждение: событий, время которых остановлено на 0:00:00.00 или на наибольшем возможном: 1, "
+                  "из них стали нулевой длины: 0\n");
+    EXPECT_EQ(outcome.status, exit_incomplete);
+}
+
+TEST(AssTimeForms, TwoOrThreeUntimedLinesAreAllNamed) {
+    Folder folder;
+    write_file(folder / "in.ass",
+               "[Events]\nFormat: Layer, Start, End, Text\nDialogue: 0,0:00:01.00,0:00:02.00,a\n"
+               "Dialogue: 0,0:00:01.00,0:00:02.0?,b\n\nComment: 0,x,0:00:02.00,c\n");
+    Outcome outcome = run_vaxlim({folder / "in.ass", folder / "out.ass"});
+    EXPECT_EQ(outcome.console, summary(folder / "in.ass", folder / "out.ass", "+0:00:00.00") +
+                                   "Предупреждение: строк событий без кодов времени, оставленных без изменений: 2 "
+                                   "(строки 4, 6)\n");
+    EXPECT_EQ(read_file(folder / "out.ass"),
+              "[Events]\r\nFormat: Layer, Start, End, Text\r\nDialogue: 0,0:00:01.00,0:00:02.00,a\r\n"
+              "Dialogue: 0,0:00:01.00,0:00:02.0?,b\r\nComment: 0,x,0:00:02.00,c\r\n");
+    EXPECT_EQ(outcome.status, exit_incomplete);
+}
