@@ -110,8 +110,9 @@ TEST(SubripWebvtt, TimingLinesThatCannotBeReadAreKeptAndCounted) {
     write_file(folder / "in.srt", input);
     Outcome outcome = run_vaxlim({folder / "in.srt", folder / "out.srt", "-t+0:00:05.00"});
     EXPECT_EQ(read_file(folder / "out.srt"), "1\n00:00:0x,000 --> 00:00:02,000\na\n\n2\n00:00:08,000 --> 00:00:09,000\nb\n");
-    EXPECT_NE(outcome.console.find("оставленных без изменений: 1\n"), std::string::npos) << outcome.console;
-    EXPECT_EQ(outcome.console.find("[Events]"), std::string::npos) << outcome.console;
+    EXPECT_EQ(outcome.console, summary(folder / "in.srt", folder / "out.srt", "+0:00:05.00") +
+                                   "Предупреждение: строк событий без кодов времени, оставленных без изменений: 1 "
+                                   "(строка 2)\n");
     EXPECT_EQ(outcome.status, exit_incomplete);
 }
 
