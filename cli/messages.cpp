@@ -85,7 +85,7 @@ const char* const output_like_option_warning_format =
 const char* const one_point_hard_table_warning =
     "Предупреждение: жёсткий сдвиг по одной точке ничего не меняет; вторая точка задаёт конец сдвига\n";
 const char* const clamped_events_warning_format =
-    "Предупреждение: событий, время которых остановлено на 0:00:00.00 или на наибольшем возможном: %ld, "
+    "Предупреждение: событий, время которых остановлено на нуле или на наибольшем времени формата: %ld, "
     "из них стали нулевой длины: %ld\n";
 
 const char* const avi_open_failed_format = "Ошибка открытия AVI-файла '%s'\n";

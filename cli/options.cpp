@@ -21,11 +21,13 @@ bool read_shift_time(const char* text, TimeValue& value) {
     return read_time_code(text, value);
 }
 
+// A digit where the sign belongs is a sign left out: -t10:00:05.00 must not shift by five seconds.
 OptionRequest time_request(const char* argument) {
     OptionRequest request;
     request.kind = OptionKind::time_shift;
     request.backward = argument[2] == '-';
-    request.valid = argument[2] != '\0' && read_shift_time(argument + 3, request.shift);
+    bool sign_left_out = argument[2] >= '0' && argument[2] <= '9';
+    request.valid = argument[2] != '\0' && !sign_left_out && read_shift_time(argument + 3, request.shift);
     return request;
 }
 

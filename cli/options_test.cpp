@@ -35,6 +35,10 @@ TEST(ParseOption, ReadsEveryFormOfTheThirdArgument) {
         {"-t", OptionKind::time_shift, false, false, 0, ""},
         {"-t+", OptionKind::time_shift, false, false, 0, ""},
         {"-t+0:0a:05.00", OptionKind::time_shift, false, false, 0, ""},
+        // the sign left out: read from the next place these would shift by 5 s and 5 h
+        {"-t10:00:05.00", OptionKind::time_shift, false, false, 0, ""},
+        {"-t55:00:05.00", OptionKind::time_shift, false, false, 0, ""},
+        {"-t0:00:05.00", OptionKind::time_shift, false, false, 0, ""},
         {"-f+part1.avi", OptionKind::video_shift, false, true, 0, "part1.avi"},
         {"-f-part1.avi", OptionKind::video_shift, true, true, 0, "part1.avi"},
         {"-fpart1.avi", OptionKind::video_shift, false, true, 0, "part1.avi"},

@@ -89,19 +89,11 @@ void print_warnings(const RunSettings& settings, const PassReport& report) {
 
 // The output name is one of the options with its value, and no option was given:
 // most likely the output name was forgotten.
+// With or without its value: `vaxlim in.ass -h` is as likely a slip as `vaxlim in.ass -htable.txt`.
 bool output_looks_like_option(const RunSettings& settings) {
     if (settings.request.kind != OptionKind::none) return false;
-    OptionRequest request = parse_option(settings.output_name.c_str());
-    switch (request.kind) {
-        case OptionKind::time_shift:
-        case OptionKind::frame_rate: return request.valid;
-        case OptionKind::video_shift:
-        case OptionKind::soft_table:
-        case OptionKind::hard_table: return !request.name.empty();
-        case OptionKind::none:
-        case OptionKind::unknown: break;
-    }
-    return false;
+    OptionKind kind = parse_option(settings.output_name.c_str()).kind;
+    return kind != OptionKind::none && kind != OptionKind::unknown;
 }
 
 // What the run was asked for and could not, or may not have been meant.

@@ -97,11 +97,6 @@ void handle_line(PassState& state, LineOutput& out, const Line& line) {
     handle_timed_line(state, out, line);
 }
 
-// The ten-character form does not look at its separators, but a comma there
-// would end the field early.
-bool has_no_comma_inside(const char* field) {
-    return field[1] != ',' && field[4] != ',' && field[7] != ',';
-}
 
 // Where an event's two fields lie, what they hold and how far they may go.
 struct EventFields {
@@ -120,8 +115,9 @@ bool read_fixed_fields(char* start_text, std::size_t rest, EventFields& fields) 
     if (rest < time_fields_length || start_text[time_code_length] != ',') return false;
     if (rest > time_fields_length && start_text[time_fields_length] != ',') return false;
     char* end_text = start_text + time_code_length + 1;
-    if (!read_time_code(start_text, fields.start.value) || !read_time_code(end_text, fields.end.value)) return false;
-    if (!has_no_comma_inside(start_text) || !has_no_comma_inside(end_text)) return false;
+    if (!read_fixed_time_field(start_text, fields.start.value) || !read_fixed_time_field(end_text, fields.end.value)) {
+        return false;
+    }
     fields.start_text = start_text;
     fields.end_text = end_text;
     fields.tops = EventTimes{largest_time_value, largest_time_value};

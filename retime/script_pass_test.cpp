@@ -74,7 +74,7 @@ TEST(RetimeEventLine, RewritesOnlyRealTimeFields) {
         {3600000, "Dialogue: 0,99:00:00.00,99:30:00.00,", "Dialogue: 0,99:59:59.99,99:59:59.99,"},
         {0, "Dialogue: 0,0:99:99.99,0:99:99.99,", "Dialogue: 0,1:40:39.99,1:40:39.99,"},
         // the ten-character form does not look at its separators
-        {1000, "Dialogue: 0,0:00:10.00,0:00:12:90,A", "Dialogue: 0,0:00:11.00,0:00:13.90,A"},
+        {1000, "Dialogue: 0,0:00:10.00,0:00:12:90,A", "Dialogue: 0,0:00:10.00,0:00:12:90,A"},
         // left alone: a field that is not all a time
         {1000, "Format: Layer, Start, End, Style, Name, MarginL, MarginR", "Format: Layer, Start, End, Style, Name, MarginL, MarginR"},
         {1000, "Dialogue: Marked=0,0:14:55.00,0:14:57.8?,Default", "Dialogue: Marked=0,0:14:55.00,0:14:57.8?,Default"},

@@ -11,10 +11,10 @@ TEST(AssTimeForms, FieldsOfAnyWidthMoveAndTheRestAreNamed) {
     EXPECT_EQ(read_file(folder / "out.ass"), fixture("ass-time-forms.plus7.30.ass"));
     EXPECT_EQ(outcome.console,
               summary(fixtures + "/ass-time-forms.ass", folder / "out.ass", "+0:00:07.30") +
-                  "Предупреждение: строк событий без кодов времени, оставленных без изменений: 4 (строки 12, 13, 14, "
+                  "Предупреждение: строк событий без кодов времени, оставленных без изменений: 5 (строки 12, 13, 14, "
                   "...)\n"
                   // the Start of the last event stops at 9:59:59.99; its two-digit End goes on
-                  "Предупреждение: событий, время которых остановлено на 0:00:00.00 или на наибольшем возможном: 1, "
+                  "Предупреждение: событий, время которых остановлено на нуле или на наибольшем времени формата: 1, "
                   "из них стали нулевой длины: 0\n");
     EXPECT_EQ(outcome.status, exit_incomplete);
 }

@@ -7,8 +7,8 @@
 #include "harness.h"
 
 TEST(ConstantShift, MovesEveryEventAndPrintsTheSummary) {
-    const std::string clamped = "Предупреждение: событий, время которых остановлено на 0:00:00.00 или на наибольшем "
-                                "возможном: 2, из них стали нулевой длины: 0\n";
+    const std::string clamped = "Предупреждение: событий, время которых остановлено на нуле или на наибольшем "
+                                "времени формата: 2, из них стали нулевой длины: 0\n";
     auto not_understood = [](const std::string& option) {
         return "Предупреждение: параметр '" + option + "' не распознан, время только переформатировано\n";
     };

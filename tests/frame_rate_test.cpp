@@ -72,22 +72,21 @@ TEST(FrameRate, TimesPastTheLargestStopThereWithAWarning) {
     EXPECT_EQ(read_file(folder / "out.ass"), head + "Dialogue: 0,9:23:03.78,9:59:59.99,A,end stops\r\n"
                                                     "Dialogue: 0,9:59:59.99,9:59:59.99,A,both stop\r\n");
     EXPECT_EQ(outcome.console, rate_summary(folder / "in.ass", folder / "out.ass", "25", "23.976") +
-                                   "Предупреждение: событий, время которых остановлено на 0:00:00.00 или на "
-                                   "наибольшем возможном: 2, из них стали нулевой длины: 1\n");
+                                   "Предупреждение: событий, время которых остановлено на нуле или на "
+                                   "наибольшем времени формата: 2, из них стали нулевой длины: 1\n");
     EXPECT_EQ(outcome.status, exit_finished);
 }
 
 TEST(FrameRate, AnOutputNamedLikeARateIsWrittenWithAWarning) {
+    // "-r25:" is no value -r takes, but as plainly the option
     for (const char* output : {"-r25:23.976", "-r25:"}) {
-        bool warns = std::string(output) == "-r25:23.976";  // "-r25:" is no value -r takes
         Folder folder;
         write_file(folder / "in.ass", fixture("rate.ass"));
         RunOptions options;
         options.folder = folder.path();
         Outcome outcome = run_vaxlim({"in.ass", output}, options);
-        std::string warning = warns ? std::string("Предупреждение: имя выходного файла '") + output +
-                                          "' похоже на параметр; файл записан под этим именем\n"
-                                    : "";
+        std::string warning = std::string("Предупреждение: имя выходного файла '") + output +
+                              "' похоже на параметр; файл записан под этим именем\n";
         EXPECT_EQ(outcome.console, summary("in.ass", output, "+0:00:00.00") + warning) << output;
         EXPECT_EQ(read_file(folder / output), fixture("rate.ass")) << output;
         EXPECT_EQ(outcome.status, exit_finished) << output;

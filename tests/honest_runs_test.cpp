@@ -15,13 +15,13 @@ std::string dialogue(const std::string& start, const std::string& end, const std
 }
 
 std::string clamped_warning(int events, int emptied) {
-    return "Предупреждение: событий, время которых остановлено на 0:00:00.00 или на наибольшем возможном: " +
+    return "Предупреждение: событий, время которых остановлено на нуле или на наибольшем времени формата: " +
            std::to_string(events) + ", из них стали нулевой длины: " + std::to_string(emptied) + "\n";
 }
 
 }  // namespace
 
-TEST(HonestRuns, AnOutputNameThatIsAnOptionWithItsValueIsWrittenWithAWarning) {
+TEST(HonestRuns, AnOutputNameThatIsAnOptionIsWrittenWithAWarning) {
     struct Case {
         std::vector<std::string> arguments;  // after the input
         bool warns;
@@ -32,8 +32,9 @@ TEST(HonestRuns, AnOutputNameThatIsAnOptionWithItsValueIsWrittenWithAWarning) {
         {{"-fpart1.avi"}, true},
         {{"-stable.txt"}, true},
         {{"-htable.txt"}, true},
-        {{"-h"}, false},             // no value: a strange name, not an option
-        {{"-t+0:00:05"}, false},     // not a value -t takes
+        {{"-h"}, true},              // the output name forgotten before a table's name
+        {{"-t+0:00:05"}, true},      // a value -t refuses is still the option
+        {{"-r25:23.976"}, true},
         {{"-x"}, false},
         {{"-stable.txt", "-t+0:00:00.00"}, false},  // the option is there, so the name was meant
     };

@@ -102,10 +102,9 @@ TimeCodeText format_time_code(TimeValue value) {
     return result;
 }
 
-TimeValue clamp_time_value(std::int64_t value) {
-    if (value < 0) return 0;
-    if (value > largest_time_value) return largest_time_value;
-    return static_cast<TimeValue>(value);
+bool read_fixed_time_field(const char* text, TimeValue& value) {
+    if (text[1] == ',' || text[4] == ',' || text[7] == ',' || text[7] == ':') return false;
+    return read_time_code(text, value);
 }
 
 namespace {
@@ -137,7 +136,7 @@ bool read_part(const char*& at, const char* stop, std::int64_t& number, char sep
 bool read_time_field(const char* text, std::size_t length, TimeField& field) {
     if (length == static_cast<std::size_t>(time_code_length)) {
         TimeValue value;
-        if (read_time_code(text, value)) {
+        if (read_fixed_time_field(text, value)) {
             field = TimeField{value, 1};
             return true;
         }

@@ -32,7 +32,12 @@ struct TimeField {
     int hour_digits;  // as many as the field had; the ten-character form has one
 };
 
-// The whole text is a time: the ten-character form as read_time_code reads it, or
+// Ten characters that are a whole field in the ten-character form: read_time_code's
+// digits, no comma among the separators (it would end the field early), and no ':'
+// where the '.' belongs (`0:00:12:90` is read as twelve seconds by the renderers).
+bool read_fixed_time_field(const char* text, TimeValue& value);
+
+// The whole text is a time: the ten-character form as read_fixed_time_field reads it, or
 // H:M:S.F with one or more digits in each part, worth ((H * 60 + M) * 60 + S)
 // seconds and F hundredths (".6" is 6 hundredths, ".100" a second). False, and
 // field untouched, otherwise, or when the value is beyond what a TimeValue holds.
@@ -46,5 +51,3 @@ TimeValue largest_time_with_hour_digits(int hour_digits);
 // no terminator. The value is at most largest_time_with_hour_digits(hour_digits).
 std::size_t write_time_field(char* out, TimeValue value, int hour_digits);
 
-// Keeps a shifted time inside what a time code can show.
-TimeValue clamp_time_value(std::int64_t value);

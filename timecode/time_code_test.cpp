@@ -52,14 +52,6 @@ TEST(FormatTimeCode, GivesBackAnyDigitTimeCodeWithStandardSeparators) {
     EXPECT_STREQ(format_time_code(parse_time_code("1.23.45.67")).text, "1:23:45.67");
 }
 
-TEST(ClampTimeValue, KeepsShiftedTimesShowable) {
-    EXPECT_EQ(clamp_time_value(-1), 0);
-    EXPECT_EQ(clamp_time_value(-3000000000LL), 0);
-    EXPECT_EQ(clamp_time_value(0), 0);
-    EXPECT_EQ(clamp_time_value(35999990), 35999990);
-    EXPECT_EQ(clamp_time_value(36000000), 35999999);
-    EXPECT_STREQ(format_time_code(clamp_time_value(40000000)).text, "9:59:59.99");
-}
 
 TEST(FormatTimeCode, ShowsAnyValueAsItsUnsignedMilliseconds) {
     // Below zero the value reads as a large unsigned number: its hour position leaves the digits.
@@ -85,7 +77,9 @@ TEST(ReadTimeField, ReadsTheWholeFieldInAnyWidth) {
         {"0:00:06.83", true, 6830, 1},
         {"0.00.01.00", true, 1000, 1},
         {"0x01y30z00", true, 90000, 1},
-        {"0:00:12:90", true, 12900, 1},
+        {"0:00:12:90", false, 0, 0},  // a ':' for the '.': twelve seconds to the renderers, so no time
+        {"0.00.12.90", true, 12900, 1},
+        {"0,00:12.90", false, 0, 0},
         {"9:59:59.99", true, 35999990, 1},
         // H:M:S.F, each part any number of digits, F in hundredths
         {"00:00:08.45", true, 8450, 2},
