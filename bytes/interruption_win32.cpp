@@ -24,7 +24,8 @@ BOOL WINAPI delete_and_stop(DWORD event) {
     wchar_t* name = exchange_watched(nullptr);
     // Opened shared for delete: it goes when the exit closes the last handle.
     if (name != nullptr) DeleteFileW(name);
-    ExitProcess(STATUS_CONTROL_C_EXIT);
+    // Not ExitProcess: its clean-up could wait forever on a lock another thread held when stopped.
+    TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
     return TRUE;
 }
 

@@ -1,7 +1,9 @@
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,9 +72,17 @@ mode_t creation_mode() {
 
 bool open_temporary_beside(OutputFile& file, const struct stat* existing) {
     std::string pattern = folder_of(file.target) + "/." + base_name_of(file.target) + ".vaxlim-XXXXXX";
+    // A stop between making the file and telling the handlers of it would leave it behind.
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, signal_number);
+    pthread_sigmask(SIG_BLOCK, &stops, &before);
     int descriptor = mkstemp(&pattern[0]);
+    int saved = errno;
+    if (descriptor >= 0) delete_on_interruption(pattern);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = saved;
     if (descriptor < 0) return failed_with_errno(file.problem);
-    delete_on_interruption(pattern);
     file.descriptor = descriptor;
     file.temporary = pattern;
     if (existing != nullptr) {
@@ -92,8 +102,9 @@ bool open_input_file(const std::string& name, InputFile& file) {
     int descriptor = open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return failed_with_errno(file.problem);
     struct stat info;
-    if (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
-        file.problem = file_problem_from_system(S_ISDIR(info.st_mode) ? EISDIR : errno);
+    bool looked = fstat(descriptor, &info) == 0;
+    if (!looked || S_ISDIR(info.st_mode)) {
+        file.problem = file_problem_from_system(looked ? EISDIR : errno);
         close(descriptor);
         return false;
     }

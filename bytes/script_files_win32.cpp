@@ -50,14 +50,19 @@ bool write_descriptor(void* context, const char* data, std::size_t size) {
 }
 
 // An absolute name, with the drive's current folder put in for "D:name"; one
-// too long for the plain form gets the form without the length limit.
+// too long for the plain form, or whose folder leaves no room for a temporary
+// name beside it, gets the form without the length limit.
 std::wstring full_path(const std::wstring& name) {
     DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
     if (size == 0) return name;
     std::wstring full(size, L'\0');
     size = GetFullPathNameW(name.c_str(), size, &full[0], nullptr);
     full.resize(size);
-    if (full.size() < MAX_PATH - 14 || full.compare(0, 4, L"\\\\?\\") == 0 || full.compare(0, 4, L"\\\\.\\") == 0) {
+    const std::size_t temporary_name_room = 26;  // a backslash and "vax%lx-%x.tmp" at its longest
+    std::size_t folder_length = full.find_last_of(L"\\/");
+    bool fits = full.size() < MAX_PATH &&
+                (folder_length == std::wstring::npos || folder_length + temporary_name_room < MAX_PATH);
+    if (fits || full.compare(0, 4, L"\\\\?\\") == 0 || full.compare(0, 4, L"\\\\.\\") == 0) {
         return full;
     }
     if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + full.substr(2);

@@ -125,7 +125,7 @@ TimeValue soft_shift_in(const ShiftTable& table, int i, TimeValue start) {
     return static_cast<TimeValue>(q);  // toward zero
 }
 
-// Outside the points, the nearest one's difference; -1 when the start lies between them.
+// Outside the points, the nearest one's difference; false when the start lies between them.
 bool soft_shift_outside(const ShiftTable& table, TimeValue start, TimeValue& shift) {
     int last = table.count - 1;
     if (table.count == 0) shift = 0;
