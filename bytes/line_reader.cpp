@@ -69,10 +69,9 @@ LineReader make_line_reader(ByteReader source, std::size_t block_size) {
     return reader;
 }
 
-LineStatus read_line(LineReader& reader, Line& line) {
+LineStatus read_line_at_edge(LineReader& reader, Line& line, std::size_t stop) {
     for (;;) {
         char* data = bytes_of(reader);
-        std::size_t stop = find_stop_byte(data, reader.begin + reader.scanned, reader.end);
         if (stop < reader.end && data[stop] == end_of_text) {
             reader.end = stop;
             reader.source_done = true;
@@ -81,7 +80,10 @@ LineStatus read_line(LineReader& reader, Line& line) {
         bool open_cr = stop + 1 == reader.end && data[stop] == '\r' && !reader.source_done;
         if (stop + 1 < reader.end || (stop < reader.end && !open_cr)) return hand_out(reader, line, stop);
         reader.scanned = std::min(stop, reader.end) - reader.begin;
-        if (fill_buffer(reader)) continue;
+        if (fill_buffer(reader)) {
+            stop = find_stop_byte(bytes_of(reader), reader.begin + reader.scanned, reader.end);
+            continue;
+        }
         if (reader.failed) return LineStatus::failed;
         if (reader.begin == reader.end) return LineStatus::end;
         return hand_out(reader, line, reader.begin + reader.scanned);

@@ -3,6 +3,7 @@
 
 #include "bytes/byte_stream.h"
 #include "bytes/byte_buffer.h"
+#include "bytes/stop_byte_scan.h"
 
 // Splits a byte stream into lines of any length. A line ends at LF, CR LF or a
 // CR not followed by LF; the line end is not part of the line. A byte 0x1A ends
@@ -41,4 +42,22 @@ struct Line {
 enum class LineStatus { line, end, failed };
 
 LineReader make_line_reader(ByteReader source, std::size_t block_size);
-LineStatus read_line(LineReader& reader, Line& line);
+
+// read_line when the stop byte found at stop (or its lack) needs more than a
+// hand-out: a line end not yet read, a CR that may start a CR LF, 0x1A.
+LineStatus read_line_at_edge(LineReader& reader, Line& line, std::size_t stop);
+
+// Nearly every line ends well inside what is read: that case is inline, being
+// the cost of each of the many short lines of a subtitle file.
+inline LineStatus read_line(LineReader& reader, Line& line) {
+    char* data = reader.buffers[reader.current].bytes.get();
+    std::size_t stop = find_stop_byte(data, reader.begin + reader.scanned, reader.end);
+    if (stop + 1 >= reader.end || data[stop] == end_of_text) return read_line_at_edge(reader, line, stop);
+    line.text = data + reader.begin;
+    line.length = stop - reader.begin;
+    bool crlf = data[stop] == '\r' && data[stop + 1] == '\n';
+    line.end = data[stop] == '\n' ? LineEnd::lf : crlf ? LineEnd::crlf : LineEnd::cr;
+    reader.begin = stop + 1 + (crlf ? 1 : 0);
+    reader.scanned = 0;
+    return LineStatus::line;
+}

@@ -1,6 +1,5 @@
 #include "bytes/stop_byte_scan_x86.h"
 
-#include <cstdint>
 #include <immintrin.h>
 
 #include "bytes/stop_byte_scan.h"
@@ -42,9 +41,11 @@ std::size_t find_stop_byte_sse2(const char* data, std::size_t i, std::size_t sto
         for (int k = 0; k < 4; ++k) parts[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16 * k));
         __m128i least = _mm_min_epu8(_mm_min_epu8(parts[0], parts[1]), _mm_min_epu8(parts[2], parts[3]));
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(least, highest), least)) == 0) continue;
-        std::uint64_t bits = 0;
-        for (int k = 0; k < 4; ++k) bits |= std::uint64_t{stop_byte_bits(parts[k])} << (16 * k);
-        if (bits != 0) return i + static_cast<std::size_t>(__builtin_ctzll(bits));
+        // A short line ends in the first part: the others are then not looked at.
+        for (int k = 0; k < 4; ++k) {
+            unsigned bits = stop_byte_bits(parts[k]);
+            if (bits != 0) return i + 16 * k + static_cast<std::size_t>(__builtin_ctz(bits));
+        }
     }
     return find_in_rest(data, i, stop);
 }
@@ -56,8 +57,11 @@ __attribute__((target("avx2"))) std::size_t find_stop_byte_avx2(const char* data
         __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 32));
         __m256i least = _mm256_min_epu8(low, high);
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(least, highest), least)) == 0) continue;
-        std::uint64_t bits = stop_byte_bits(low) | std::uint64_t{stop_byte_bits(high)} << 32;
-        if (bits != 0) return i + static_cast<std::size_t>(__builtin_ctzll(bits));
+        // A short line ends in the first half: the second is then not looked at.
+        unsigned bits = stop_byte_bits(low);
+        if (bits != 0) return i + static_cast<std::size_t>(__builtin_ctz(bits));
+        bits = stop_byte_bits(high);
+        if (bits != 0) return i + 32 + static_cast<std::size_t>(__builtin_ctz(bits));
     }
     return find_in_rest(data, i, stop);
 }

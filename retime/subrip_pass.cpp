@@ -81,6 +81,20 @@ bool read_usual_timing(const char* text, std::size_t length, TimingLine& split, 
     return true;
 }
 
+// "-->", or "- >" as players also take: a line with neither is no timing line,
+// read or not, so most lines are passed on after this one scan.
+bool may_hold_arrow(const char* text, std::size_t length) {
+    const char* end = text + length;
+    const char* at = text;
+    while (end - at >= 3) {
+        const char* dash = static_cast<const char*>(std::memchr(at, '-', static_cast<std::size_t>(end - at - 2)));
+        if (dash == nullptr) return false;
+        if ((dash[1] == '-' || dash[1] == ' ') && dash[2] == '>') return true;
+        at = dash + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool read_subrip_time(const char* text, std::size_t length, SubripTime& time) {
@@ -134,11 +148,17 @@ PassReport rewrite_subrip(ByteReader input, ByteWriter output, ShiftRule rule) {
     TimingLine split;
     SubripTime start, end;
     while (next_line(pipe, line)) {
-        if (read_subrip_timing(line.text, line.length, split, start, end)) {
+        if (read_usual_timing(line.text, line.length, split, start, end)) {
             put_timing_line(state, pipe.output, line, split, start, end);
             continue;
         }
-        if (holds_arrow(line.text, line.length)) note_untimed_line(state.report, pipe.line_number);
+        if (may_hold_arrow(line.text, line.length)) {
+            if (read_subrip_timing(line.text, line.length, split, start, end)) {
+                put_timing_line(state, pipe.output, line, split, start, end);
+                continue;
+            }
+            if (holds_arrow(line.text, line.length)) note_untimed_line(state.report, pipe.line_number);
+        }
         put_line(pipe.output, line, line.end);
     }
     state.report.status = close_line_pipe(pipe);

@@ -95,8 +95,9 @@ void put_cue_text_line(PassState& state, LineOutput& out, const Line& line) {
 void handle_line(PassState& state, LineOutput& out, const Line& line, long line_number) {
     TimingLine split;
     WebvttTime start, end;
-    if (read_webvtt_timing(line, split, start, end)) return put_timing_line(state, out, line, split, start, end);
+    // Only a line holding the arrow can be a timing line: most lines need no closer look.
     if (holds_arrow(line.text, line.length)) {
+        if (read_webvtt_timing(line, split, start, end)) return put_timing_line(state, out, line, split, start, end);
         // The cue is not read, so nor are the times in its text.
         note_untimed_line(state.report, line_number);
         state.in_cue = false;
