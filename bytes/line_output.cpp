@@ -54,13 +54,9 @@ void start_line_output(LineOutput& out, ByteWriter sink, std::size_t block_size)
     resize_buffer(out.data, block_size, 0);
 }
 
-void put_line(LineOutput& out, const Line& line, LineEnd end) {
+void put_line_apart(LineOutput& out, const Line& line, LineEnd end) {
     if (line.end != end) return put_text_line(out, line.text, line.length, end);
     std::size_t size = line.length + line_end_size(end);
-    if (out.span + out.span_size == line.text) {
-        out.span_size += size;
-        return;
-    }
     write_span(out);
     out.span = line.text;
     out.span_size = size;

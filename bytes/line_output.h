@@ -24,7 +24,15 @@ struct LineOutput {
 void start_line_output(LineOutput& out, ByteWriter sink, std::size_t block_size);
 
 // The line's text, as it now stands in the reader's buffer, then the given line end.
-void put_line(LineOutput& out, const Line& line, LineEnd end);
+void put_line_apart(LineOutput& out, const Line& line, LineEnd end);
+// Inline for the common case, a line that follows the last one out as it came in.
+inline void put_line(LineOutput& out, const Line& line, LineEnd end) {
+    if (line.end == end && out.span + out.span_size == line.text) {
+        out.span_size += line.length + line_end_size(end);
+        return;
+    }
+    put_line_apart(out, line, end);
+}
 // A line made elsewhere, then the given line end.
 void put_text_line(LineOutput& out, const char* text, std::size_t length, LineEnd end);
 

@@ -4,26 +4,8 @@
 
 namespace {
 
-bool within(std::int64_t value, TimeValue top) {
-    return static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(top);  // negatives wrap above
-}
-
 TimeValue kept_within(std::int64_t value, TimeValue top) {
     return value < 0 ? 0 : value > top ? top : static_cast<TimeValue>(value);
-}
-
-// The two results of a rule before they are kept within bounds.
-struct MovedTimes {
-    std::int64_t start;
-    std::int64_t end;
-};
-
-MovedTimes moved_by_rule(ShiftRule rule, EventTimes times, TimeValue unit) {
-    if (rule.kind == RuleKind::scale) {
-        return MovedTimes{scaled_time(times.start, rule.scale, unit), scaled_time(times.end, rule.scale, unit)};
-    }
-    std::int64_t shift = rule.shift_for_start(rule.context, times.start);
-    return MovedTimes{times.start + shift, times.end + shift};
 }
 
 }  // namespace
@@ -46,17 +28,17 @@ std::int64_t scaled_time(TimeValue time, Fraction scale, TimeValue unit) {
     return sign * static_cast<std::int64_t>(value > largest ? largest : value);
 }
 
-EventTimes retime_event(ShiftRule rule, EventTimes times, EventTimes tops, TimeValue unit, PassReport& report) {
-    MovedTimes raw = moved_by_rule(rule, times, unit);
-    if (within(raw.start, tops.start) && within(raw.end, tops.end)) {
-        return EventTimes{static_cast<TimeValue>(raw.start), static_cast<TimeValue>(raw.end)};
-    }
-    EventTimes moved{kept_within(raw.start, tops.start), kept_within(raw.end, tops.end)};
+MovedTimes scaled_event(Fraction scale, EventTimes times, TimeValue unit) {
+    return MovedTimes{scaled_time(times.start, scale, unit), scaled_time(times.end, scale, unit)};
+}
+
+EventTimes clamped_event(MovedTimes moved, EventTimes times, EventTimes tops, PassReport& report) {
+    EventTimes kept{kept_within(moved.start, tops.start), kept_within(moved.end, tops.end)};
     ++report.clamped_events;
     // Under a lower top of its own, the end may stop before the start.
-    bool crossed = moved.end < moved.start && times.start <= times.end;
-    if ((moved.start == moved.end && times.start != times.end) || crossed) ++report.emptied_events;
-    return moved;
+    bool crossed = kept.end < kept.start && times.start <= times.end;
+    if ((kept.start == kept.end && times.start != times.end) || crossed) ++report.emptied_events;
+    return kept;
 }
 
 TimeValue retime_inner_time(ShiftRule rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit) {

@@ -15,13 +15,43 @@ struct EventTimes {
 constexpr TimeValue hundredth_unit = 10;   // SSA/ASS
 constexpr TimeValue millisecond_unit = 1;  // SubRip, WebVTT
 
+// The two results of a rule before they are kept within bounds.
+struct MovedTimes {
+    std::int64_t start;
+    std::int64_t end;
+};
+
+// Each time scaled on its own and rounded to the unit.
+MovedTimes scaled_event(Fraction scale, EventTimes times, TimeValue unit);
+// The times kept within 0 and their tops, and what stopped there counted.
+EventTimes clamped_event(MovedTimes moved, EventTimes times, EventTimes tops, PassReport& report);
+
+inline bool fits_under(std::int64_t value, TimeValue top) {
+    return static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(top);  // negatives wrap above
+}
+
 // Both times moved by the rule's shift for the start, or each scaled on its own
 // and rounded to the unit, halves away from zero; then each kept within 0 and its
 // top (the largest time its field can hold). What stopped at an end is counted.
-EventTimes retime_event(ShiftRule rule, EventTimes times, EventTimes tops, TimeValue unit, PassReport& report);
+// Inline, as it runs for every event: the rare cases are calls.
+inline EventTimes retime_event(const ShiftRule& rule, EventTimes times, EventTimes tops, TimeValue unit,
+                               PassReport& report) {
+    MovedTimes moved;
+    if (rule.kind == RuleKind::scale) {
+        moved = scaled_event(rule.scale, times, unit);
+    } else {
+        std::int64_t shift = rule.shift_for_start(rule.context, times.start);
+        moved = MovedTimes{times.start + shift, times.end + shift};
+    }
+    if (fits_under(moved.start, tops.start) && fits_under(moved.end, tops.end)) {
+        return EventTimes{static_cast<TimeValue>(moved.start), static_cast<TimeValue>(moved.end)};
+    }
+    return clamped_event(moved, times, tops, report);
+}
 
 // The same, for two fields that hold as much as each other.
-inline EventTimes retime_event(ShiftRule rule, EventTimes times, TimeValue top, TimeValue unit, PassReport& report) {
+inline EventTimes retime_event(const ShiftRule& rule, EventTimes times, TimeValue top, TimeValue unit,
+                               PassReport& report) {
     return retime_event(rule, times, EventTimes{top, top}, unit, report);
 }
 
