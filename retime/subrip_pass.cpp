@@ -95,6 +95,16 @@ bool may_hold_arrow(const char* text, std::size_t length) {
     return false;
 }
 
+// A line with the arrow is a timing line gone wrong only where it starts as one, with a
+// digit or with the arrow itself: "Go --> there" is a cue's text.
+bool starts_like_timing_line(const char* text, std::size_t length) {
+    std::size_t at = 0;
+    while (at < length && (text[at] == ' ' || text[at] == '\t')) ++at;
+    if (at == length) return false;
+    if (is_digit(text[at])) return true;
+    return length - at >= 2 && text[at] == '-' && (text[at + 1] == '-' || text[at + 1] == ' ');
+}
+
 }  // namespace
 
 bool read_subrip_time(const char* text, std::size_t length, SubripTime& time) {
@@ -157,7 +167,9 @@ PassReport rewrite_subrip(ByteReader input, ByteWriter output, ShiftRule rule) {
                 put_timing_line(state, pipe.output, line, split, start, end);
                 continue;
             }
-            if (holds_arrow(line.text, line.length)) note_untimed_line(state.report, pipe.line_number);
+            if (holds_arrow(line.text, line.length) && starts_like_timing_line(line.text, line.length)) {
+                note_untimed_line(state.report, pipe.line_number);
+            }
         }
         put_line(pipe.output, line, line.end);
     }

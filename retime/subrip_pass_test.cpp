@@ -134,6 +134,8 @@ TEST(RewriteSubrip, MovesTimingLinesAndKeepsEveryOtherByte) {
          "1\n00:00:0x,000 --> 00:00:02,000\nA\n\n2\n00:00:01,000 --> 00:00:02,000x\nB\n-->\n", 3, 2, 0},
         {"text with digits and dashes is text", 1000, "1\n00:00:01,000 --> 00:00:02,000\n1984 - 12:00:00,000 - >\n-- no\n",
          "1\n00:00:02,000 --> 00:00:03,000\n1984 - 12:00:00,000 - >\n-- no\n", 0, 0, 0},
+        {"an arrow in a cue's text is text", 1000, "1\n00:00:01,000 --> 00:00:02,000\nGo --> there\n -> not one\n",
+         "1\n00:00:02,000 --> 00:00:03,000\nGo --> there\n -> not one\n", 0, 0, 0},
         {"nothing", 1000, "", "", 0, 0, 0},
     };
     for (const Case& c : cases) {
