@@ -1,31 +1,7 @@
 #include "retime/cue_time.h"
 
 #include "retime/timing_line.h"
-
-namespace {
-
-// "00" to "99", two characters a number: most time digits are written in pairs.
-struct DigitPairs {
-    char text[200];
-};
-
-constexpr DigitPairs make_digit_pairs() {
-    DigitPairs pairs{};
-    for (int n = 0; n < 100; ++n) {
-        pairs.text[2 * n] = static_cast<char>('0' + n / 10);
-        pairs.text[2 * n + 1] = static_cast<char>('0' + n % 10);
-    }
-    return pairs;
-}
-
-constexpr DigitPairs digit_pairs = make_digit_pairs();
-
-void put_pair(char* out, TimeValue n) {
-    out[0] = digit_pairs.text[2 * n];
-    out[1] = digit_pairs.text[2 * n + 1];
-}
-
-}  // namespace
+#include "timecode/digit_words.h"
 
 bool read_digit_run(const char* text, std::size_t length, std::size_t& at, std::size_t most, long& value,
                     std::size_t& count) {
@@ -57,7 +33,7 @@ std::size_t write_hours(char* out, TimeValue value, std::size_t digits) {
     TimeValue hours = value / 3600000;
     if (hours < 100 && digits <= 2) {  // nearly every time
         if (hours >= 10 || digits == 2) {
-            put_pair(out, hours);
+            put_digit_pair(out, hours);
             return 2;
         }
         out[0] = static_cast<char>('0' + hours);
@@ -73,10 +49,10 @@ std::size_t write_hours(char* out, TimeValue value, std::size_t digits) {
 void write_minutes_to_milliseconds(char* out, TimeValue value, char separator) {
     TimeValue seconds = value / 1000, minutes = seconds / 60;
     TimeValue milliseconds = value - seconds * 1000;
-    put_pair(out, minutes % 60);
+    put_digit_pair(out, minutes % 60);
     out[2] = ':';
-    put_pair(out + 3, seconds - minutes * 60);
+    put_digit_pair(out + 3, seconds - minutes * 60);
     out[5] = separator;
     out[6] = static_cast<char>('0' + milliseconds / 100);
-    put_pair(out + 7, milliseconds % 100);
+    put_digit_pair(out + 7, milliseconds % 100);
 }

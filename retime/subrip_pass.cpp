@@ -7,6 +7,7 @@
 #include "bytes/line_pipe.h"
 #include "retime/cue_time.h"
 #include "retime/event_times.h"
+#include "timecode/digit_words.h"
 
 namespace {
 
@@ -32,21 +33,9 @@ bool is_digit(char c) {
     return static_cast<unsigned char>(c - '0') < 10;
 }
 
-std::uint64_t load_word(const char* bytes, std::size_t count) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, count);
-    return word;
-}
-
-// Each byte of the word is '0' to '9': adding 6 leaves a byte's high half at 3 only for those.
-bool are_all_digits(std::uint64_t word) {
-    const std::uint64_t zeros = 0x3030303030303030, high_halves = 0xF0F0F0F0F0F0F0F0, sixes = 0x0606060606060606;
-    return (((word & high_halves) ^ zeros) | (((word + sixes) & high_halves) ^ zeros)) == 0;
-}
 
 // "hh:mm:ss,mmm" (or '.') at text, read as two words (the first byte of a word lowest).
 bool read_usual_time(const char* text, SubripTime& time) {
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the words are read little-endian");
     const std::uint64_t zeros = 0x3030303030303030;
     const std::uint64_t colons_at = 0x0000FF0000FF0000, colons = 0x00003A00003A0000;  // places 2 and 5
     std::uint64_t head = load_word(text, 8), tail = load_word(text + 8, 4);  // "hh:mm:ss" and ",mmm"

@@ -3,41 +3,13 @@
 #include <cstddef>
 #include <cstring>
 
+#include "timecode/digit_words.h"
+
 namespace {
 
 const int digit_positions[7] = {0, 2, 3, 5, 6, 8, 9};
 const TimeValue digit_weights[7] = {3600000, 600000, 60000, 10000, 1000, 100, 10};
 
-// The two characters of 0 to 99, first one lowest, as they lie in memory.
-struct DigitPairs {
-    std::uint16_t text[100];
-};
-
-constexpr DigitPairs make_digit_pairs() {
-    DigitPairs pairs{};
-    for (int n = 0; n < 100; ++n) pairs.text[n] = static_cast<std::uint16_t>(('0' + n / 10) | ('0' + n % 10) << 8);
-    return pairs;
-}
-
-constexpr DigitPairs digit_pairs = make_digit_pairs();
-
-// The words below are built with the first character in the lowest byte.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "time codes are read and written as little-endian words");
-
-std::uint64_t load_word(const char* bytes, std::size_t count) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, count);
-    return word;
-}
-
-// Each byte of the word is '0' to '9'. Adding 6 leaves a byte's high half at 3
-// only for those; a carry out of a byte needs a high half other than 3.
-bool are_all_digits(std::uint64_t word) {
-    const std::uint64_t zeros = 0x3030303030303030;
-    const std::uint64_t high_halves = 0xF0F0F0F0F0F0F0F0;
-    const std::uint64_t sixes = 0x0606060606060606;
-    return (((word & high_halves) ^ zeros) | (((word + sixes) & high_halves) ^ zeros)) == 0;
-}
 
 }  // namespace
 
@@ -92,7 +64,7 @@ void write_time_code(char* out, TimeValue value) {
                          std::uint64_t{':'} << 32 | std::uint64_t{digit_pairs.text[seconds]} << 40 |
                          std::uint64_t{'.'} << 56;
     std::memcpy(out, &head, 8);
-    std::memcpy(out + 8, &digit_pairs.text[hundredths], 2);
+    put_digit_pair(out + 8, hundredths);
 }
 
 TimeCodeText format_time_code(TimeValue value) {

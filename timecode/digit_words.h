@@ -1,0 +1,42 @@
+#pragma once
+// Digits read and written eight bytes at a time, for every time form that is.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// The words are built and taken apart with the first character in the lowest byte.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "times are read and written as little-endian words");
+
+// Up to eight bytes as one word, the first lowest.
+inline std::uint64_t load_word(const char* bytes, std::size_t count) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, count);
+    return word;
+}
+
+// Each byte of the word is '0' to '9'. Adding 6 leaves a byte's high half at 3
+// only for those; a carry out of a byte needs a high half other than 3.
+inline bool are_all_digits(std::uint64_t word) {
+    const std::uint64_t zeros = 0x3030303030303030;
+    const std::uint64_t high_halves = 0xF0F0F0F0F0F0F0F0;
+    const std::uint64_t sixes = 0x0606060606060606;
+    return (((word & high_halves) ^ zeros) | (((word + sixes) & high_halves) ^ zeros)) == 0;
+}
+
+// The two characters of 0 to 99, first one lowest, as they lie in memory.
+struct DigitPairs {
+    std::uint16_t text[100];
+};
+
+constexpr DigitPairs make_digit_pairs() {
+    DigitPairs pairs{};
+    for (int n = 0; n < 100; ++n) pairs.text[n] = static_cast<std::uint16_t>(('0' + n / 10) | ('0' + n % 10) << 8);
+    return pairs;
+}
+
+inline constexpr DigitPairs digit_pairs = make_digit_pairs();
+
+// Writes n, 0 to 99, as two digits.
+inline void put_digit_pair(char* out, int n) {
+    std::memcpy(out, &digit_pairs.text[n], 2);
+}
