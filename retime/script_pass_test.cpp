@@ -5,24 +5,12 @@
 #include <string>
 
 #include "bytes/background_writer.h"
-#include "tests/memory_streams.h"
+#include "tests/memory_passes.h"
 
 namespace {
 
-struct Pass {
-    std::string output;
-    PassReport report;
-};
-
 Pass run_pass(const std::string& input, TimeValue shift, std::size_t chunk = 1 << 20) {
-    MemorySource source;
-    source.data = input;
-    source.chunk = chunk;
-    MemorySink sink;
-    Pass pass;
-    pass.report = rewrite_script(memory_reader(source), memory_writer(sink), constant_shift_rule(&shift));
-    pass.output = sink.data;
-    return pass;
+    return run_pass_in_memory(rewrite_script, input, constant_shift_rule(&shift), chunk);
 }
 
 std::string retimed_line(std::string line, TimeValue shift, EventLineChange* change = nullptr) {

@@ -5,24 +5,12 @@
 #include <string>
 
 #include "retime/shift_table.h"
-#include "tests/memory_streams.h"
+#include "tests/memory_passes.h"
 
 namespace {
 
-struct Pass {
-    std::string output;
-    PassReport report;
-};
-
 Pass run_pass(const std::string& input, ShiftRule rule, std::size_t chunk) {
-    MemorySource source;
-    source.data = input;
-    source.chunk = chunk;
-    MemorySink sink;
-    Pass pass;
-    pass.report = rewrite_subrip(memory_reader(source), memory_writer(sink), rule);
-    pass.output = sink.data;
-    return pass;
+    return run_pass_in_memory(rewrite_subrip, input, rule, chunk);
 }
 
 }  // namespace

@@ -4,24 +4,12 @@
 
 #include <string>
 
-#include "tests/memory_streams.h"
+#include "tests/memory_passes.h"
 
 namespace {
 
-struct Pass {
-    std::string output;
-    PassReport report;
-};
-
 Pass run_pass(const std::string& input, ShiftRule rule, std::size_t chunk) {
-    MemorySource source;
-    source.data = input;
-    source.chunk = chunk;
-    MemorySink sink;
-    Pass pass;
-    pass.report = rewrite_webvtt(memory_reader(source), memory_writer(sink), rule);
-    pass.output = sink.data;
-    return pass;
+    return run_pass_in_memory(rewrite_webvtt, input, rule, chunk);
 }
 
 // A rule whose shift tells which start it was asked for.

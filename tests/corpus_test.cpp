@@ -10,16 +10,6 @@
 
 namespace {
 
-// One byte a UTF-16 unit: enough to compare lines and read ASCII digits.
-std::string narrow_utf16le(const std::string& bytes) {
-    std::string narrow;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        unsigned unit = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
-        narrow += static_cast<char>(unit < 0x80 ? unit : 0x80 | unit % 127);
-    }
-    return narrow;
-}
-
 // Their times have two hour digits (and some hundredths three): every event moves, none is left.
 bool has_two_digit_hours(const std::string& name) {
     return name == "ssa-v4-astisub-two-digit-hours.ssa" || name == "ass-astisub-two-digit-hours.ssa" ||

@@ -78,6 +78,9 @@ std::vector<std::string> wine_environment(const std::string& locale);
 // Whether the program under test reads containers other than AVI.
 bool reads_containers();
 
+// One byte a UTF-16 LE unit: enough to compare lines and read ASCII digits.
+std::string narrow_utf16le(const std::string& bytes);
+
 // The names in a folder, sorted, without . and ..
 std::vector<std::string> names_in(const std::string& folder);
 
