@@ -26,5 +26,8 @@ check -s "$fixtures/basic.ass" "$work/out.ass" "-s$fixtures/table-a.txt"
 check -h "$fixtures/basic.ass" "$work/out.ass" "-h$fixtures/table-a-utf16le.txt"
 check -f "$fixtures/basic.ass" "$work/out.ass" "-f+$fixtures/video/ntsc-100-frames.avi"
 check utf-16 "$fixtures/utf16be-lf.ass" "$work/out.ass" -t+0:00:01.00
+check -r "$fixtures/rate.ass" "$work/out.ass" -r24000/1001:25
+check subrip "$fixtures/basic.srt" "$work/out.srt" -t-0:00:01.00
+check webvtt "$fixtures/rate.vtt" "$work/out.vtt" -r25:23.976
 check failure "$fixtures/missing.ass" "$work/out.ass"
 exit $failed
