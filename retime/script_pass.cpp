@@ -11,10 +11,6 @@ const std::size_t time_fields_length = 2 * time_code_length + 1;  // start, one 
 
 enum class Phase { header, format_line, events };
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 // A section line may stand between blanks; the renderers read it so.
 Line without_blanks(const Line& line) {
     Line inner = line;

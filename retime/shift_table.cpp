@@ -12,13 +12,6 @@ const std::size_t table_block_size = 4096;
 const std::size_t became_column = 13;
 const std::size_t point_line_length = became_column + time_code_length;
 
-bool is_blank(const Line& line) {
-    for (std::size_t i = 0; i < line.length; ++i) {
-        if (line.text[i] != ' ' && line.text[i] != '\t') return false;
-    }
-    return true;
-}
-
 bool holds_point(const Line& line) {
     return line.length >= point_line_length && is_time_code(line.text) && is_time_code(line.text + became_column);
 }
@@ -35,7 +28,7 @@ void skip_byte_order_mark(Line& line) {
 bool has_more_points(LineReader& reader) {
     Line line;
     while (read_line(reader, line) == LineStatus::line) {
-        if (!is_blank(line)) return true;
+        if (!is_blank_text(line.text, line.length)) return true;
     }
     return false;
 }
@@ -77,7 +70,7 @@ TableLoad read_shift_table(ByteReader source) {
     int line_number = 0;
     while (line_number < most_table_lines && (status = read_line(reader, line)) == LineStatus::line) {
         if (++line_number == 1) skip_byte_order_mark(line);
-        if (!is_blank(line) && !add_point(load, line, line_number)) return load;
+        if (!is_blank_text(line.text, line.length) && !add_point(load, line, line_number)) return load;
     }
     if (line_number == most_table_lines) load.lines_ignored = has_more_points(reader);
     if (status == LineStatus::failed || reader.failed) {

@@ -88,7 +88,7 @@ bool may_hold_arrow(const char* text, std::size_t length) {
 // digit or with the arrow itself: "Go --> there" is a cue's text.
 bool starts_like_timing_line(const char* text, std::size_t length) {
     std::size_t at = 0;
-    while (at < length && (text[at] == ' ' || text[at] == '\t')) ++at;
+    while (at < length && is_blank(text[at])) ++at;
     if (at == length) return false;
     if (is_digit(text[at])) return true;
     return length - at >= 2 && text[at] == '-' && (text[at + 1] == '-' || text[at + 1] == ' ');

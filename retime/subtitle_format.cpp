@@ -34,24 +34,13 @@ bool next_lead_line(LeadLines& lines, const char*& text, std::size_t& length) {
     return true;
 }
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-bool is_blank_line(const char* text, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) {
-        if (!is_blank(text[i])) return false;
-    }
-    return true;
-}
-
 // Digits only, blanks around them allowed.
 bool is_cue_number(const char* text, std::size_t length) {
     std::size_t at = 0;
     while (at < length && is_blank(text[at])) ++at;
     std::size_t first_digit = at;
     while (at < length && text[at] >= '0' && text[at] <= '9') ++at;
-    return at > first_digit && is_blank_line(text + at, length - at);
+    return at > first_digit && is_blank_text(text + at, length - at);
 }
 
 bool is_webvtt_signature(const char* data, std::size_t size, bool whole) {
@@ -68,7 +57,7 @@ bool starts_as_subrip(LeadLines lines) {
     std::size_t length;
     do {
         if (!next_lead_line(lines, text, length)) return false;
-    } while (is_blank_line(text, length));
+    } while (is_blank_text(text, length));
     if (!is_cue_number(text, length) || !next_lead_line(lines, text, length)) return false;
     // A first timing line that cannot be read still makes the file SubRip: it is kept and counted.
     TimingLine split;

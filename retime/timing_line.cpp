@@ -4,10 +4,6 @@
 
 namespace {
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 bool is_time_character(char c) {
     return (c >= '0' && c <= '9') || c == ':' || c == '.' || c == ',';
 }

@@ -12,27 +12,9 @@ namespace {
 
 const TimeValue one_hour = 3600000;
 
-// The rule as the cue's times went through it, and the shift it gave them:
-// the timestamps in the cue's text take that same shift.
-struct CueShift {
-    ShiftRule rule;
-    TimeValue shift = 0;
-};
-
-TimeValue remembered_shift(void* context, TimeValue start) {
-    CueShift& cue = *static_cast<CueShift*>(context);
-    cue.shift = cue.rule.shift_for_start(cue.rule.context, start);
-    return cue.shift;
-}
-
-TimeValue same_shift(void* context, TimeValue) {
-    return static_cast<CueShift*>(context)->shift;
-}
-
 struct PassState {
     ShiftRule rule;
-    CueShift cue;
-    TimeValue cue_start = 0;
+    TimeValue cue_start = 0;  // as read: the timestamps in the cue's text take the shift of this start
     bool in_cue = false;  // the lines after a timing line that was read, up to a blank line
     PassReport report;
     std::vector<char> scratch;  // a line whose times grow longer
@@ -50,13 +32,9 @@ void replace_time(LineEdit& edit, std::size_t at, std::size_t length, const Webv
 
 void put_timing_line(PassState& state, LineOutput& out, const Line& line, const TimingLine& split, WebvttTime start,
                      WebvttTime end) {
-    state.cue.rule = state.rule;
-    ShiftRule remembering = state.rule;
-    remembering.shift_for_start = remembered_shift;
-    remembering.context = &state.cue;
     state.cue_start = start.value;
     EventTimes times =
-        retime_event(remembering, EventTimes{start.value, end.value}, largest_cue_time, millisecond_unit, state.report);
+        retime_event(state.rule, EventTimes{start.value, end.value}, largest_cue_time, millisecond_unit, state.report);
     start.value = times.start;
     end.value = times.end;
     LineEdit edit = start_line_edit(line, state.scratch);
@@ -66,12 +44,9 @@ void put_timing_line(PassState& state, LineOutput& out, const Line& line, const 
     state.in_cue = true;
 }
 
-// A timestamp in the text moves as the cue did, by the shift its start was given.
+// A timestamp in the text moves as the cue did: the rules give a start the same shift every time.
 TimeValue moved_with_cue(PassState& state, TimeValue value) {
-    ShiftRule same = state.rule;
-    same.shift_for_start = same_shift;
-    same.context = &state.cue;
-    return retime_inner_time(same, state.cue_start, value, largest_cue_time, millisecond_unit);
+    return retime_inner_time(state.rule, state.cue_start, value, largest_cue_time, millisecond_unit);
 }
 
 // Cue text: "<" time ">" anywhere in it is a timestamp of the cue.
