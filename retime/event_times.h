@@ -4,12 +4,6 @@
 #include "retime/pass_report.h"
 #include "retime/shift_rule.h"
 
-// One event's start and end, in milliseconds.
-struct EventTimes {
-    TimeValue start;
-    TimeValue end;
-};
-
 // The finest step a format's time fields hold, in milliseconds: what a scaled
 // time is rounded to.
 constexpr TimeValue hundredth_unit = 10;   // SSA/ASS

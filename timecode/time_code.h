@@ -5,6 +5,12 @@
 // Every time and every shift inside the program, in milliseconds.
 using TimeValue = std::int32_t;
 
+// One event's start and end.
+struct EventTimes {
+    TimeValue start;
+    TimeValue end;
+};
+
 constexpr int time_code_length = 10;
 constexpr TimeValue largest_time_value = 35999999;  // 9:59:59.99 and its dropped milliseconds digit
 
