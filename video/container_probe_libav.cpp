@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,60 +5,10 @@
 #include <cerrno>
 #include <cstdint>
 
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/log.h>
-#include <libavutil/mathematics.h>
-}
-
 #include "video/container_probe.h"
+#include "video/libav_library.h"
 
 namespace {
-
-// libavformat and the hundred libraries behind it are loaded only when a file
-// needs them: linked in, they would slow every start of the program tenfold.
-#define VAXLIM_STRINGIFY(x) #x
-#define VAXLIM_SONAME(major) "libavformat.so." VAXLIM_STRINGIFY(major)
-
-struct Libav {
-    decltype(&av_log_set_level) log_set_level;
-    decltype(&av_malloc) malloc;
-    decltype(&av_free) free;
-    decltype(&av_freep) freep;
-    decltype(&av_rescale_q_rnd) rescale_q_rnd;
-    decltype(&avio_alloc_context) io_alloc_context;
-    decltype(&avio_context_free) io_context_free;
-    decltype(&avformat_alloc_context) alloc_context;
-    decltype(&avformat_open_input) open_input;
-    decltype(&avformat_find_stream_info) find_stream_info;
-    decltype(&avformat_close_input) close_input;
-};
-
-template <typename Function>
-bool find_symbol(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
-// Null when the library is not installed.
-const Libav* load_libav() {
-    static Libav libav;
-    static bool tried = false, loaded = false;
-    if (tried) return loaded ? &libav : nullptr;
-    tried = true;
-    void* library = dlopen(VAXLIM_SONAME(LIBAVFORMAT_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
-    loaded = library != nullptr && find_symbol(library, "av_log_set_level", libav.log_set_level) &&
-             find_symbol(library, "av_malloc", libav.malloc) && find_symbol(library, "av_free", libav.free) &&
-             find_symbol(library, "av_freep", libav.freep) &&
-             find_symbol(library, "av_rescale_q_rnd", libav.rescale_q_rnd) &&
-             find_symbol(library, "avio_alloc_context", libav.io_alloc_context) &&
-             find_symbol(library, "avio_context_free", libav.io_context_free) &&
-             find_symbol(library, "avformat_alloc_context", libav.alloc_context) &&
-             find_symbol(library, "avformat_open_input", libav.open_input) &&
-             find_symbol(library, "avformat_find_stream_info", libav.find_stream_info) &&
-             find_symbol(library, "avformat_close_input", libav.close_input);
-    return loaded ? &libav : nullptr;
-}
 
 const int io_buffer_size = 64 * 1024;
 const std::int64_t most_probed_bytes = 2 * 1024 * 1024;
