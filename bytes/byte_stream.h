@@ -19,3 +19,8 @@ struct ByteWriter {
     bool (*lend)(void* context, const char* data, std::size_t size, std::uint64_t& ticket) = nullptr;
     bool (*wait_returned)(void* context, std::uint64_t ticket) = nullptr;
 };
+
+// A writer that takes everything and keeps nothing: a pass that only reads.
+inline ByteWriter discarding_writer() {
+    return ByteWriter{[](void*, const char*, std::size_t) { return true; }, nullptr};
+}

@@ -19,3 +19,11 @@ struct LeadReader {
 bool read_lead(LeadReader& reader, ByteReader source);
 // The lead again, then the rest of the stream.
 ByteReader lead_reader(LeadReader& reader);
+
+// The lead again, on its own: a stream of just those bytes.
+struct LeadCopy {
+    const LeadReader* lead = nullptr;
+    std::size_t handed = 0;
+};
+
+ByteReader lead_copy_reader(LeadCopy& copy, const LeadReader& lead);

@@ -87,20 +87,9 @@ bool decode_more(TextInput& input) {
     }
 }
 
-long hand_on(unsigned char* from, std::size_t& size, char* buffer, std::size_t capacity) {
-    std::size_t count = size < capacity ? size : capacity;
-    std::memcpy(buffer, from, count);
-    std::memmove(from, from + count, size - count);
-    size -= count;
-    return static_cast<long>(count);
-}
-
 long read_text(void* context, char* buffer, std::size_t capacity) {
     TextInput& input = *static_cast<TextInput*>(context);
-    if (!is_utf16(input.encoding)) {
-        if (input.lead_size > 0) return hand_on(input.lead, input.lead_size, buffer, capacity);
-        return input.raw.read(input.raw.context, buffer, capacity);
-    }
+    if (!is_utf16(input.encoding)) return input.raw.read(input.raw.context, buffer, capacity);
     if (input.text_used == input.text.size() && !decode_more(input)) {
         return input.malformed || input.raw_failed ? -1 : 0;
     }
@@ -180,23 +169,29 @@ bool write_utf16(void* context, const char* data, std::size_t size) {
 
 }  // namespace
 
-bool start_text_input(TextInput& input, ByteReader raw) {
+TextEncoding encoding_by_mark(const char* data, std::size_t size) {
+    if (size >= 2 && data[0] == '\xFF' && data[1] == '\xFE') return TextEncoding::utf16_little_endian;
+    if (size >= 2 && data[0] == '\xFE' && data[1] == '\xFF') return TextEncoding::utf16_big_endian;
+    return TextEncoding::bytes;
+}
+
+std::size_t utf8_mark_size(const char* data, std::size_t size) {
+    return size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+}
+
+void start_text_input(TextInput& input, ByteReader raw, TextEncoding encoding) {
     input.raw = raw;
-    while (input.lead_size < 2) {
-        long got = raw.read(raw.context, reinterpret_cast<char*>(input.lead) + input.lead_size, 2 - input.lead_size);
-        if (got < 0) return false;
-        if (got == 0) break;
-        input.lead_size += static_cast<std::size_t>(got);
+    input.encoding = encoding;
+    if (!is_utf16(encoding)) return;
+    // The mark is not decoded: its two bytes are passed over and the UTF-8 one stands for it.
+    char mark[2];
+    std::size_t skipped = 0;
+    while (skipped < 2) {
+        long got = raw.read(raw.context, mark, 2 - skipped);
+        if (got <= 0) break;
+        skipped += static_cast<std::size_t>(got);
     }
-    if (input.lead_size < 2) return true;
-    if (input.lead[0] == 0xFF && input.lead[1] == 0xFE) input.encoding = TextEncoding::utf16_little_endian;
-    if (input.lead[0] == 0xFE && input.lead[1] == 0xFF) input.encoding = TextEncoding::utf16_big_endian;
-    if (is_utf16(input.encoding)) {
-        // The mark goes on as text, so the output gets it back.
-        input.text.assign({'\xEF', '\xBB', '\xBF'});
-        input.lead_size = 0;
-    }
-    return true;
+    input.text.assign({'\xEF', '\xBB', '\xBF'});
 }
 
 ByteReader text_input_reader(TextInput& input) {
@@ -208,4 +203,20 @@ ByteWriter text_output_writer(TextOutput& output, ByteWriter raw, TextEncoding e
     output.raw = raw;
     output.encoding = encoding;
     return ByteWriter{write_utf16, &output};
+}
+
+bool start_text(TextStart& start, ByteReader raw) {
+    if (!read_lead(start.lead, raw)) return false;
+    start.encoding = encoding_by_mark(start.lead.lead, start.lead.size);
+    start_text_input(start.text, lead_reader(start.lead), start.encoding);
+    return true;
+}
+
+ByteReader text_reader(TextStart& start) {
+    return text_input_reader(start.text);
+}
+
+ByteReader lead_text_reader(LeadText& lead_text, const TextStart& start) {
+    start_text_input(lead_text.text, lead_copy_reader(lead_text.bytes, start.lead), start.encoding);
+    return text_input_reader(lead_text.text);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "tests/memory_streams.h"
@@ -19,9 +20,10 @@ Decoded decode(const std::string& bytes, std::size_t chunk, std::size_t capacity
     MemorySource source;
     source.data = bytes;
     source.chunk = chunk;
-    TextInput input;
-    Decoded result{"", TextEncoding::bytes, !start_text_input(input, memory_reader(source)), false};
-    ByteReader reader = text_input_reader(input);
+    auto start = std::make_unique<TextStart>();
+    Decoded result{"", TextEncoding::bytes, !start_text(*start, memory_reader(source)), false};
+    const TextInput& input = start->text;
+    ByteReader reader = text_reader(*start);
     char buffer[4096];
     long got;
     while ((got = reader.read(reader.context, buffer, capacity)) > 0) result.text.append(buffer, static_cast<std::size_t>(got));

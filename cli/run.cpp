@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "cli/console.h"
@@ -22,8 +23,8 @@ const int status_incomplete = 3;
 const std::size_t output_block_size = 512 * 1024;
 
 void print_shift_table(const RunSettings& settings) {
-    console_print(settings.mode == ShiftMode::hard ? hard_table_title : soft_table_title);
-    const ShiftTable& table = settings.table;
+    console_print(settings.rule.kind == RuleKind::hard_table ? hard_table_title : soft_table_title);
+    const ShiftTable& table = settings.rule.table;
     for (int i = 0; i < table.count; ++i) {
         char row[40];
         std::snprintf(row, sizeof row, "%02i: %s - %s\n", i, format_time_code(table.points[i].was).text,
@@ -40,29 +41,12 @@ void print_frame_rates(const OptionRequest& request) {
 
 void print_summary(const RunSettings& settings) {
     console_print(summary_names_format, settings.input_name.c_str(), settings.output_name.c_str());
-    if (settings.mode == ShiftMode::rate) return print_frame_rates(settings.request);
-    if (settings.mode != ShiftMode::plain) return print_shift_table(settings);
-    char sign = settings.shift < 0 ? '-' : '+';
-    TimeValue amount = settings.shift < 0 ? -settings.shift : settings.shift;
+    if (settings.rule.kind == RuleKind::scale) return print_frame_rates(settings.request);
+    if (settings.rule.kind != RuleKind::constant) return print_shift_table(settings);
+    TimeValue shift = settings.rule.shift;
+    char sign = shift < 0 ? '-' : '+';
+    TimeValue amount = shift < 0 ? -shift : shift;
     console_print(summary_shift_format, sign, format_time_code(amount).text);
-}
-
-// What the rules work in for one pass.
-struct RuleContext {
-    TimeValue shift;
-    TableRule table;
-};
-
-ShiftRule rule_of(const RunSettings& settings, RuleContext& context) {
-    context.shift = settings.shift;
-    context.table.table = &settings.table;
-    switch (settings.mode) {
-        case ShiftMode::hard: return hard_shift_rule(context.table);
-        case ShiftMode::soft: return soft_shift_rule(context.table);
-        case ShiftMode::rate: return frame_rate_rule(settings.request.source_rate, settings.request.target_rate);
-        case ShiftMode::plain: break;
-    }
-    return constant_shift_rule(&context.shift);
 }
 
 // "12, 40, 41, ...": the first untimed lines, so that they can be found.
@@ -83,7 +67,7 @@ void print_untimed_warning(const PassReport& report) {
 }
 
 void print_warnings(const RunSettings& settings, const PassReport& report) {
-    if (!report.events_found) console_print(no_events_warning_format, settings.input_name.c_str());
+    if (report.no_events_section) console_print(no_events_warning_format, settings.input_name.c_str());
     print_untimed_warning(report);
 }
 
@@ -102,7 +86,9 @@ void print_request_warnings(const RunSettings& settings) {
         console_print(unknown_option_warning_format, settings.request.argument.c_str());
     }
     if (output_looks_like_option(settings)) console_print(output_like_option_warning_format, settings.output_name.c_str());
-    if (settings.mode == ShiftMode::hard && settings.table.count == 1) console_print(one_point_hard_table_warning);
+    if (settings.rule.kind == RuleKind::hard_table && settings.rule.table.count == 1) {
+        console_print(one_point_hard_table_warning);
+    }
 }
 
 void print_clamp_warning(const PassReport& report) {
@@ -111,7 +97,7 @@ void print_clamp_warning(const PassReport& report) {
 
 // The output is written; 3 when not all that was asked was done.
 int exit_status_of(const RunSettings& settings, const PassReport& report) {
-    bool incomplete = !report.events_found || report.untimed_lines > 0 || settings.request.kind == OptionKind::unknown;
+    bool incomplete = report.no_events_section || report.untimed_lines > 0 || settings.request.kind == OptionKind::unknown;
     return incomplete ? status_incomplete : EXIT_SUCCESS;
 }
 
@@ -152,20 +138,19 @@ int retime_files(const RunSettings& settings) {
         return status_failed;
     }
     print_summary(settings);
-    TextInput text;
+    auto subtitles = std::make_unique<SubtitleInput>();
     TextOutput text_out;
     PassReport report;
     report.status = PassStatus::read_failed;
-    if (start_text_input(text, input_file_reader(input))) {
+    if (open_subtitle_input(*subtitles, input_file_reader(input))) {
         BackgroundWriter background;
         ByteWriter file = start_background_writer(background, output_file_writer(output), output_block_size);
-        RuleContext context;
-        report = rewrite_subtitle_file(text_input_reader(text), text_output_writer(text_out, file, text.encoding),
-                                       rule_of(settings, context));
+        report = rewrite_subtitle_file(*subtitles, text_output_writer(text_out, file, subtitles->start.encoding),
+                                       settings.rule);
         if (!finish_background_writer(background)) report.status = PassStatus::write_failed;
     }
     close_input_file(input);
-    return finish_pass(settings, input, output, text, report);
+    return finish_pass(settings, input, output, subtitles->start.text, report);
 }
 
 }  // namespace

@@ -9,9 +9,7 @@ struct RunSettings {
     std::string input_name;
     std::string output_name;
     OptionRequest request;
-    ShiftMode mode = ShiftMode::plain;
-    TimeValue shift = 0;
-    ShiftTable table;
+    ShiftRule rule;  // what the request came to once its video was probed or its table loaded
     bool table_lines_ignored = false;
 };
 

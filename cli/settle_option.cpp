@@ -18,7 +18,7 @@ bool settle_time_shift(RunSettings& settings) {
         console_print(bad_time_shift_format, settings.request.argument.c_str());
         return false;
     }
-    settings.shift = signed_shift(settings.request.backward, settings.request.shift);
+    settings.rule = constant_shift_rule(signed_shift(settings.request.backward, settings.request.shift));
     return true;
 }
 
@@ -30,7 +30,7 @@ bool settle_video_shift(RunSettings& settings) {
         print_video_problem(probe);
         return false;
     }
-    settings.shift = signed_shift(settings.request.backward, probe.duration);
+    settings.rule = constant_shift_rule(signed_shift(settings.request.backward, probe.duration));
     return true;
 }
 
@@ -65,10 +65,11 @@ bool settle_table(RunSettings& settings) {
     const std::string& name = settings.request.name;
     TableLoad load = load_table_file(name);
     if (!report_table_failure(load, name.c_str())) return false;
-    settings.table = load.table;
     settings.table_lines_ignored = load.lines_ignored;
+    // An empty table moves nothing, and says so as a shift of nothing would.
     if (load.table.count > 0) {
-        settings.mode = settings.request.kind == OptionKind::soft_table ? ShiftMode::soft : ShiftMode::hard;
+        bool soft = settings.request.kind == OptionKind::soft_table;
+        settings.rule = soft ? soft_table_rule(load.table) : hard_table_rule(load.table);
     }
     return true;
 }
@@ -78,7 +79,7 @@ bool settle_frame_rate(RunSettings& settings) {
         console_print(bad_frame_rate_format, settings.request.argument.c_str());
         return false;
     }
-    settings.mode = ShiftMode::rate;
+    settings.rule = frame_rate_rule(settings.request.source_rate, settings.request.target_rate);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "retime/shift_rule.h"
 #include "retime/shift_table.h"
 #include "tests/memory_streams.h"
 
@@ -32,9 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = static_cast<TimeValue>(static_cast<std::uint32_t>(start) % 36000000);
     // The line between two points runs between their differences, and the
     // bounds are whole numbers, so truncation toward zero stays inside them.
-    TimeValue soft = soft_shift(table, start);
+    ShiftRule soft_rule = soft_table_rule(table);
+    TimeValue soft = shift_for_start(soft_rule, start);
     if (soft < lowest || soft > highest) std::abort();
-    TimeValue hard = hard_shift(table, start);
+    ShiftRule hard_rule = hard_table_rule(table);
+    TimeValue hard = shift_for_start(hard_rule, start);
     bool known = hard == 0;
     for (int i = 0; i < table.count; ++i) known = known || hard == table.points[i].became - table.points[i].was;
     if (!known) std::abort();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "retime/webvtt_pass.h"
+#include "retime/webvtt_rules.h"
 #include "tests/line_check.h"
 #include "tests/memory_streams.h"
 #include "tests/simple_lines.h"
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     source.data.assign(reinterpret_cast<const char*>(data) + 5, size - 5);
     source.chunk = 1 + data[4] % 97;
     MemorySink sink;
-    PassReport report = rewrite_webvtt(memory_reader(source), memory_writer(sink), constant_shift_rule(&shift));
+    PassReport report = webvtt_pass(PassJob{memory_reader(source), memory_writer(sink), constant_shift_rule(shift)});
     if (report.status != PassStatus::finished) std::abort();
     std::vector<std::string> in = simple_lines(source.data);
     std::vector<std::string> out = simple_lines(sink.data);

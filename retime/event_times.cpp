@@ -41,7 +41,7 @@ EventTimes clamped_event(MovedTimes moved, EventTimes times, EventTimes tops, Pa
     return kept;
 }
 
-TimeValue retime_inner_time(ShiftRule rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit) {
+TimeValue retime_inner_time(ShiftRule& rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit) {
     if (rule.kind == RuleKind::scale) return kept_within(scaled_time(time, rule.scale, unit), top);
-    return kept_within(static_cast<std::int64_t>(time) + rule.shift_for_start(rule.context, event_start), top);
+    return kept_within(static_cast<std::int64_t>(time) + shift_for_start(rule, event_start), top);
 }

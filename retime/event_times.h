@@ -28,13 +28,13 @@ inline bool fits_under(std::int64_t value, TimeValue top) {
 // and rounded to the unit, halves away from zero; then each kept within 0 and its
 // top (the largest time its field can hold). What stopped at an end is counted.
 // Inline, as it runs for every event: the rare cases are calls.
-inline EventTimes retime_event(const ShiftRule& rule, EventTimes times, EventTimes tops, TimeValue unit,
+inline EventTimes retime_event(ShiftRule& rule, EventTimes times, EventTimes tops, TimeValue unit,
                                PassReport& report) {
     MovedTimes moved;
     if (rule.kind == RuleKind::scale) {
         moved = scaled_event(rule.scale, times, unit);
     } else {
-        std::int64_t shift = rule.shift_for_start(rule.context, times.start);
+        std::int64_t shift = shift_for_start(rule, times.start);
         moved = MovedTimes{times.start + shift, times.end + shift};
     }
     if (fits_under(moved.start, tops.start) && fits_under(moved.end, tops.end)) {
@@ -44,7 +44,7 @@ inline EventTimes retime_event(const ShiftRule& rule, EventTimes times, EventTim
 }
 
 // The same, for two fields that hold as much as each other.
-inline EventTimes retime_event(const ShiftRule& rule, EventTimes times, TimeValue top, TimeValue unit,
+inline EventTimes retime_event(ShiftRule& rule, EventTimes times, TimeValue top, TimeValue unit,
                                PassReport& report) {
     return retime_event(rule, times, EventTimes{top, top}, unit, report);
 }
@@ -52,7 +52,7 @@ inline EventTimes retime_event(const ShiftRule& rule, EventTimes times, TimeValu
 // A time inside an event (a cue's inner timestamp) as retime_event moves the
 // event's own: by the shift of the event's start, or scaled on its own. Kept
 // within 0 to top, not counted.
-TimeValue retime_inner_time(ShiftRule rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit);
+TimeValue retime_inner_time(ShiftRule& rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit);
 
 // time * scale in whole units, halves away from zero, in milliseconds; the
 // largest 64-bit value when it would not fit.

@@ -49,7 +49,8 @@ TEST(RetimeEvent, ScalesEachTimeAndRoundsToTheUnit) {
     };
     for (const Case& c : cases) {
         PassReport report;
-        EventTimes moved = retime_event(frame_rate_rule(c.source, c.target), c.times, top, c.unit, report);
+        ShiftRule rule = frame_rate_rule(c.source, c.target);
+        EventTimes moved = retime_event(rule, c.times, top, c.unit, report);
         EXPECT_EQ(moved.start, c.expected.start) << c.label;
         EXPECT_EQ(moved.end, c.expected.end) << c.label;
         EXPECT_EQ(report.clamped_events, c.clamped) << c.label;
@@ -58,18 +59,16 @@ TEST(RetimeEvent, ScalesEachTimeAndRoundsToTheUnit) {
 }
 
 TEST(RetimeEvent, AShiftIgnoresTheUnit) {
-    TimeValue shift = 5;
     PassReport report;
-    EventTimes moved = retime_event(constant_shift_rule(&shift), EventTimes{1000, 2000}, largest_time_value,
-                                    hundredth_unit, report);
+    ShiftRule rule = constant_shift_rule(5);
+    EventTimes moved = retime_event(rule, EventTimes{1000, 2000}, largest_time_value, hundredth_unit, report);
     EXPECT_EQ(moved.start, 1005);
     EXPECT_EQ(moved.end, 2005);
     EXPECT_EQ(report.clamped_events, 0);
 }
 
 TEST(RetimeInnerTime, MovesAsTheEventsOwnTimes) {
-    TimeValue shift = -1500;
-    ShiftRule shift_rule = constant_shift_rule(&shift);
+    ShiftRule shift_rule = constant_shift_rule(-1500);
     EXPECT_EQ(retime_inner_time(shift_rule, 2000, 3000, largest_time_value, millisecond_unit), 1500);
     EXPECT_EQ(retime_inner_time(shift_rule, 2000, 1000, largest_time_value, millisecond_unit), 0);
     ShiftRule scale_rule = frame_rate_rule(fps25, fps23_976);

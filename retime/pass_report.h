@@ -7,7 +7,7 @@ constexpr int listed_untimed_lines = 3;
 
 struct PassReport {
     PassStatus status = PassStatus::finished;
-    bool events_found = false;  // some line opened an events section (the file format's own)
+    bool no_events_section = false;  // SSA/ASS: no line opened an events section
     long untimed_lines = 0;     // lines that should have held times, copied unchanged
     long untimed_line_numbers[listed_untimed_lines] = {};  // the first of them, from 1
     long clamped_events = 0;    // events whose times stopped at the ends of what can be written

@@ -1,5 +1,7 @@
 #include "retime/shift_table.h"
 
+#include "retime/shift_rule.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +31,17 @@ std::string point_lines(int count) {
         text += line;
     }
     return text;
+}
+
+// Each asked afresh, with no last segment to try first.
+TimeValue hard_shift(const ShiftTable& table, TimeValue start) {
+    ShiftRule rule = hard_table_rule(table);
+    return shift_for_start(rule, start);
+}
+
+TimeValue soft_shift(const ShiftTable& table, TimeValue start) {
+    ShiftRule rule = soft_table_rule(table);
+    return shift_for_start(rule, start);
 }
 
 }  // namespace
@@ -98,14 +111,14 @@ TEST(ShiftRules, FindTheFirstMatchingSegmentAroundEveryPoint) {
     for (const std::vector<ShiftPoint>& points : tables) {
         ShiftTable table = table_of(points);
         // The rule remembers the last segment; starts in order and back again test that shortcut.
-        TableRule context{&table};
-        ShiftRule rule = hard_shift_rule(context);
+        ShiftRule rule = hard_table_rule(table);
         for (const ShiftPoint& point : points) {
             for (TimeValue start : {point.was - 1, point.was, point.was + 1, point.was + 500, point.was - 600}) {
-                EXPECT_EQ(hard_shift(table, start), hard_shift_by_definition(table, start))
+                ShiftRule fresh = hard_table_rule(table);
+                EXPECT_EQ(shift_for_start(fresh, start), hard_shift_by_definition(table, start))
                     << points.size() << " points, start " << start;
-                EXPECT_EQ(rule.shift_for_start(rule.context, start), hard_shift_by_definition(table, start))
-                    << points.size() << " points, start " << start << ", through the rule";
+                EXPECT_EQ(shift_for_start(rule, start), hard_shift_by_definition(table, start))
+                    << points.size() << " points, start " << start << ", after the starts before";
             }
         }
     }
@@ -113,12 +126,10 @@ TEST(ShiftRules, FindTheFirstMatchingSegmentAroundEveryPoint) {
 
 TEST(ShiftRules, ReachThePassThroughTheRuleInterface) {
     const ShiftTable table = table_of({{60000, 62000}, {120000, 126000}});
-    TableRule hard_context{&table};
-    TableRule soft_context{&table};
-    ShiftRule hard = hard_shift_rule(hard_context);
-    ShiftRule soft = soft_shift_rule(soft_context);
-    EXPECT_EQ(hard.shift_for_start(hard.context, 90000), 2000);
-    EXPECT_EQ(soft.shift_for_start(soft.context, 90000), 4000);
+    ShiftRule hard = hard_table_rule(table);
+    ShiftRule soft = soft_table_rule(table);
+    EXPECT_EQ(shift_for_start(hard, 90000), 2000);
+    EXPECT_EQ(shift_for_start(soft, 90000), 4000);
 }
 
 TEST(ReadShiftTable, ReadsPointsAtTheirColumns) {

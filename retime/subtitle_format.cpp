@@ -3,95 +3,104 @@
 #include <cstring>
 #include <memory>
 
-#include "bytes/lead_reader.h"
-#include "retime/script_pass.h"
-#include "retime/subrip_pass.h"
-#include "retime/timing_line.h"
-#include "retime/webvtt_pass.h"
+#include "bytes/line_reader.h"
+#include "retime/script_rules.h"
+#include "retime/subrip_rules.h"
+#include "retime/webvtt_rules.h"
 
 namespace {
 
-// The lines of the first bytes, as the line reader will see them.
+// The first lines, as the line reader hands them out; only whole ones count:
+// the last line of a block that is not the whole file may go on past it.
 struct LeadLines {
-    const char* data;
-    std::size_t size;
+    LineReader reader;
     bool whole;
-    std::size_t at = 0;
 };
 
-// False when no whole line is left: the next one may go on past the bytes at hand.
-bool next_lead_line(LeadLines& lines, const char*& text, std::size_t& length) {
-    if (lines.at >= lines.size) return false;
-    std::size_t at = lines.at;
-    while (at < lines.size && lines.data[at] != '\n' && lines.data[at] != '\r' && lines.data[at] != '\x1A') ++at;
-    if (at == lines.size && !lines.whole) return false;
-    text = lines.data + lines.at;
-    length = at - lines.at;
-    if (at < lines.size && lines.data[at] == '\x1A') at = lines.size;  // the end of the text
-    else if (at + 1 < lines.size && lines.data[at] == '\r' && lines.data[at + 1] == '\n') at += 2;
-    else ++at;
-    lines.at = at;
-    return true;
+bool next_lead_line(LeadLines& lines, Line& line) {
+    if (read_line(lines.reader, line) != LineStatus::line) return false;
+    return line.end != LineEnd::none || lines.whole;
 }
 
 // Digits only, blanks around them allowed.
-bool is_cue_number(const char* text, std::size_t length) {
+bool is_cue_number(const Line& line) {
     std::size_t at = 0;
-    while (at < length && is_blank(text[at])) ++at;
+    while (at < line.length && is_blank(line.text[at])) ++at;
     std::size_t first_digit = at;
-    while (at < length && text[at] >= '0' && text[at] <= '9') ++at;
-    return at > first_digit && is_blank_text(text + at, length - at);
+    while (at < line.length && line.text[at] >= '0' && line.text[at] <= '9') ++at;
+    return at > first_digit && is_blank_text(line.text + at, line.length - at);
 }
 
-bool is_webvtt_signature(const char* data, std::size_t size, bool whole) {
+// "WEBVTT", alone or followed by a blank and more.
+bool is_webvtt_signature(Line line) {
     static const char signature[] = "WEBVTT";
     const std::size_t length = sizeof signature - 1;
-    if (size < length || std::memcmp(data, signature, length) != 0) return false;
-    if (size == length) return whole;
-    char after = data[length];
-    return after == ' ' || after == '\t' || after == '\n' || after == '\r' || after == '\x1A';
+    std::size_t mark = utf8_mark_size(line.text, line.length);
+    line.text += mark;
+    line.length -= mark;
+    if (line.length < length || std::memcmp(line.text, signature, length) != 0) return false;
+    return line.length == length || is_blank(line.text[length]);
 }
 
-bool starts_as_subrip(LeadLines lines) {
-    const char* text;
-    std::size_t length;
-    do {
-        if (!next_lead_line(lines, text, length)) return false;
-    } while (is_blank_text(text, length));
-    if (!is_cue_number(text, length) || !next_lead_line(lines, text, length)) return false;
+bool starts_as_subrip(LeadLines& lines, Line line) {
+    while (is_blank_text(line.text, line.length)) {
+        if (!next_lead_line(lines, line)) return false;
+    }
+    if (!is_cue_number(line) || !next_lead_line(lines, line)) return false;
     // A first timing line that cannot be read still makes the file SubRip: it is kept and counted.
     TimingLine split;
-    SubripTime start, end;
-    return read_subrip_timing(text, length, split, start, end) || holds_arrow(text, length);
+    CueTime start, end;
+    return read_subrip_timing(line.text, line.length, split, start, end) || holds_arrow(line.text, line.length, false);
 }
 
-}  // namespace
-
-SubtitleFormat detect_subtitle_format(const char* data, std::size_t size, bool whole) {
-    static const char byte_order_mark[] = "\xEF\xBB\xBF";
-    if (size >= 3 && std::memcmp(data, byte_order_mark, 3) == 0) {
-        data += 3;
-        size -= 3;
-    }
-    if (is_webvtt_signature(data, size, whole)) return SubtitleFormat::webvtt;
-    if (starts_as_subrip(LeadLines{data, size, whole})) return SubtitleFormat::subrip;
-    return SubtitleFormat::script;
+SubtitleFormat format_of_lead(const TextStart& start) {
+    auto lead_text = std::make_unique<LeadText>();
+    LeadLines lines{make_line_reader(lead_text_reader(*lead_text, start), lead_capacity), start.lead.whole};
+    Line line;
+    if (read_line(lines.reader, line) != LineStatus::line) return SubtitleFormat::script;
+    if (is_webvtt_signature(line)) return SubtitleFormat::webvtt;  // a signature needs no whole line
+    if (line.end == LineEnd::none && !lines.whole) return SubtitleFormat::script;
+    // The mark is not part of a cue number.
+    std::size_t mark = utf8_mark_size(line.text, line.length);
+    line.text += mark;
+    line.length -= mark;
+    return starts_as_subrip(lines, line) ? SubtitleFormat::subrip : SubtitleFormat::script;
 }
 
 // Kept out of the run's code around it, which runs once and which the compiler builds for size:
 // inlined there, the passes' loops lose their fast division.
-[[gnu::noinline]] PassReport rewrite_subtitle_file(ByteReader input, ByteWriter output, ShiftRule rule) {
-    auto lead = std::make_unique<LeadReader>();
-    if (!read_lead(*lead, input)) {
-        PassReport report;
-        report.status = PassStatus::read_failed;
-        return report;
-    }
-    ByteReader whole_input = lead_reader(*lead);
-    switch (detect_subtitle_format(lead->lead, lead->size, lead->whole)) {
-        case SubtitleFormat::webvtt: return rewrite_webvtt(whole_input, output, rule);
-        case SubtitleFormat::subrip: return rewrite_subrip(whole_input, output, rule);
+[[gnu::noinline]] PassReport run_format_pass(SubtitleFormat format, const PassJob& job) {
+    switch (format) {
+        case SubtitleFormat::webvtt: return webvtt_pass(job);
+        case SubtitleFormat::subrip: return subrip_pass(job);
         case SubtitleFormat::script: break;
     }
-    return rewrite_script(whole_input, output, rule);
+    return script_pass(job);
+}
+
+}  // namespace
+
+bool open_subtitle_input(SubtitleInput& input, ByteReader raw) {
+    if (!start_text(input.start, raw)) return false;
+    input.format = format_of_lead(input.start);
+    return true;
+}
+
+PassReport rewrite_subtitle_file(SubtitleInput& input, ByteWriter output, const ShiftRule& rule) {
+    PassJob job{text_reader(input.start), output, rule};
+    return run_format_pass(input.format, job);
+}
+
+EventList list_subtitle_events(ByteReader raw) {
+    EventList list;
+    auto input = std::make_unique<SubtitleInput>();
+    if (!open_subtitle_input(*input, raw)) {
+        list.report.status = PassStatus::read_failed;
+        return list;
+    }
+    list.format = input->format;
+    list.encoding = input->start.encoding;
+    PassJob job{text_reader(input->start), discarding_writer(), ShiftRule(), &list.events};
+    list.report = run_format_pass(input->format, job);
+    return list;
 }

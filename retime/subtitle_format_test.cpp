@@ -2,10 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "bytes/lead_reader.h"
 #include "tests/memory_streams.h"
+
+namespace {
+
+// ASCII text as UTF-16 with its byte order mark.
+std::string utf16(const std::string& text, bool big_end_first) {
+    std::string bytes = big_end_first ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : text) {
+        bytes += big_end_first ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return bytes;
+}
+
+}  // namespace
 
 TEST(SubtitleFormat, IsKnownByTheFirstLines) {
     struct Case {
@@ -30,6 +44,9 @@ TEST(SubtitleFormat, IsKnownByTheFirstLines) {
         {"dots and coordinates", "5 \n00:00:44.353 --> 00:00:46.328  X1:243 X2:478\n", true, srt},
         {"a cue at the very end", "1\n00:00:01,000 --> 00:00:02,000", true, srt},
         {"a timing line that may go on", "1\n00:00:01,000 --> 00:00:02,000", false, ass},
+        {"a signature line that goes on", "WEBVTT", false, vtt},
+        {"UTF-16, little end first", utf16("WEBVTT\n", false), true, vtt},
+        {"UTF-16, big end first", utf16("1\n0:01.00 --> 0:02.00\n", true), true, srt},
         {"no timing line after the number", "1\nHello\n", true, ass},
         {"a blank line between", "1\n\n00:00:01,000 --> 00:00:02,000\n", true, ass},
         {"no number", "x1\n00:00:01,000 --> 00:00:02,000\n", true, ass},
@@ -43,19 +60,34 @@ TEST(SubtitleFormat, IsKnownByTheFirstLines) {
         {"the end of the text before the cue", "1\x1A\n00:00:01,000 --> 00:00:02,000\n", true, ass},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(detect_subtitle_format(c.data.data(), c.data.size(), c.whole), c.format) << c.name;
+        // A line that goes on past the first block: its end is not seen when the format is told.
+        std::string data = c.whole ? c.data : c.data + std::string(lead_capacity, ' ') + "x\n";
+        MemorySource source;
+        source.data = data;
+        auto input = std::make_unique<SubtitleInput>();
+        ASSERT_TRUE(open_subtitle_input(*input, memory_reader(source))) << c.name;
+        EXPECT_EQ(input->format, c.format) << c.name;
     }
 }
 
 namespace {
+
+PassReport rewrite_in_memory(MemorySource& source, MemorySink& sink, TimeValue shift) {
+    auto input = std::make_unique<SubtitleInput>();
+    if (!open_subtitle_input(*input, memory_reader(source))) {
+        PassReport report;
+        report.status = PassStatus::read_failed;
+        return report;
+    }
+    return rewrite_subtitle_file(*input, memory_writer(sink), constant_shift_rule(shift));
+}
 
 std::string rewritten(const std::string& input, TimeValue shift, std::size_t chunk, PassStatus& status) {
     MemorySource source;
     source.data = input;
     source.chunk = chunk;
     MemorySink sink;
-    PassReport report = rewrite_subtitle_file(memory_reader(source), memory_writer(sink), constant_shift_rule(&shift));
-    status = report.status;
+    status = rewrite_in_memory(source, sink, shift).status;
     return sink.data;
 }
 
@@ -94,7 +126,5 @@ TEST(RewriteSubtitleFile, AReadErrorInTheFirstBytesFailsThePass) {
     source.data = "1\n00:00:01,000 --> 00:00:02,000\n";
     source.fail_at_end = true;
     MemorySink sink;
-    TimeValue shift = 0;
-    PassReport report = rewrite_subtitle_file(memory_reader(source), memory_writer(sink), constant_shift_rule(&shift));
-    EXPECT_EQ(report.status, PassStatus::read_failed);
+    EXPECT_EQ(rewrite_in_memory(source, sink, 0).status, PassStatus::read_failed);
 }

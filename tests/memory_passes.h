@@ -3,26 +3,36 @@
 #include <cstddef>
 #include <string>
 
-#include "retime/pass_report.h"
-#include "retime/shift_rule.h"
+#include "retime/pass.h"
 #include "tests/memory_streams.h"
 
-struct Pass {
+struct PassResult {
     std::string output;
     PassReport report;
 };
 
-using PassFunction = PassReport (*)(ByteReader input, ByteWriter output, ShiftRule rule);
+using PassFunction = PassReport (*)(const PassJob& job);
 
 // The input handed out chunk bytes a read at most, to put block ends anywhere.
-inline Pass run_pass_in_memory(PassFunction pass_function, const std::string& input, ShiftRule rule,
-                               std::size_t chunk = std::size_t{1} << 20) {
+inline PassResult run_pass_in_memory(PassFunction pass_function, const std::string& input, const ShiftRule& rule,
+                                     std::size_t chunk = std::size_t{1} << 20) {
     MemorySource source;
     source.data = input;
     source.chunk = chunk;
     MemorySink sink;
-    Pass pass;
-    pass.report = pass_function(memory_reader(source), memory_writer(sink), rule);
-    pass.output = sink.data;
-    return pass;
+    PassResult result;
+    result.report = pass_function(PassJob{memory_reader(source), memory_writer(sink), rule});
+    result.output = sink.data;
+    return result;
+}
+
+// A rule whose shift tells which start it was asked for: 1 s for a start
+// before the first minute, 5 s from then on.
+inline ShiftRule shift_by_start_rule() {
+    ShiftTable table;
+    table.points[0] = ShiftPoint{0, 1000};
+    table.points[1] = ShiftPoint{59999, 64999};
+    table.points[2] = ShiftPoint{2000000000, 2000005000};
+    table.count = 3;
+    return hard_table_rule(table);
 }

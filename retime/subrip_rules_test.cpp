@@ -1,4 +1,4 @@
-#include "retime/subrip_pass.h"
+#include "retime/subrip_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -9,74 +9,11 @@
 
 namespace {
 
-Pass run_pass(const std::string& input, ShiftRule rule, std::size_t chunk) {
-    return run_pass_in_memory(rewrite_subrip, input, rule, chunk);
+PassResult run_pass(const std::string& input, const ShiftRule& rule, std::size_t chunk) {
+    return run_pass_in_memory(subrip_pass, input, rule, chunk);
 }
 
 }  // namespace
-
-TEST(SubripTime, ReadsTheFormsRealFilesWrite) {
-    struct Case {
-        const char* text;
-        bool read;
-        TimeValue value;
-        std::size_t hour_digits;
-        char separator;
-    };
-    const Case cases[] = {
-        {"00:00:01,000", true, 1000, 2, ','},
-        {"01:02:03,456", true, 3723456, 2, ','},
-        {"0:00:01.500", true, 1500, 1, '.'},
-        {"123:00:00,007", true, 442800007, 3, ','},
-        {"596:31:23,647", true, 2147483647, 3, ','},  // the largest time there is room for
-        {"596:31:23,648", false, 0, 0, 0},
-        {"00:00:0x,000", false, 0, 0, 0},
-        {"00:60:00,000", false, 0, 0, 0},
-        {"00:00:60,000", false, 0, 0, 0},
-        // short fields, as players read them: a fraction counts milliseconds
-        {"00:05:01,77", true, 301077, 2, ','},
-        {"00:00:2,00", true, 2000, 2, ','},
-        {"0:1:2.5", true, 62005, 1, '.'},
-        {"00:01:39", true, 99000, 2, ','},
-        {":00:01,000", false, 0, 0, 0},
-        {"00:00:01;000", false, 0, 0, 0},
-        {"00:00:01,0000", false, 0, 0, 0},
-        {"00:00:01,", false, 0, 0, 0},
-        {"00:001:01,000", false, 0, 0, 0},
-        {"00:01,000", false, 0, 0, 0},
-        {"0000000000:00:00,000", false, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        SubripTime time{};
-        ASSERT_EQ(read_subrip_time(c.text, std::char_traits<char>::length(c.text), time), c.read) << c.text;
-        if (!c.read) continue;
-        EXPECT_EQ(time.value, c.value) << c.text;
-        EXPECT_EQ(time.hour_digits, c.hour_digits) << c.text;
-        EXPECT_EQ(time.separator, c.separator) << c.text;
-    }
-}
-
-TEST(SubripTime, IsWrittenInItsOwnFormWithMoreHourDigitsOnlyWhenNeeded) {
-    struct Case {
-        SubripTime time;
-        const char* text;
-    };
-    const Case cases[] = {
-        {{1000, 2, ','}, "00:00:01,000"},
-        {{1500, 1, '.'}, "0:00:01.500"},
-        {{5, 3, ','}, "000:00:00,005"},
-        {{35999999, 1, ','}, "9:59:59,999"},
-        {{36000000, 1, ','}, "10:00:00,000"},
-        {{360000000, 2, '.'}, "100:00:00.000"},
-        {{2147483647, 1, ','}, "596:31:23,647"},
-    };
-    for (const Case& c : cases) {
-        char out[24];
-        std::size_t length = write_subrip_time(out, c.time);
-        EXPECT_EQ(subrip_time_length(c.time), length) << c.text;
-        EXPECT_EQ(std::string(out, length), c.text);
-    }
-}
 
 TEST(RewriteSubrip, MovesTimingLinesAndKeepsEveryOtherByte) {
     struct Case {
@@ -128,11 +65,10 @@ TEST(RewriteSubrip, MovesTimingLinesAndKeepsEveryOtherByte) {
     };
     for (const Case& c : cases) {
         for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{3}}) {
-            TimeValue shift = c.shift;
-            Pass pass = run_pass(c.input, constant_shift_rule(&shift), chunk);
+            PassResult pass = run_pass(c.input, constant_shift_rule(c.shift), chunk);
             EXPECT_EQ(pass.output, c.output) << c.name;
             EXPECT_EQ(pass.report.status, PassStatus::finished) << c.name;
-            EXPECT_TRUE(pass.report.events_found) << c.name;
+            EXPECT_FALSE(pass.report.no_events_section) << c.name;
             EXPECT_EQ(pass.report.untimed_lines, c.untimed) << c.name;
             if (c.untimed > 0) {
                 EXPECT_EQ(pass.report.untimed_line_numbers[0], c.first_untimed) << c.name;
@@ -149,7 +85,6 @@ TEST(RewriteSubrip, TheSoftRuleShiftsByWholeMilliseconds) {
     table.count = 2;
     table.points[0] = ShiftPoint{60000, 62000};
     table.points[1] = ShiftPoint{120000, 126000};
-    TableRule rule{&table};
-    Pass pass = run_pass("1\n00:01:01,234 --> 00:01:02,000\n", soft_shift_rule(rule), 1 << 20);
+    PassResult pass = run_pass("1\n00:01:01,234 --> 00:01:02,000\n", soft_table_rule(table), 1 << 20);
     EXPECT_EQ(pass.output, "1\n00:01:03,316 --> 00:01:04,082\n");
 }

@@ -1,4 +1,4 @@
-#include "retime/webvtt_pass.h"
+#include "retime/webvtt_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -8,69 +8,11 @@
 
 namespace {
 
-Pass run_pass(const std::string& input, ShiftRule rule, std::size_t chunk) {
-    return run_pass_in_memory(rewrite_webvtt, input, rule, chunk);
-}
-
-// A rule whose shift tells which start it was asked for.
-TimeValue shift_by_start(void*, TimeValue start) {
-    return start < 60000 ? 1000 : 5000;
+PassResult run_pass(const std::string& input, const ShiftRule& rule, std::size_t chunk) {
+    return run_pass_in_memory(webvtt_pass, input, rule, chunk);
 }
 
 }  // namespace
-
-TEST(WebvttTime, ReadsMinutesOrHoursForms) {
-    struct Case {
-        const char* text;
-        bool read;
-        TimeValue value;
-        std::size_t hour_digits;
-    };
-    const Case cases[] = {
-        {"00:01.000", true, 1000, 0},
-        {"59:59.999", true, 3599999, 0},
-        {"01:00:00.000", true, 3600000, 2},
-        {"266:18:35.679", true, 958715679, 3},
-        {"00:01,000", false, 0, 0},
-        {"0:00:01.000", false, 0, 0},  // one hour digit
-        {"1:02.000", false, 0, 0},
-        {"00:01.00", false, 0, 0},
-        {"00:60.000", false, 0, 0},
-        {"60:00.000", false, 0, 0},
-        {"00:01:39", false, 0, 0},
-        {"00:00:01.0000", false, 0, 0},
-        {"00:00:0x.000", false, 0, 0},
-        {"597:00:00.000", false, 0, 0},
-    };
-    for (const Case& c : cases) {
-        WebvttTime time{};
-        ASSERT_EQ(read_webvtt_time(c.text, std::char_traits<char>::length(c.text), time), c.read) << c.text;
-        if (!c.read) continue;
-        EXPECT_EQ(time.value, c.value) << c.text;
-        EXPECT_EQ(time.hour_digits, c.hour_digits) << c.text;
-    }
-}
-
-TEST(WebvttTime, GainsHoursAtOneHourAndKeepsThemOnceWritten) {
-    struct Case {
-        WebvttTime time;
-        const char* text;
-    };
-    const Case cases[] = {
-        {{3599999, 0}, "59:59.999"},
-        {{3600000, 0}, "01:00:00.000"},
-        {{360000000, 0}, "100:00:00.000"},
-        {{1000, 2}, "00:00:01.000"},
-        {{0, 3}, "000:00:00.000"},
-        {{360000000, 2}, "100:00:00.000"},
-    };
-    for (const Case& c : cases) {
-        char out[24];
-        std::size_t length = write_webvtt_time(out, c.time);
-        EXPECT_EQ(webvtt_time_length(c.time), length) << c.text;
-        EXPECT_EQ(std::string(out, length), c.text);
-    }
-}
 
 TEST(RewriteWebvtt, MovesCuesAndTheirTimestampsAndKeepsEveryOtherByte) {
     struct Case {
@@ -113,13 +55,13 @@ TEST(RewriteWebvtt, MovesCuesAndTheirTimestampsAndKeepsEveryOtherByte) {
          "WEBVTT\n\n00:02.000 --> 00:03.000\n<b>1 < 2</b> <00:01.5> <00:01.500 <1:00.000>\n", 0, 0, 0},
         {"the first line is never a cue", "WEBVTT 00:01.000 --> 00:02.000\n", "WEBVTT 00:01.000 --> 00:02.000\n", 0, 0, 0},
     };
-    ShiftRule rule{shift_by_start, nullptr};
+    ShiftRule rule = shift_by_start_rule();
     for (const Case& c : cases) {
         for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{3}}) {
-            Pass pass = run_pass(c.input, rule, chunk);
+            PassResult pass = run_pass(c.input, rule, chunk);
             EXPECT_EQ(pass.output, c.output) << c.name;
             EXPECT_EQ(pass.report.status, PassStatus::finished) << c.name;
-            EXPECT_TRUE(pass.report.events_found) << c.name;
+            EXPECT_FALSE(pass.report.no_events_section) << c.name;
             EXPECT_EQ(pass.report.untimed_lines, c.untimed) << c.name;
             if (c.untimed > 0) {
                 EXPECT_EQ(pass.report.untimed_line_numbers[0], c.first_untimed) << c.name;
@@ -130,9 +72,8 @@ TEST(RewriteWebvtt, MovesCuesAndTheirTimestampsAndKeepsEveryOtherByte) {
 }
 
 TEST(RewriteWebvtt, TimesInsideACueStopAtZeroAsItsTimesDo) {
-    TimeValue shift = -3000;
-    Pass pass = run_pass("WEBVTT\n\n00:02.000 --> 00:05.000\n<00:01.000>a<00:04.000>b\n", constant_shift_rule(&shift),
-                         1 << 20);
+    PassResult pass =
+        run_pass("WEBVTT\n\n00:02.000 --> 00:05.000\n<00:01.000>a<00:04.000>b\n", constant_shift_rule(-3000), 1 << 20);
     EXPECT_EQ(pass.output, "WEBVTT\n\n00:00.000 --> 00:02.000\n<00:00.000>a<00:01.000>b\n");
     EXPECT_EQ(pass.report.clamped_events, 1);
 }

@@ -1,4 +1,4 @@
-#include "retime/timing_line.h"
+#include "retime/cue_lines.h"
 
 #include <cstring>
 
@@ -27,13 +27,13 @@ std::size_t arrow_length(const char* text, std::size_t length, std::size_t at, b
 
 }  // namespace
 
-bool holds_arrow(const char* text, std::size_t length) {
+bool holds_arrow(const char* text, std::size_t length, bool broken_arrow) {
     const char* end = text + length;
     const char* at = text;
     while (end - at >= 3) {
         const char* dash = static_cast<const char*>(std::memchr(at, '-', static_cast<std::size_t>(end - at - 2)));
         if (dash == nullptr) return false;
-        if (dash[1] == '-' && dash[2] == '>') return true;
+        if ((dash[1] == '-' || (broken_arrow && dash[1] == ' ')) && dash[2] == '>') return true;
         at = dash + 1;
     }
     return false;
@@ -55,29 +55,13 @@ bool split_timing_line(const char* text, std::size_t length, bool broken_arrow, 
     return split.end_length > 0 && (at == length || is_blank(text[at]));
 }
 
-LineEdit start_line_edit(const Line& line, std::vector<char>& scratch) {
-    LineEdit edit;
-    edit.line = line;
-    edit.scratch = &scratch;
-    return edit;
-}
-
-char* room_in_line(LineEdit& edit, std::size_t at, std::size_t length, std::size_t new_length) {
-    if (!edit.in_scratch && new_length == length) return edit.line.text + at;
-    std::vector<char>& scratch = *edit.scratch;
-    if (!edit.in_scratch) {
-        scratch.clear();
-        edit.in_scratch = true;
-    }
-    scratch.insert(scratch.end(), edit.line.text + edit.copied, edit.line.text + at);
-    edit.copied = at + length;
-    scratch.resize(scratch.size() + new_length);
-    return scratch.data() + scratch.size() - new_length;
-}
-
-void put_edited_line(LineOutput& out, LineEdit& edit) {
-    if (!edit.in_scratch) return put_line(out, edit.line, edit.line.end);
-    std::vector<char>& scratch = *edit.scratch;
-    scratch.insert(scratch.end(), edit.line.text + edit.copied, edit.line.text + edit.line.length);
-    put_text_line(out, scratch.data(), scratch.size(), edit.line.end);
+void put_timing_line(Pass& pass, const Line& line, const TimingLine& split, CueTime start, CueTime end) {
+    EventTimes times = move_event(pass, EventTimes{start.value, end.value}, EventTimes{largest_cue_time, largest_cue_time},
+                                  millisecond_unit);
+    start.value = times.start;
+    end.value = times.end;
+    LineEdit edit = start_line_edit(pass, line);
+    write_cue_time(room_in_line(edit, split.start_at, split.start_length, cue_time_length(start)), start);
+    write_cue_time(room_in_line(edit, split.end_at, split.end_length, cue_time_length(end)), end);
+    put_edited_line(pass, edit, line.end);
 }

@@ -1,4 +1,4 @@
-#include "retime/script_pass.h"
+#include "retime/script_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +9,37 @@
 
 namespace {
 
-Pass run_pass(const std::string& input, TimeValue shift, std::size_t chunk = 1 << 20) {
-    return run_pass_in_memory(rewrite_script, input, constant_shift_rule(&shift), chunk);
+PassResult run_pass(const std::string& input, TimeValue shift, std::size_t chunk = 1 << 20) {
+    return run_pass_in_memory(script_pass, input, constant_shift_rule(shift), chunk);
 }
 
-std::string retimed_line(std::string line, TimeValue shift, EventLineChange* change = nullptr) {
-    PassReport report;
-    LineBuffer rebuilt;
-    EventLineChange made = retime_event_line(&line[0], line.size(), constant_shift_rule(&shift), report, rebuilt);
-    if (change != nullptr) *change = made;
-    if (made == EventLineChange::rebuilt) return std::string(rebuilt.text.data(), rebuilt.length);
-    return line;
+enum class EventLineChange {
+    untimed,   // its fields are not both times: nothing is handed on
+    in_place,  // rewritten where the fields stand: the line's own bytes went out
+    rebuilt,   // a new line went out
+};
+
+struct RetimedLine {
+    std::string text;  // as it went out, or as it was when untimed
+    EventLineChange change;
+};
+
+RetimedLine retimed_line(std::string line, const ShiftRule& rule) {
+    const std::string before = line;
+    MemorySource nothing;
+    MemorySink sink;
+    Pass pass;
+    open_pass(pass, PassJob{memory_reader(nothing), memory_writer(sink), rule});
+    bool timed = put_event_line(pass, Line{&line[0], line.size(), LineEnd::lf});
+    close_pass(pass);
+    if (!timed) return RetimedLine{line, EventLineChange::untimed};
+    EXPECT_EQ(sink.data.substr(sink.data.size() - 2), "\r\n") << before;
+    std::string text = sink.data.substr(0, sink.data.size() - 2);
+    return RetimedLine{text, line == text ? EventLineChange::in_place : EventLineChange::rebuilt};
 }
 
-TimeValue shift_by_start(void*, TimeValue start) {
-    return start < 60000 ? 1000 : 5000;
+std::string retimed_line(const std::string& line, TimeValue shift) {
+    return retimed_line(line, constant_shift_rule(shift)).text;
 }
 
 }  // namespace
@@ -95,27 +111,22 @@ TEST(RetimeEventLine, RewritesTenCharacterFieldsWhereTheyStand) {
     const Case cases[] = {
         {"Dialogue: 0,0:00:01.00,0:00:02.00,A", EventLineChange::in_place},
         {"Dialogue: 0,0.00.01.00,0.00.02.00", EventLineChange::in_place},
-        {"Dialogue: 0,0:00:01.00,00:00:02.00,A", EventLineChange::rebuilt},
+        // a field of another width keeps its place while it keeps its length
+        {"Dialogue: 0,0:00:01.00,00:00:02.00,A", EventLineChange::in_place},
+        {"Dialogue: 0,0:00:01.00,00:00:02.0,A", EventLineChange::rebuilt},
         {"Dialogue: 0,0:0:1.0,0:00:02.00", EventLineChange::rebuilt},
         {"Dialogue: 0,0:00:01.00,0:00:02.00X,A", EventLineChange::untimed},
     };
-    for (const Case& c : cases) {
-        EventLineChange change;
-        retimed_line(c.input, 0, &change);
-        EXPECT_EQ(change, c.change) << c.input;
-    }
+    for (const Case& c : cases) EXPECT_EQ(retimed_line(c.input, constant_shift_rule(1000)).change, c.change) << c.input;
 }
 
 TEST(RetimeEventLine, ShiftsBothTimesByTheShiftOfTheStart) {
-    ShiftRule rule{shift_by_start, nullptr};
-    PassReport report;
-    LineBuffer rebuilt;
-    std::string line = "Dialogue: 0,0:00:59.00,0:01:10.00,Default";
-    ASSERT_EQ(retime_event_line(&line[0], line.size(), rule, report, rebuilt), EventLineChange::in_place);
-    EXPECT_EQ(line, "Dialogue: 0,0:01:00.00,0:01:11.00,Default");
-    line = "Dialogue: 0,0:0:59.00,0:1:10.00,Default";
-    ASSERT_EQ(retime_event_line(&line[0], line.size(), rule, report, rebuilt), EventLineChange::rebuilt);
-    EXPECT_EQ(std::string(rebuilt.text.data(), rebuilt.length), "Dialogue: 0,0:01:00.00,0:01:11.00,Default");
+    RetimedLine fixed = retimed_line("Dialogue: 0,0:00:59.00,0:01:10.00,Default", shift_by_start_rule());
+    EXPECT_EQ(fixed.change, EventLineChange::in_place);
+    EXPECT_EQ(fixed.text, "Dialogue: 0,0:01:00.00,0:01:11.00,Default");
+    RetimedLine rebuilt = retimed_line("Dialogue: 0,0:0:59.00,0:1:10.00,Default", shift_by_start_rule());
+    EXPECT_EQ(rebuilt.change, EventLineChange::rebuilt);
+    EXPECT_EQ(rebuilt.text, "Dialogue: 0,0:01:00.00,0:01:11.00,Default");
 }
 
 TEST(RewriteScript, FollowsTheSectionsOfTheScript) {
@@ -176,21 +187,21 @@ TEST(RewriteScript, FollowsTheSectionsOfTheScript) {
 
 TEST(RewriteScript, MovesTheTimesOfAVeryLongLine) {
     std::string drawing = "{\\p1}m 0 0 l " + std::string(10000, '1') + "{\\p0}";
-    Pass pass = run_pass("[Events]\nFormat: x\nDialogue: 0,0:00:01.00,0:00:02.00,A,," + drawing + "\n", 1000, 4096);
+    PassResult pass = run_pass("[Events]\nFormat: x\nDialogue: 0,0:00:01.00,0:00:02.00,A,," + drawing + "\n", 1000, 4096);
     EXPECT_EQ(pass.output, "[Events]\r\nFormat: x\r\nDialogue: 0,0:00:02.00,0:00:03.00,A,," + drawing + "\r\n");
 }
 
 TEST(RewriteScript, ReportsWhatItCouldNotRetime) {
-    Pass none = run_pass("[Script Info]\nTitle: x\n", 0);
-    EXPECT_FALSE(none.report.events_found);
+    PassResult none = run_pass("[Script Info]\nTitle: x\n", 0);
+    EXPECT_TRUE(none.report.no_events_section);
     EXPECT_EQ(none.report.untimed_lines, 0);
 
-    Pass some = run_pass(
+    PassResult some = run_pass(
         "[Events]\nFormat: x\nDialogue: 0,-0:00:06.84,0:02:03.00,A\nComment: 0,0:00:01.00,Invalid\n"
         "; note, with comma\nDialogue: 0,0:00:01.00,0:00:02.00,A\nDialogue: 0,0:2:01.53,0:02:03.00,A\n"
         "Dialogue: 0,0:00:01.00\nDialogue: 0, 0:00:01.00,0:00:02.00,A\n",
         0);
-    EXPECT_TRUE(some.report.events_found);
+    EXPECT_FALSE(some.report.no_events_section);
     EXPECT_EQ(some.report.untimed_lines, 4);
     EXPECT_EQ(some.report.untimed_line_numbers[0], 3);
     EXPECT_EQ(some.report.untimed_line_numbers[1], 4);
@@ -201,7 +212,7 @@ TEST(RewriteScript, ReportsWhatItCouldNotRetime) {
 TEST(RewriteScript, CountsEventsStoppedAtTheTopOfTheirOwnFields) {
     // Five hours on: the two-digit Start reaches 10:00:00.00, the one-digit End
     // stops at 9:59:59.99, before it: no time left to show the event.
-    Pass pass = run_pass(
+    PassResult pass = run_pass(
         "[Events]\nDialogue: 0,05:00:00.00,5:00:05.00,A\nDialogue: 0,4:00:00.00,04:59:59.99,B\n"
         "Dialogue: 0,4:00:00.00,5:00:00.00,C\n",
         5 * 3600000);
@@ -217,15 +228,14 @@ TEST(RewriteScript, StopsAtAReadOrWriteError) {
     source.data = "[Events]\nFormat: x\nDialogue: 0,0:00:01.00,0:00:02.00,A\n";
     source.fail_at_end = true;
     MemorySink sink;
-    TimeValue shift = 0;
-    EXPECT_EQ(rewrite_script(memory_reader(source), memory_writer(sink), constant_shift_rule(&shift)).status,
+    EXPECT_EQ(script_pass(PassJob{memory_reader(source), memory_writer(sink), constant_shift_rule(0)}).status,
               PassStatus::read_failed);
 
     MemorySource again;
     again.data = source.data;
     MemorySink full;
     full.room = 10;
-    EXPECT_EQ(rewrite_script(memory_reader(again), memory_writer(full), constant_shift_rule(&shift)).status,
+    EXPECT_EQ(script_pass(PassJob{memory_reader(again), memory_writer(full), constant_shift_rule(0)}).status,
               PassStatus::write_failed);
 }
 
@@ -249,8 +259,7 @@ TEST(RewriteScript, LendsLinesToABackgroundWriterAndGetsThemBackWhole) {
         MemorySink sink;
         BackgroundWriter background;
         ByteWriter writer = start_background_writer(background, memory_writer(sink), 4096);
-        TimeValue shift = 1000;
-        PassReport report = rewrite_script(memory_reader(source), writer, constant_shift_rule(&shift));
+        PassReport report = script_pass(PassJob{memory_reader(source), writer, constant_shift_rule(1000)});
         EXPECT_TRUE(finish_background_writer(background));
         EXPECT_EQ(report.status, PassStatus::finished);
         EXPECT_TRUE(sink.data == expected) << "chunk " << chunk << ": " << sink.data.size() << " bytes, "

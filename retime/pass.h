@@ -1,0 +1,87 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "bytes/byte_stream.h"
+#include "bytes/line_pipe.h"
+#include "retime/event_times.h"
+#include "retime/pass_report.h"
+#include "retime/shift_rule.h"
+
+// One pass over a subtitle file, shared by every format: the loop over lines,
+// the report, and the edit of a line whose times change. Each format gives
+// only its own line rules. A pass either rewrites the file, moving its times
+// by the rule, or lists its events' times and writes nothing.
+
+// An event as a listing pass finds it, in file order.
+struct ListedEvent {
+    long line_number;  // of the line that holds its times, from 1
+    EventTimes times;
+};
+
+struct PassJob {
+    ByteReader input;
+    ByteWriter output;                             // unused when listing
+    ShiftRule rule;                                // unused when listing
+    std::vector<ListedEvent>* listing = nullptr;  // set: list the events instead
+};
+
+struct Pass {
+    LinePipe pipe;
+    ShiftRule rule;
+    PassReport report;
+    std::vector<ListedEvent>* listing;
+    std::vector<char> scratch;  // a line whose times change length; its room is made once
+};
+
+// The pass must stay where it is until close_pass.
+void open_pass(Pass& pass, const PassJob& job);
+PassReport close_pass(Pass& pass);
+
+// Every format's pass: its rules see each line, with its own line end, in turn.
+// handle_line(rules, pass, line) is the format's own, found by the type of its rules.
+template <typename Rules>
+PassReport run_pass(const PassJob& job, Rules& rules) {
+    Pass pass;
+    open_pass(pass, job);
+    Line line;
+    while (next_line(pass.pipe, line)) handle_line(rules, pass, line);
+    return close_pass(pass);
+}
+
+void list_event(Pass& pass, EventTimes times);
+
+// An event's times as they go out: moved by the rule and kept within the tops,
+// what stopped there counted, or, when listing, listed and left as they are.
+inline EventTimes move_event(Pass& pass, EventTimes times, EventTimes tops, TimeValue unit) {
+    if (pass.listing != nullptr) {
+        list_event(pass, times);
+        return times;
+    }
+    return retime_event(pass.rule, times, tops, unit, pass.report);
+}
+
+inline void note_untimed(Pass& pass) {
+    note_untimed_line(pass.report, pass.pipe.line_number);
+}
+
+// A line as it came in, with the given line end.
+inline void put_line(Pass& pass, const Line& line, LineEnd end) {
+    put_line(pass.pipe.output, line, end);
+}
+
+// A line whose times are replaced left to right: in place while each new time
+// is as long as the old one, then in the pass's scratch line. The new times
+// are written straight where they go.
+struct LineEdit {
+    Line line;
+    std::vector<char>* scratch;
+    std::size_t copied = 0;  // bytes of the line already in scratch
+    bool in_scratch = false;
+};
+
+LineEdit start_line_edit(Pass& pass, const Line& line);
+// Where to write new_length characters that take the place of length bytes at at.
+char* room_in_line(LineEdit& edit, std::size_t at, std::size_t length, std::size_t new_length);
+// The line as edited, with the given line end.
+void put_edited_line(Pass& pass, LineEdit& edit, LineEnd end);

@@ -1,0 +1,69 @@
+#include "retime/subrip_rules.h"
+
+#include <cstring>
+
+namespace {
+
+struct SubripRules {};
+
+bool is_digit(char c) {
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// Nearly every timing line is "hh:mm:ss,mmm --> hh:mm:ss,mmm", alone or before a blank: read
+// without a search. Any other form goes the longer way.
+bool read_usual_timing(const char* text, std::size_t length, TimingLine& split, CueTime& start, CueTime& end) {
+    const std::size_t usual_length = 29;
+    if (length < usual_length || (length > usual_length && text[usual_length] != ' ' && text[usual_length] != '\t')) {
+        return false;
+    }
+    if (std::memcmp(text + 12, " --> ", 5) != 0 || !read_usual_subrip_time(text, start) ||
+        !read_usual_subrip_time(text + 17, end)) {
+        return false;
+    }
+    split = TimingLine{0, 12, 17, 12};
+    return true;
+}
+
+// A line with the arrow is a timing line gone wrong only where it starts as one, with a
+// digit or with the arrow itself: "Go --> there" is a cue's text.
+bool starts_like_timing_line(const char* text, std::size_t length) {
+    std::size_t at = 0;
+    while (at < length && is_blank(text[at])) ++at;
+    if (at == length) return false;
+    if (is_digit(text[at])) return true;
+    return length - at >= 2 && text[at] == '-' && (text[at + 1] == '-' || text[at + 1] == ' ');
+}
+
+void handle_line(SubripRules&, Pass& pass, const Line& line) {
+    TimingLine split;
+    CueTime start, end;
+    if (read_usual_timing(line.text, line.length, split, start, end)) {
+        return put_timing_line(pass, line, split, start, end);
+    }
+    // A line with no arrow of either form is no timing line, read or not: most lines end here.
+    if (holds_arrow(line.text, line.length, true)) {
+        if (read_subrip_timing(line.text, line.length, split, start, end)) {
+            return put_timing_line(pass, line, split, start, end);
+        }
+        if (holds_arrow(line.text, line.length, false) && starts_like_timing_line(line.text, line.length)) {
+            note_untimed(pass);
+        }
+    }
+    put_line(pass, line, line.end);
+}
+
+}  // namespace
+
+bool read_subrip_timing(const char* text, std::size_t length, TimingLine& split, CueTime& start, CueTime& end) {
+    if (read_usual_timing(text, length, split, start, end)) return true;
+    if (length == 0 || !(is_digit(text[0]) || text[0] == ' ' || text[0] == '\t')) return false;  // text
+    return split_timing_line(text, length, true, split) &&
+           read_subrip_time(text + split.start_at, split.start_length, start) &&
+           read_subrip_time(text + split.end_at, split.end_length, end);
+}
+
+PassReport subrip_pass(const PassJob& job) {
+    SubripRules rules;
+    return run_pass(job, rules);
+}

@@ -1,0 +1,164 @@
+#include "timecode/cue_time.h"
+
+#include <cstdint>
+
+#include "timecode/digit_words.h"
+
+namespace {
+
+const std::size_t most_hour_digits = 9;
+const TimeValue one_hour = 3600000;
+
+// A run of one to most digits at text[at], up to length; at moves past it.
+// False when there is no digit there or more than most of them.
+bool read_digit_run(const char* text, std::size_t length, std::size_t& at, std::size_t most, long& value,
+                    std::size_t& count) {
+    value = 0;
+    count = 0;
+    while (at + count < length && text[at + count] >= '0' && text[at + count] <= '9') {
+        if (++count > most) return false;
+        value = value * 10 + (text[at + count - 1] - '0');
+    }
+    at += count;
+    return count > 0;
+}
+
+// Minutes and seconds as read, both below 60, and the rest in milliseconds, as one time.
+// False when the time is past what can be written back.
+bool cue_time_value(long hours, long minutes, long seconds, long milliseconds, TimeValue& value) {
+    if (minutes >= 60 || seconds >= 60) return false;
+    long long total = hours * 3600000LL + minutes * 60000LL + seconds * 1000LL + milliseconds;
+    if (total > largest_cue_time) return false;
+    value = static_cast<TimeValue>(total);
+    return true;
+}
+
+bool has_hours(const CueTime& time) {
+    return time.hour_digits > 0 || time.value >= one_hour;
+}
+
+std::size_t least_hour_digits(const CueTime& time) {
+    return time.hour_digits > 0 ? time.hour_digits : 2;
+}
+
+std::size_t hours_length(TimeValue value, std::size_t digits) {
+    std::size_t count = 1;
+    for (TimeValue hours = value / one_hour; hours >= 10; hours /= 10) ++count;
+    return count > digits ? count : digits;
+}
+
+// The value's hours with at least the given digits; returns the length.
+std::size_t write_hours(char* out, TimeValue value, std::size_t digits) {
+    TimeValue hours = value / one_hour;
+    if (hours < 100 && digits <= 2) {  // nearly every time
+        if (hours >= 10 || digits == 2) {
+            put_digit_pair(out, hours);
+            return 2;
+        }
+        out[0] = static_cast<char>('0' + hours);
+        return 1;
+    }
+    char reversed[12];
+    std::size_t count = 0;
+    for (; hours > 0 || count < digits; hours /= 10) reversed[count++] = static_cast<char>('0' + hours % 10);
+    for (std::size_t i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+    return count;
+}
+
+// "mm:ss", the separator, "ttt": 9 characters.
+void write_minutes_to_milliseconds(char* out, TimeValue value, char separator) {
+    TimeValue seconds = value / 1000, minutes = seconds / 60;
+    TimeValue milliseconds = value - seconds * 1000;
+    put_digit_pair(out, minutes % 60);
+    out[2] = ':';
+    put_digit_pair(out + 3, seconds - minutes * 60);
+    out[5] = separator;
+    out[6] = static_cast<char>('0' + milliseconds / 100);
+    put_digit_pair(out + 7, milliseconds % 100);
+}
+
+}  // namespace
+
+bool read_subrip_time(const char* text, std::size_t length, CueTime& time) {
+    std::size_t at = 0, hour_digits, count;
+    long hours, minutes, seconds, milliseconds = 0;
+    if (!read_digit_run(text, length, at, most_hour_digits, hours, hour_digits) || at == length || text[at++] != ':') {
+        return false;
+    }
+    if (!read_digit_run(text, length, at, 2, minutes, count) || at == length || text[at++] != ':') return false;
+    if (!read_digit_run(text, length, at, 2, seconds, count)) return false;
+    char separator = ',';
+    if (at < length) {
+        separator = text[at++];
+        // Players read a short fraction as a count of milliseconds ("01,97" is 97 ms): so it is read here.
+        if ((separator != ',' && separator != '.') || !read_digit_run(text, length, at, 3, milliseconds, count)) {
+            return false;
+        }
+    }
+    if (at != length || !cue_time_value(hours, minutes, seconds, milliseconds, time.value)) return false;
+    time.hour_digits = hour_digits;
+    time.separator = separator;
+    return true;
+}
+
+bool read_usual_subrip_time(const char* text, CueTime& time) {
+    // Two words, the first byte of each lowest: "hh:mm:ss" and ",mmm".
+    const std::uint64_t zeros = 0x3030303030303030;
+    const std::uint64_t colons_at = 0x0000FF0000FF0000, colons = 0x00003A00003A0000;  // places 2 and 5
+    std::uint64_t head = load_word(text, 8), tail = load_word(text + 8, 4);
+    char separator = static_cast<char>(tail & 0xFF);
+    if ((head & colons_at) != colons || (separator != ',' && separator != '.')) return false;
+    head = (head & ~colons_at) | (zeros & colons_at);
+    tail = (tail & ~std::uint64_t{0xFF}) | (zeros & ~std::uint64_t{0xFFFFFF00});
+    if (!are_all_digits(head) || !are_all_digits(tail)) return false;
+    head -= zeros;
+    tail -= zeros;
+    std::uint64_t pairs = head * 10 + (head >> 8);  // each byte ten times itself plus the next
+    TimeValue minutes = static_cast<TimeValue>(pairs >> 24 & 0xFF), seconds = static_cast<TimeValue>(pairs >> 48 & 0xFF);
+    if (minutes >= 60 || seconds >= 60) return false;
+    TimeValue milliseconds = static_cast<TimeValue>((tail >> 8 & 0xFF) * 100 + (tail >> 16 & 0xFF) * 10 + (tail >> 24 & 0xFF));
+    time.value = static_cast<TimeValue>(pairs & 0xFF) * 3600000 + minutes * 60000 + seconds * 1000 + milliseconds;
+    time.hour_digits = 2;
+    time.separator = separator;
+    return true;
+}
+
+bool read_webvtt_time(const char* text, std::size_t length, CueTime& time) {
+    std::size_t at = 0, first_digits, count;
+    long first, minutes, seconds, milliseconds, hours = 0;
+    if (!read_digit_run(text, length, at, most_hour_digits, first, first_digits) || at == length || text[at++] != ':') {
+        return false;
+    }
+    if (!read_digit_run(text, length, at, 2, minutes, count) || count != 2) return false;
+    bool with_hours = at < length && text[at] == ':';
+    if (with_hours) {
+        ++at;
+        hours = first;
+        if (first_digits < 2 || !read_digit_run(text, length, at, 2, seconds, count) || count != 2) return false;
+    } else {
+        seconds = minutes;
+        minutes = first;
+        if (first_digits != 2) return false;
+    }
+    if (at == length || text[at++] != '.' || !read_digit_run(text, length, at, 3, milliseconds, count) || count != 3) {
+        return false;
+    }
+    if (at != length || !cue_time_value(hours, minutes, seconds, milliseconds, time.value)) return false;
+    time.hour_digits = with_hours ? first_digits : 0;
+    time.separator = '.';
+    return true;
+}
+
+std::size_t cue_time_length(const CueTime& time) {
+    return has_hours(time) ? hours_length(time.value, least_hour_digits(time)) + 10 : 9;
+}
+
+std::size_t write_cue_time(char* out, const CueTime& time) {
+    std::size_t length = 0;
+    if (has_hours(time)) {
+        length = write_hours(out, time.value, least_hour_digits(time));
+        out[length++] = ':';
+    }
+    write_minutes_to_milliseconds(out + length, time.value, time.separator);
+    return length + 9;
+}
