@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bytes/lead_reader.h"
 #include "tests/memory_streams.h"
@@ -127,4 +128,74 @@ TEST(RewriteSubtitleFile, AReadErrorInTheFirstBytesFailsThePass) {
     source.fail_at_end = true;
     MemorySink sink;
     EXPECT_EQ(rewrite_in_memory(source, sink, 0).status, PassStatus::read_failed);
+}
+
+namespace {
+
+struct ListingCase {
+    const char* name;
+    std::string text;
+    SubtitleFormat format;
+    std::vector<long> line_numbers;
+    long untimed_line;
+};
+
+EventList listed(const std::string& bytes) {
+    MemorySource source;
+    source.data = bytes;
+    source.chunk = 7;
+    return list_subtitle_events(memory_reader(source));
+}
+
+}  // namespace
+
+TEST(ListSubtitleEvents, GivesTheSameEventsForEveryFormatAndEncoding) {
+    // The same five events, the third written so that it cannot be read; the
+    // rest, in milliseconds, as every format holds them.
+    const EventTimes expected[] = {{1000, 3500}, {59990, 60500}, {90250, 150000}, {130000, 132340}};
+    const ListingCase cases[] = {
+        {"SSA/ASS",
+         "[Script Info]\nTitle: x\n\n[Events]\nFormat: Layer, Start, End, Style, Text\n"
+         "Dialogue: 0,0:00:01.00,0:00:03.50,A,x\nDialogue: 0,0:00:59.99,0:01:00.50,A,x\n"
+         "Dialogue: 0,0:00:0x.00,0:00:05.00,A,x\nComment: 0,0:01:30.25,0:02:30.00,A,x\n"
+         "Dialogue: 0,0:02:10.00,0:02:12.34,A,x\n",
+         SubtitleFormat::script, {6, 7, 9, 10}, 8},
+        {"SubRip",
+         "1\n00:00:01,000 --> 00:00:03,500\na\n\n2\n00:00:59,990 --> 00:01:00,500\nb\n\n"
+         "3\n00:00:0x,000 --> 00:00:05,000\nc\n\n4\n00:01:30,250 --> 00:02:30,000\nd\n\n"
+         "5\n00:02:10,000 --> 00:02:12,340\ne\n",
+         SubtitleFormat::subrip, {2, 6, 14, 18}, 10},
+        {"WebVTT",
+         "WEBVTT\n\n00:01.000 --> 00:03.500\na\n\n00:59.990 --> 01:00.500\nb\n\n00:0x.000 --> 00:05.000\nc\n\n"
+         "00:01:30.250 --> 00:02:30.000\nd <00:01:40.000>e\n\n00:02:10.000 --> 00:02:12.340\n",
+         SubtitleFormat::webvtt, {3, 6, 12, 15}, 9},
+    };
+    for (const ListingCase& c : cases) {
+        for (int encoding = 0; encoding < 3; ++encoding) {
+            std::string bytes = encoding == 0 ? c.text : utf16(c.text, encoding == 2);
+            EventList list = listed(bytes);
+            const char* encoding_name = encoding == 0 ? "bytes" : encoding == 1 ? "UTF-16 LE" : "UTF-16 BE";
+            EXPECT_EQ(list.report.status, PassStatus::finished) << c.name << ", " << encoding_name;
+            EXPECT_EQ(list.format, c.format) << c.name << ", " << encoding_name;
+            ASSERT_EQ(list.events.size(), 4u) << c.name << ", " << encoding_name;
+            for (std::size_t i = 0; i < 4; ++i) {
+                EXPECT_EQ(list.events[i].times.start, expected[i].start) << c.name << ", " << encoding_name << ", " << i;
+                EXPECT_EQ(list.events[i].times.end, expected[i].end) << c.name << ", " << encoding_name << ", " << i;
+                EXPECT_EQ(list.events[i].line_number, c.line_numbers[i]) << c.name << ", " << encoding_name << ", " << i;
+            }
+            EXPECT_EQ(list.report.untimed_lines, 1) << c.name << ", " << encoding_name;
+            EXPECT_EQ(list.report.untimed_line_numbers[0], c.untimed_line) << c.name << ", " << encoding_name;
+        }
+    }
+}
+
+TEST(ListSubtitleEvents, ReportsAScriptWithNoEventsAndAReadError) {
+    EventList none = listed("[Script Info]\nTitle: x\n");
+    EXPECT_TRUE(none.report.no_events_section);
+    EXPECT_TRUE(none.events.empty());
+
+    MemorySource failing;
+    failing.data = "1\n00:00:01,000 --> 00:00:02,000\n";
+    failing.fail_at_end = true;
+    EXPECT_EQ(list_subtitle_events(memory_reader(failing)).report.status, PassStatus::read_failed);
 }
