@@ -149,11 +149,27 @@ bool read_webvtt_time(const char* text, std::size_t length, CueTime& time) {
     return true;
 }
 
+namespace {
+
+// Two hour digits and fewer than a hundred hours: nearly every time, written without a count.
+bool is_usual(const CueTime& time) {
+    return time.hour_digits == 2 && time.value < 100 * one_hour;
+}
+
+}  // namespace
+
 std::size_t cue_time_length(const CueTime& time) {
+    if (is_usual(time)) return 12;
     return has_hours(time) ? hours_length(time.value, least_hour_digits(time)) + 10 : 9;
 }
 
 std::size_t write_cue_time(char* out, const CueTime& time) {
+    if (is_usual(time)) {
+        put_digit_pair(out, time.value / one_hour);
+        out[2] = ':';
+        write_minutes_to_milliseconds(out + 3, time.value, time.separator);
+        return 12;
+    }
     std::size_t length = 0;
     if (has_hours(time)) {
         length = write_hours(out, time.value, least_hour_digits(time));
