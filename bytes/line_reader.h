@@ -33,18 +33,6 @@ inline std::size_t line_end_size(LineEnd end) {
     return sizes[static_cast<int>(end)];
 }
 
-// A space or a tab: what may stand around the fields of a line.
-inline bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-inline bool is_blank_text(const char* text, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) {
-        if (!is_blank(text[i])) return false;
-    }
-    return true;
-}
-
 struct Line {
     char* text;  // writable; stays until the reader's second move after it
     std::size_t length;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "retime/blanks.h"
+
 namespace {
 
 bool is_time_character(char c) {

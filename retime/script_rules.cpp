@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "retime/blanks.h"
 #include "timecode/ssa_time.h"
 
 namespace {

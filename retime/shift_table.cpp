@@ -4,6 +4,7 @@
 
 #include "bytes/line_reader.h"
 #include "bytes/text_encoding.h"
+#include "retime/blanks.h"
 
 namespace {
 

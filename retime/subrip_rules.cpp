@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "retime/blanks.h"
+
 namespace {
 
 struct SubripRules {};

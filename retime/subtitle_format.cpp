@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bytes/line_reader.h"
+#include "retime/blanks.h"
 #include "retime/script_rules.h"
 #include "retime/subrip_rules.h"
 #include "retime/webvtt_rules.h"
