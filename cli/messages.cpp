@@ -78,10 +78,18 @@ const char* const table_lines_ignored_format =
 const char* const hard_table_title = "Используемые сдвиги (жёсткие):\n";
 const char* const soft_table_title = "Используемые сдвиги (плавные):\n";
 
-const char* const unknown_option_warning_format =
-    "Предупреждение: параметр '%s' не распознан, время только переформатировано\n";
-const char* const output_like_option_warning_format =
-    "Предупреждение: имя выходного файла '%s' похоже на параметр; файл записан под этим именем\n";
+const char* const input_like_option_format =
+    "Неверное имя входного файла '%s': это параметр, а параметр пишется после имён двух файлов\n";
+const char* const output_like_option_format =
+    "Неверное имя выходного файла '%s': это параметр; не пропущено ли имя выходного файла?\n";
+const char* const name_apart_from_options_format = "Файл с таким именем укажите так: '%s'\n";
+const char* const unknown_option_format =
+    "Неизвестный параметр '%s': нужен один из -t, -f, -s, -h, -r (справка: vaxlim без аргументов)\n";
+const char* const extra_arguments_format =
+    "Лишние аргументы %s: после имён двух файлов пишется не больше одного параметра\n";
+const char* const outside_console_text =
+    "Vaxlim запущен не из консоли (на него перетащили файлы?): ничего не записано.\n"
+    "Откройте командную строку и запустите в ней: vaxlim <f1> <f2> [параметр]\n";
 const char* const one_point_hard_table_warning =
     "Предупреждение: жёсткий сдвиг по одной точке ничего не меняет; вторая точка задаёт конец сдвига\n";
 const char* const clamped_events_warning_format =
