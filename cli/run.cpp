@@ -186,8 +186,12 @@ bool command_line_accepted(int argument_count, char** arguments) {
     CommandCheck check = check_command_line(argument_count, arguments, started_in_own_console());
     switch (check.slip) {
         case CommandSlip::none: return true;
-        case CommandSlip::input_like_option: print_name_like_option(input_like_option_format, arguments[check.at]); break;
-        case CommandSlip::output_like_option: print_name_like_option(output_like_option_format, arguments[check.at]); break;
+        case CommandSlip::input_like_option:
+            print_name_like_option(input_like_option_format, arguments[check.at]);
+            break;
+        case CommandSlip::output_like_option:
+            print_name_like_option(output_like_option_format, arguments[check.at]);
+            break;
         case CommandSlip::extra_arguments:
             console_print(extra_arguments_format, quoted_list(check.at, argument_count, arguments).c_str());
             break;

@@ -123,6 +123,11 @@ TEST(Slips, AFileNamedLikeAnOptionIsReadAndWrittenUnderTheNameTheMessageGives) {
     EXPECT_EQ(outcome.console, summary("out.ass", spelled, "+0:00:00.00"));
     EXPECT_EQ(read_file(folder / name), fixture("basic.plus5.ass"));
     EXPECT_EQ(outcome.status, exit_finished);
+    // a dash alone does not make an option
+    outcome = run_vaxlim({"out.ass", "-x"}, options);
+    EXPECT_EQ(outcome.console, summary("out.ass", "-x", "+0:00:00.00"));
+    EXPECT_EQ(read_file(folder / "-x"), fixture("basic.plus5.ass"));
+    EXPECT_EQ(outcome.status, exit_finished);
 }
 
 TEST(Slips, AThirdArgumentThatIsNoOptionIsRefused) {
