@@ -22,3 +22,7 @@ void console_flush();
 
 // True when standard output is a terminal someone may be reading, not a file or a pipe.
 bool standard_output_is_terminal();
+
+// True when the program has a console of its own and writes to it: started from a
+// file manager (files dropped on it), not from a console someone typed in.
+bool started_in_own_console();

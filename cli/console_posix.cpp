@@ -58,3 +58,8 @@ void write_console(const std::string& text) {
 bool standard_output_is_terminal() {
     return isatty(STDOUT_FILENO) != 0;
 }
+
+// A file manager here gives a program no terminal of its own to tell this by.
+bool started_in_own_console() {
+    return false;
+}

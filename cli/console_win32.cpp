@@ -58,3 +58,10 @@ bool standard_output_is_terminal() {
     DWORD mode = 0;
     return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != 0;
 }
+
+// The console's window closes with the program, so only a console shared with its
+// shell is one the user typed in. Output that goes elsewhere was asked for by a program.
+bool started_in_own_console() {
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2) == 1 && standard_output_is_terminal();
+}

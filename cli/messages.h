@@ -32,8 +32,13 @@ extern const char* const table_lines_ignored_format;
 extern const char* const hard_table_title;
 extern const char* const soft_table_title;
 
-extern const char* const unknown_option_warning_format;
-extern const char* const output_like_option_warning_format;
+extern const char* const input_like_option_format;
+extern const char* const output_like_option_format;
+extern const char* const name_apart_from_options_format;
+extern const char* const unknown_option_format;
+// The extra arguments, each quoted.
+extern const char* const extra_arguments_format;
+extern const char* const outside_console_text;
 extern const char* const one_point_hard_table_warning;
 extern const char* const clamped_events_warning_format;
 

@@ -113,3 +113,12 @@ OptionRequest parse_option(const char* argument) {
     request.argument = argument;
     return request;
 }
+
+bool reads_as_option(const char* argument) {
+    OptionKind kind = parse_option(argument).kind;
+    if (kind != OptionKind::none && kind != OptionKind::unknown) return true;
+    for (const char* word : {"--help", "--version", "/?"}) {
+        if (std::strcmp(argument, word) == 0) return true;
+    }
+    return std::strncmp(argument, "-a", 2) == 0;
+}

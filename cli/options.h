@@ -23,3 +23,7 @@ struct OptionRequest {
 
 // Null when there is no third argument.
 OptionRequest parse_option(const char* argument);
+
+// True for every argument that reads as an option, valid or not: what parse_option
+// knows, -a (alignment, to come), --help, --version and /?. Such a name is no file's.
+bool reads_as_option(const char* argument);

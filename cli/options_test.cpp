@@ -114,3 +114,38 @@ TEST(ParseOption, RefusesFrameRatesThatAreNotPositiveNumbers) {
         EXPECT_EQ(request.argument, argument) << argument;
     }
 }
+
+TEST(ReadsAsOption, TellsEveryOptionValidOrNotFromAFileName) {
+    struct Case {
+        const char* argument;
+        bool option;
+    };
+    const Case cases[] = {
+        {"-t+0:00:05.00", true},
+        {"-t-0:00:02.50", true},
+        {"-t", true},
+        {"-t+0:00:05", true},  // a value -t refuses is still the option
+        {"-f+part1.avi", true},
+        {"-fpart1.avi", true},
+        {"-stable.txt", true},
+        {"-h", true},
+        {"-r25:23.976", true},
+        {"-r25:", true},
+        {"-a", true},
+        {"-a+0:00:01.00", true},
+        {"--help", true},
+        {"--version", true},
+        {"/?", true},
+        {"ep1.srt", false},
+        {"-x", false},
+        {"-T+0:00:05.00", false},  // the options are lower case
+        {"-", false},
+        {"", false},
+        {"--helpful.srt", false},
+        {"--", false},
+        {"/?.srt", false},
+        {"./-t+0:00:05.00", false},
+        {"a-t+0:00:05.00", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(reads_as_option(c.argument), c.option) << c.argument;
+}

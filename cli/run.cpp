@@ -5,7 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "cli/command_line.h"
 #include "cli/console.h"
+#include "cli/file_names.h"
+#include "cli/key_input.h"
 #include "cli/messages.h"
 #include "cli/problems.h"
 #include "cli/run_settings.h"
@@ -71,21 +74,8 @@ void print_warnings(const RunSettings& settings, const PassReport& report) {
     print_untimed_warning(report);
 }
 
-// The output name is one of the options with its value, and no option was given:
-// most likely the output name was forgotten.
-// With or without its value: `vaxlim in.ass -h` is as likely a slip as `vaxlim in.ass -htable.txt`.
-bool output_looks_like_option(const RunSettings& settings) {
-    if (settings.request.kind != OptionKind::none) return false;
-    OptionKind kind = parse_option(settings.output_name.c_str()).kind;
-    return kind != OptionKind::none && kind != OptionKind::unknown;
-}
-
-// What the run was asked for and could not, or may not have been meant.
+// What the run may not have been meant to do.
 void print_request_warnings(const RunSettings& settings) {
-    if (settings.request.kind == OptionKind::unknown) {
-        console_print(unknown_option_warning_format, settings.request.argument.c_str());
-    }
-    if (output_looks_like_option(settings)) console_print(output_like_option_warning_format, settings.output_name.c_str());
     if (settings.rule.kind == RuleKind::hard_table && settings.rule.table.count == 1) {
         console_print(one_point_hard_table_warning);
     }
@@ -96,8 +86,8 @@ void print_clamp_warning(const PassReport& report) {
 }
 
 // The output is written; 3 when not all that was asked was done.
-int exit_status_of(const RunSettings& settings, const PassReport& report) {
-    bool incomplete = report.no_events_section || report.untimed_lines > 0 || settings.request.kind == OptionKind::unknown;
+int exit_status_of(const PassReport& report) {
+    bool incomplete = report.no_events_section || report.untimed_lines > 0;
     return incomplete ? status_incomplete : EXIT_SUCCESS;
 }
 
@@ -120,7 +110,7 @@ int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile&
     print_request_warnings(settings);
     print_warnings(settings, report);
     print_clamp_warning(report);
-    return exit_status_of(settings, report);
+    return exit_status_of(report);
 }
 
 int retime_files(const RunSettings& settings) {
@@ -153,6 +143,53 @@ int retime_files(const RunSettings& settings) {
     return finish_pass(settings, input, output, subtitles->start.text, report);
 }
 
+// The window closes with the program: the message must be read first.
+void keep_window_open() {
+    console_print_raw(key_prompt);
+    console_flush();
+    wait_for_key();
+}
+
+void print_name_like_option(const char* format, const char* name) {
+    console_print(format, name);
+    std::string apart = name_apart_from_options(name);
+    if (!apart.empty()) console_print(name_apart_from_options_format, apart.c_str());
+}
+
+// "'-x', '-y'"
+std::string quoted_list(int from, int argument_count, char** arguments) {
+    std::string list;
+    for (int i = from; i < argument_count; ++i) {
+        if (i > from) list += ", ";
+        list += std::string("'") + arguments[i] + "'";
+    }
+    return list;
+}
+
+// False when the command line is one the run must not act on; the reason has been printed.
+bool command_line_accepted(int argument_count, char** arguments) {
+    CommandCheck check = check_command_line(argument_count, arguments, started_in_own_console());
+    switch (check.slip) {
+        case CommandSlip::none: return true;
+        case CommandSlip::input_like_option:
+            print_name_like_option(input_like_option_format, arguments[check.at]);
+            break;
+        case CommandSlip::output_like_option:
+            print_name_like_option(output_like_option_format, arguments[check.at]);
+            break;
+        case CommandSlip::extra_arguments:
+            console_print(extra_arguments_format, quoted_list(check.at, argument_count, arguments).c_str());
+            break;
+        case CommandSlip::unknown_option: console_print(unknown_option_format, arguments[check.at]); break;
+        case CommandSlip::outside_console:
+            console_print_text(outside_console_text);
+            keep_window_open();
+            break;
+    }
+    console_flush();
+    return false;
+}
+
 }  // namespace
 
 int run(int argument_count, char** arguments) {
@@ -161,6 +198,7 @@ int run(int argument_count, char** arguments) {
         show_usage();
         return status_usage;
     }
+    if (!command_line_accepted(argument_count, arguments)) return status_failed;
     RunSettings settings;
     settings.input_name = arguments[1];
     settings.output_name = arguments[2];

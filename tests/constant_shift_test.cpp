@@ -1,4 +1,4 @@
-// -t: one shift for every event, and the forms of the option that are refused or ignored.
+// -t: one shift for every event, and the forms of the option that are refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,30 +9,20 @@
 TEST(ConstantShift, MovesEveryEventAndPrintsTheSummary) {
     const std::string clamped = "Предупреждение: событий, время которых остановлено на нуле или на наибольшем "
                                 "времени формата: 2, из них стали нулевой длины: 0\n";
-    auto not_understood = [](const std::string& option) {
-        return "Предупреждение: параметр '" + option + "' не распознан, время только переформатировано\n";
-    };
     struct Case {
         std::vector<std::string> options;
         const char* expected_file;
         const char* shown_shift;
         std::string warning;
-        int status;
     };
     const Case cases[] = {
-        {{"-t+0:00:05.00"}, "basic.plus5.ass", "+0:00:05.00", "", exit_finished},
+        {{"-t+0:00:05.00"}, "basic.plus5.ass", "+0:00:05.00", ""},
         // the first two events start at 1 and 2 seconds
-        {{"-t-0:00:02.50"}, "basic.minus2.5.ass", "-0:00:02.50", clamped, exit_finished},
-        {{"-t 0:00:05.00"}, "basic.plus5.ass", "+0:00:05.00", "", exit_finished},  // any sign but '-' is forward
-        {{"-t+00:00:05.00"}, "basic.plus5.ass", "+0:00:05.00", "", exit_finished},
-        {{"-t+0.00.05.00"}, "basic.plus5.ass", "+0:00:05.00", "", exit_finished},
-        {{}, "basic.zero.ass", "+0:00:00.00", "", exit_finished},
-        {{"-x"}, "basic.zero.ass", "+0:00:00.00", not_understood("-x"), exit_incomplete},
-        {{"t+0:00:05.00"}, "basic.zero.ass", "+0:00:00.00", not_understood("t+0:00:05.00"), exit_incomplete},
-        {{"-T+0:00:05.00"}, "basic.zero.ass", "+0:00:00.00", not_understood("-T+0:00:05.00"), exit_incomplete},
-        {{"--shift=+0:00:05.00"}, "basic.zero.ass", "+0:00:00.00", not_understood("--shift=+0:00:05.00"),
-         exit_incomplete},
-        {{"-t+0:00:05.00", "-hnothing.txt"}, "basic.plus5.ass", "+0:00:05.00", "", exit_finished},  // a fourth argument is ignored
+        {{"-t-0:00:02.50"}, "basic.minus2.5.ass", "-0:00:02.50", clamped},
+        {{"-t 0:00:05.00"}, "basic.plus5.ass", "+0:00:05.00", ""},  // any sign but '-' is forward
+        {{"-t+00:00:05.00"}, "basic.plus5.ass", "+0:00:05.00", ""},
+        {{"-t+0.00.05.00"}, "basic.plus5.ass", "+0:00:05.00", ""},
+        {{}, "basic.zero.ass", "+0:00:00.00", ""},
     };
     for (const Case& c : cases) {
         Folder folder;
@@ -43,7 +33,7 @@ TEST(ConstantShift, MovesEveryEventAndPrintsTheSummary) {
         EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", c.shown_shift) + c.warning)
             << label;
         EXPECT_EQ(read_file(folder / "out.ass"), fixture(c.expected_file)) << label;
-        EXPECT_EQ(outcome.status, c.status) << label;
+        EXPECT_EQ(outcome.status, exit_finished) << label;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "harness.h"
 
@@ -77,7 +78,7 @@ TEST(FrameRate, TimesPastTheLargestStopThereWithAWarning) {
     EXPECT_EQ(outcome.status, exit_finished);
 }
 
-TEST(FrameRate, AnOutputNamedLikeARateIsWrittenWithAWarning) {
+TEST(FrameRate, AnOutputNamedLikeARateIsRefused) {
     // "-r25:" is no value -r takes, but as plainly the option
     for (const char* output : {"-r25:23.976", "-r25:"}) {
         Folder folder;
@@ -85,10 +86,12 @@ TEST(FrameRate, AnOutputNamedLikeARateIsWrittenWithAWarning) {
         RunOptions options;
         options.folder = folder.path();
         Outcome outcome = run_vaxlim({"in.ass", output}, options);
-        std::string warning = std::string("Предупреждение: имя выходного файла '") + output +
-                              "' похоже на параметр; файл записан под этим именем\n";
-        EXPECT_EQ(outcome.console, summary("in.ass", output, "+0:00:00.00") + warning) << output;
-        EXPECT_EQ(read_file(folder / output), fixture("rate.ass")) << output;
-        EXPECT_EQ(outcome.status, exit_finished) << output;
+        // a colon never stands in a Windows file's name
+        std::string spelled = windows_leg() ? "" : std::string("Файл с таким именем укажите так: './") + output + "'\n";
+        EXPECT_EQ(outcome.console, std::string("Неверное имя выходного файла '") + output +
+                                       "': это параметр; не пропущено ли имя выходного файла?\n" + spelled)
+            << output;
+        EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"in.ass"}) << output;
+        EXPECT_EQ(outcome.status, exit_error) << output;
     }
 }

@@ -117,6 +117,31 @@ void exec_in_child(const std::vector<std::string>& command, const std::vector<st
     _exit(127);
 }
 
+InTerminal start_in_terminal(const std::string& command, const std::string& folder,
+                             const std::vector<std::string>& environment) {
+    int keys[2];
+    int shown[2];
+    if (pipe(keys) != 0) return {-1, -1, -1};
+    if (pipe(shown) != 0) {
+        close(keys[0]);
+        close(keys[1]);
+        return {-1, -1, -1};
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(keys[0], STDIN_FILENO);
+        dup2(shown[1], STDOUT_FILENO);
+        dup2(shown[1], STDERR_FILENO);
+        close(keys[1]);
+        close(shown[0]);
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        exec_in_child({"/usr/bin/script", "-qec", command, "/dev/null"}, environment);
+    }
+    close(keys[0]);
+    close(shown[1]);
+    return {child, keys[1], shown[0]};
+}
+
 Outcome finish_vaxlim(Running running) {
     if (running.child < 0) return {-1, "", ""};
     int status = 0;

@@ -41,6 +41,16 @@ Running start_vaxlim(const std::vector<std::string>& arguments, const RunOptions
 // In a forked child: runs the command with exactly this environment, or ends with 127.
 [[noreturn]] void exec_in_child(const std::vector<std::string>& command, const std::vector<std::string>& environment);
 
+// A shell command under script(1), in a terminal of its own, in the folder: keys
+// are written to `keys`, what the terminal shows is read from `shown`.
+struct InTerminal {
+    pid_t child;  // -1 where it could not be started
+    int keys;
+    int shown;
+};
+InTerminal start_in_terminal(const std::string& command, const std::string& folder,
+                             const std::vector<std::string>& environment);
+
 // Waits for the program to end and gives what it printed.
 Outcome finish_vaxlim(Running running);
 

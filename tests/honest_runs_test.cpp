@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "harness.h"
 
@@ -20,41 +19,6 @@ std::string clamped_warning(int events, int emptied) {
 }
 
 }  // namespace
-
-TEST(HonestRuns, AnOutputNameThatIsAnOptionIsWrittenWithAWarning) {
-    struct Case {
-        std::vector<std::string> arguments;  // after the input
-        bool warns;
-    };
-    const Case cases[] = {
-        {{"-t+0:00:05.00"}, true},
-        {{"-f+part1.avi"}, true},
-        {{"-fpart1.avi"}, true},
-        {{"-stable.txt"}, true},
-        {{"-htable.txt"}, true},
-        {{"-h"}, true},              // the output name forgotten before a table's name
-        {{"-t+0:00:05"}, true},      // a value -t refuses is still the option
-        {{"-r25:23.976"}, true},
-        {{"-x"}, false},
-        {{"-stable.txt", "-t+0:00:00.00"}, false},  // the option is there, so the name was meant
-    };
-    for (const Case& c : cases) {
-        Folder folder;
-        write_file(folder / "in.ass", fixture("basic.ass"));
-        RunOptions options;
-        options.folder = folder.path();
-        std::vector<std::string> arguments{"in.ass"};
-        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        Outcome outcome = run_vaxlim(arguments, options);
-        const std::string& output = c.arguments[0];
-        std::string warning = c.warns ? "Предупреждение: имя выходного файла '" + output +
-                                            "' похоже на параметр; файл записан под этим именем\n"
-                                      : "";
-        EXPECT_EQ(outcome.console, summary("in.ass", output, "+0:00:00.00") + warning) << output;
-        EXPECT_EQ(read_file(folder / output), fixture("basic.zero.ass")) << output;
-        EXPECT_EQ(outcome.status, exit_finished) << output;
-    }
-}
 
 TEST(HonestRuns, EventsStoppedAtTheEndsOfTheRangeAreCounted) {
     struct Case {
@@ -115,18 +79,22 @@ TEST(HonestRuns, AHardTableOfOnePointWarnsThatItMovesNothing) {
     }
 }
 
-TEST(HonestRuns, AnUnknownOptionAndLinesLeftUnchangedAreEachSaidAndBothEndInStatusThree) {
+TEST(HonestRuns, LinesLeftUnchangedEndInStatusThreeAndAnUnknownOptionWritesNothing) {
     Folder folder;
     write_file(folder / "in.ass", events_head + dialogue("0:00:01.00", "0:00:02.00", "kept") +
                                       "Dialogue: 0,soon,later,Default,,0,0,0,,untimed\r\n");
-    Outcome outcome = run_vaxlim({folder / "in.ass", folder / "out.ass", "--shift=+0:00:05.00"});
+    Outcome outcome = run_vaxlim({folder / "in.ass", folder / "out.ass"});
     EXPECT_EQ(outcome.console, summary(folder / "in.ass", folder / "out.ass", "+0:00:00.00") +
-                                   "Предупреждение: параметр '--shift=+0:00:05.00' не распознан, время только "
-                                   "переформатировано\n"
                                    "Предупреждение: строк событий без кодов времени, оставленных без изменений: 1 "
                                    "(строка 4)\n");
     EXPECT_EQ(read_file(folder / "out.ass"), read_file(folder / "in.ass"));
     EXPECT_EQ(outcome.status, exit_incomplete);
+    // asked for what it cannot read, the run does not go on with less
+    outcome = run_vaxlim({folder / "in.ass", folder / "other.ass", "--shift=+0:00:05.00"});
+    EXPECT_EQ(outcome.console, "Неизвестный параметр '--shift=+0:00:05.00': нужен один из -t, -f, -s, -h, -r "
+                               "(справка: vaxlim без аргументов)\n");
+    EXPECT_FALSE(exists(folder / "other.ass"));
+    EXPECT_EQ(outcome.status, exit_error);
 }
 
 TEST(HonestRuns, AVideoNamedWithoutASignShiftsForward) {

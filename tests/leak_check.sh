@@ -30,4 +30,5 @@ check -r "$fixtures/rate.ass" "$work/out.ass" -r24000/1001:25
 check subrip "$fixtures/basic.srt" "$work/out.srt" -t-0:00:01.00
 check webvtt "$fixtures/rate.vtt" "$work/out.vtt" -r25:23.976
 check failure "$fixtures/missing.ass" "$work/out.ass"
+check refused "$fixtures/basic.ass" "$work/out.ass" -t+0:00:01.00 -r25:23.976
 exit $failed

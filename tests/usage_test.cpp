@@ -51,39 +51,25 @@ TEST(Usage, OnATerminalWaitsForAKeyBetweenThePages) {
     ASSERT_NE(page_two, std::string::npos);
 
     std::signal(SIGPIPE, SIG_IGN);  // a program that did not wait has gone before the key is sent
-    int to_terminal[2];
-    int from_terminal[2];
-    ASSERT_EQ(pipe(to_terminal), 0);
-    ASSERT_EQ(pipe(from_terminal), 0);
     // Echo and the terminal's own line ends are off before the program starts, so
     // its bytes come through as it wrote them.
-    const std::string command = "stty -echo -onlcr; exec '" VAXLIM_BINARY "'";
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(to_terminal[0], STDIN_FILENO);
-        dup2(from_terminal[1], STDOUT_FILENO);
-        dup2(from_terminal[1], STDERR_FILENO);
-        close(to_terminal[1]);
-        close(from_terminal[0]);
-        execl("/usr/bin/script", "script", "-qec", command.c_str(), "/dev/null", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(to_terminal[0]);
-    close(from_terminal[1]);
+    InTerminal terminal = start_in_terminal("stty -echo -onlcr; exec '" VAXLIM_BINARY "'", ".",
+                                            {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"});
+    ASSERT_GE(terminal.child, 0);
     std::string shown;
     for (int tries = 0; tries < 100 && shown.find(prompt) == std::string::npos; ++tries) {
-        shown += read_for(from_terminal[0], 100);
+        shown += read_for(terminal.shown, 100);
     }
-    shown += read_for(from_terminal[0], 300);  // the second page must not come without a key
+    shown += read_for(terminal.shown, 300);  // the second page must not come without a key
     EXPECT_EQ(shown, pages.substr(0, page_two) + prompt);
     if (shown.find(prompt) != std::string::npos) {
-        EXPECT_EQ(write(to_terminal[1], "x", 1), 1);
-        shown += read_for(from_terminal[0], 5000);
+        EXPECT_EQ(write(terminal.keys, "x", 1), 1);
+        shown += read_for(terminal.shown, 5000);
     }
-    close(to_terminal[1]);
-    close(from_terminal[0]);
+    close(terminal.keys);
+    close(terminal.shown);
     int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(terminal.child, &status, 0);
     EXPECT_EQ(shown, pages.substr(0, page_two) + prompt + blank + pages.substr(page_two));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == exit_usage);
 }

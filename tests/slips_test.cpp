@@ -1,0 +1,247 @@
+// Slips of the keyboard and the mouse: a forgotten name, the option typed first, an
+// option that is none or one too many, files dropped on the program. Each is refused
+// before anything is opened, and every file stays as it was.
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace {
+
+std::map<std::string, std::string> files_in(const Folder& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : names_in(folder.path())) files[name] = read_file(folder / name);
+    return files;
+}
+
+std::string joined(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& argument : arguments) text += argument + " ";
+    return text;
+}
+
+// Runs in a folder of subtitle files, and checks that the run is refused with this
+// message and leaves every file as it was, adding none.
+void expect_refused(Folder& folder, const std::vector<std::string>& arguments, const std::string& message) {
+    std::map<std::string, std::string> before = files_in(folder);
+    RunOptions options;
+    options.folder = folder.path();
+    Outcome outcome = run_vaxlim(arguments, options);
+    EXPECT_EQ(outcome.console, message) << joined(arguments);
+    EXPECT_EQ(outcome.status, exit_error) << joined(arguments);
+    EXPECT_TRUE(files_in(folder) == before) << joined(arguments);
+}
+
+void fill_folder(Folder& folder) {
+    write_file(folder / "ep1.srt", fixture("basic.srt"));
+    write_file(folder / "ep2.srt", fixture("basic.minus1.srt"));
+    write_file(folder / "in.ass", fixture("basic.ass"));
+    write_file(folder / "out.ass", fixture("basic.plus5.ass"));
+}
+
+const std::string unknown_end = "': нужен один из -t, -f, -s, -h, -r (справка: vaxlim без аргументов)\n";
+const std::string extra_end = ": после имён двух файлов пишется не больше одного параметра\n";
+
+}  // namespace
+
+TEST(Slips, TheTwoTyposOfTheNewUserInARowLeaveEveryFileAsItWas) {
+    Folder folder;
+    fill_folder(folder);
+    // the output forgotten, then the option typed first
+    expect_refused(folder, {"ep1.srt", "-t-0:00:02.50"},
+                   "Неверное имя выходного файла '-t-0:00:02.50': это параметр; не пропущено ли имя выходного "
+                   "файла?\n" +
+                       std::string(windows_leg() ? "" : "Файл с таким именем укажите так: './-t-0:00:02.50'\n"));
+    EXPECT_FALSE(exists(folder / "-t-0:00:02.50"));
+    expect_refused(folder, {"-t-0:00:02.50", "ep2.srt", "ep2.fixed.srt"},
+                   "Неверное имя входного файла '-t-0:00:02.50': это параметр, а параметр пишется после имён двух "
+                   "файлов\n" +
+                       std::string(windows_leg() ? "" : "Файл с таким именем укажите так: './-t-0:00:02.50'\n"));
+    EXPECT_EQ(read_file(folder / "ep2.srt"), fixture("basic.minus1.srt"));
+}
+
+TEST(Slips, ANameThatReadsAsAnOptionIsRefusedAndTheMessageSaysHowToNameSuchAFile) {
+    struct Case {
+        std::string name;
+        std::string on_linux;    // how the message spells the file, or "" for no such line
+        std::string on_windows;  // where no file can have the name, it says nothing of one
+    };
+    const Case cases[] = {
+        {"-t+0:00:05.00", "./-t+0:00:05.00", ""},
+        {"-t+0:00:05", "./-t+0:00:05", ""},  // a value -t refuses is still the option
+        {"-f+part1.avi", "./-f+part1.avi", ".\\-f+part1.avi"},
+        {"-fpart1.avi", "./-fpart1.avi", ".\\-fpart1.avi"},
+        {"-stable.txt", "./-stable.txt", ".\\-stable.txt"},
+        {"-htable.txt", "./-htable.txt", ".\\-htable.txt"},
+        {"-h", "./-h", ".\\-h"},  // the output name forgotten before a table's name
+        {"-a+0:00:01.00", "./-a+0:00:01.00", ""},
+        {"-ax", "./-ax", ".\\-ax"},
+        {"--help", "./--help", ".\\--help"},
+        {"--version", "./--version", ".\\--version"},
+        {"/?", "/./?", ""},  // on Linux a file of the root
+    };
+    for (const Case& c : cases) {
+        std::string hint = windows_leg() ? c.on_windows : c.on_linux;
+        std::string hint_line = hint.empty() ? "" : "Файл с таким именем укажите так: '" + hint + "'\n";
+        Folder folder;
+        fill_folder(folder);
+        // the other name is missing: its error would mean it was opened first
+        expect_refused(folder, {c.name, "missing.ass", "-t+0:00:01.00"},
+                       "Неверное имя входного файла '" + c.name +
+                           "': это параметр, а параметр пишется после имён двух файлов\n" + hint_line);
+        expect_refused(folder, {"missing.ass", c.name},
+                       "Неверное имя выходного файла '" + c.name +
+                           "': это параметр; не пропущено ли имя выходного файла?\n" + hint_line);
+        // the name was meant, and an option given does not tell otherwise
+        expect_refused(folder, {"in.ass", c.name, "-t+0:00:01.00"},
+                       "Неверное имя выходного файла '" + c.name +
+                           "': это параметр; не пропущено ли имя выходного файла?\n" + hint_line);
+    }
+}
+
+TEST(Slips, AFileNamedLikeAnOptionIsReadAndWrittenUnderTheNameTheMessageGives) {
+    const std::string name = "-stable.ass";
+    const std::string spelled = windows_leg() ? ".\\-stable.ass" : "./-stable.ass";
+    Folder folder;
+    write_file(folder / name, fixture("basic.ass"));
+    RunOptions options;
+    options.folder = folder.path();
+    Outcome outcome = run_vaxlim({spelled, "out.ass", "-t+0:00:05.00"}, options);
+    EXPECT_EQ(outcome.console, summary(spelled, "out.ass", "+0:00:05.00"));
+    EXPECT_EQ(read_file(folder / "out.ass"), fixture("basic.plus5.ass"));
+    EXPECT_EQ(outcome.status, exit_finished);
+    outcome = run_vaxlim({"out.ass", spelled}, options);
+    EXPECT_EQ(outcome.console, summary("out.ass", spelled, "+0:00:00.00"));
+    EXPECT_EQ(read_file(folder / name), fixture("basic.plus5.ass"));
+    EXPECT_EQ(outcome.status, exit_finished);
+    // a dash alone does not make an option
+    outcome = run_vaxlim({"out.ass", "-x"}, options);
+    EXPECT_EQ(outcome.console, summary("out.ass", "-x", "+0:00:00.00"));
+    EXPECT_EQ(read_file(folder / "-x"), fixture("basic.plus5.ass"));
+    EXPECT_EQ(outcome.status, exit_finished);
+}
+
+TEST(Slips, AThirdArgumentThatIsNoOptionIsRefused) {
+    for (const char* argument : {"-x", "t+0:00:05.00", "-T+0:00:05.00", "--shift=+0:00:05.00", "ep2.fixed.srt",
+                                 "-a+0:00:01.00", "--help", ""}) {
+        Folder folder;
+        fill_folder(folder);
+        expect_refused(folder, {"in.ass", "out.ass", argument},
+                       std::string("Неизвестный параметр '") + argument + unknown_end);
+    }
+}
+
+TEST(Slips, ArgumentsAfterTheOptionAreRefusedAndQuoted) {
+    struct Case {
+        std::vector<std::string> options;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {{"-t+0:00:01.00", "-r25:23.976"}, "'-r25:23.976'"},
+        {{"-t+0:00:05.00", "-hnothing.txt"}, "'-hnothing.txt'"},
+        // the table is not opened: its error would come first
+        {{"-snothing.txt", "-x", "y z"}, "'-x', 'y z'"},
+        {{"-x", "-t+0:00:01.00"}, "'-t+0:00:01.00'"},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        fill_folder(folder);
+        std::vector<std::string> arguments{"ep1.srt", "ep2.srt"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        expect_refused(folder, arguments, "Лишние аргументы " + c.quoted + extra_end);
+    }
+}
+
+namespace {
+
+std::string from_cp1251(const std::string& bytes) {
+    iconv_t converter = iconv_open("UTF-8", "CP1251");
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t in_left = bytes.size();
+    std::string out(bytes.size() * 2, '\0');
+    char* at = &out[0];
+    std::size_t out_left = out.size();
+    iconv(converter, &in, &in_left, &at, &out_left);
+    iconv_close(converter);
+    out.resize(out.size() - out_left);
+    return out;
+}
+
+// What a terminal shows, without its control sequences and carriage returns.
+std::string plain_terminal_text(const std::string& bytes) {
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            for (i += 2; i < bytes.size() && !(bytes[i] >= '@' && bytes[i] <= '~'); ++i) {
+            }
+            continue;
+        }
+        if (bytes[i] != '\r') text += bytes[i];
+    }
+    return text;
+}
+
+struct TerminalRun {
+    int status;
+    std::string shown;
+};
+
+// The Windows build in a terminal of its own: Wine gives it a console no other
+// process shares, as Explorer does. A key is sent once the prompt has come.
+TerminalRun run_in_own_terminal(const std::string& command, const std::string& folder, const std::string& prompt) {
+    std::signal(SIGPIPE, SIG_IGN);
+    // no echo of the key
+    InTerminal terminal = start_in_terminal("stty -echo; " + command, folder, wine_environment("ru_RU.CP1251"));
+    if (terminal.child < 0) return {-1, ""};
+    std::string bytes;
+    bool key_sent = false;
+    char chunk[4096];
+    pollfd ready{terminal.shown, POLLIN, 0};
+    while (poll(&ready, 1, 60000) > 0) {
+        ssize_t got = read(terminal.shown, chunk, sizeof chunk);
+        if (got <= 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+        if (!key_sent && !prompt.empty() && bytes.find(prompt) != std::string::npos) {
+            key_sent = write(terminal.keys, "x", 1) == 1;
+        }
+    }
+    close(terminal.keys);
+    close(terminal.shown);
+    int status = 0;
+    waitpid(terminal.child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), from_cp1251(plain_terminal_text(bytes))};
+}
+
+}  // namespace
+
+TEST(Slips, TwoFilesDroppedOnTheProgramWriteNothingAndSayHowToRunIt) {
+    if (!windows_leg()) GTEST_SKIP() << "files are dropped on the Windows program";
+    if (access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "no script(1) to give the program a console of its own";
+    Folder folder;
+    write_file(folder / "basic.ass", fixture("basic.ass"));
+    write_file(folder / "basic.srt", fixture("basic.srt"));
+    std::map<std::string, std::string> before = files_in(folder);
+    const std::string prompt = std::string(32, '-') + " press any key " + std::string(32, '-');
+    const std::string program = std::string(wine_program) + " '" + windows_exe() + "'";
+    TerminalRun dropped = run_in_own_terminal(program + " basic.ass basic.srt", folder.path(), prompt);
+    EXPECT_EQ(dropped.shown, "Vaxlim запущен не из консоли (на него перетащили файлы?): ничего не записано.\n"
+                             "Откройте командную строку и запустите в ней: vaxlim <f1> <f2> [параметр]\n" +
+                                 prompt);
+    EXPECT_EQ(dropped.status, exit_error);
+    EXPECT_TRUE(files_in(folder) == before);
+    // typed in a console that its shell shares, the same run is meant; cmd finds the copy in its folder
+    write_file(folder / "vaxlim.exe", read_file(windows_exe()));
+    TerminalRun typed = run_in_own_terminal(std::string(wine_program) + " cmd /c vaxlim.exe basic.ass out.ass",
+                                            folder.path(), "");
+    EXPECT_EQ(typed.status, exit_finished) << typed.shown;
+    EXPECT_EQ(read_file(folder / "out.ass"), fixture("basic.zero.ass"));
+}
