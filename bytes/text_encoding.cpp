@@ -180,6 +180,7 @@ std::size_t utf8_mark_size(const char* data, std::size_t size) {
 }
 
 void start_text_input(TextInput& input, ByteReader raw, TextEncoding encoding) {
+    input = TextInput();
     input.raw = raw;
     input.encoding = encoding;
     if (!is_utf16(encoding)) return;

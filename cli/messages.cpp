@@ -63,8 +63,9 @@ const char* const bad_frame_rate_format =
     "Неверные частоты кадров '%s': нужен вид -ra:b, например -r25:23.976 или -r24000/1001:25\n";
 const char* const script_malformed_format =
     "Ошибка в файле '%s': неверный текст UTF-16 (непарный суррогат или нечётное число байтов)\n";
-const char* const no_events_warning_format =
-    "Предупреждение: в файле '%s' нет раздела [Events], время не изменено\n";
+const char* const not_subtitles_format = "Файл '%s' - не файл субтитров, ничего не записано\n";
+const char* const other_format_output_format =
+    "Выходной файл '%s' уже есть, и в нём субтитры другого формата (%s), чем во входном (%s): он не заменён\n";
 const char* const untimed_event_warning_format =
     "Предупреждение: строк событий без кодов времени, оставленных без изменений: %ld (строка %s)\n";
 const char* const untimed_events_warning_format =
@@ -114,4 +115,9 @@ const char* const reason_system_format = "Причина: %s\n";
 const char* const reason_not_video_text = "Причина: это не видеофайл\n";
 const char* const reason_no_video_stream_text = "Причина: в видеофайле нет видеопотока\n";
 const char* const reason_damaged_video_text = "Причина: заголовки видеофайла повреждены или неполны\n";
+const char* const reason_empty_text = "Причина: файл пуст\n";
+const char* const reason_binary_text = "Причина: в начале файла нулевые или управляющие байты, это не текст\n";
+const char* const reason_no_subtitle_format_text =
+    "Причина: нет ни разделов SSA/ASS ([Events]), ни субтитров SubRip, ни заголовка WEBVTT\n";
+const char* const reason_no_events_text = "Причина: в нём нет раздела [Events]\n";
 const char* const reason_unknown_format_text = "Причина: это не видеофайл или система не знает его формата\n";

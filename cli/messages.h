@@ -19,7 +19,9 @@ extern const char* const output_write_failed_format;
 extern const char* const bad_time_shift_format;
 extern const char* const bad_frame_rate_format;
 extern const char* const script_malformed_format;
-extern const char* const no_events_warning_format;
+extern const char* const not_subtitles_format;
+// The output's name, its format, the input's format.
+extern const char* const other_format_output_format;
 // The count, then the numbers of the first lines ("12, 40, 41, ...").
 extern const char* const untimed_event_warning_format;
 extern const char* const untimed_events_warning_format;
@@ -56,3 +58,7 @@ extern const char* const reason_not_video_text;
 extern const char* const reason_no_video_stream_text;
 extern const char* const reason_damaged_video_text;
 extern const char* const reason_unknown_format_text;
+extern const char* const reason_empty_text;
+extern const char* const reason_binary_text;
+extern const char* const reason_no_subtitle_format_text;
+extern const char* const reason_no_events_text;

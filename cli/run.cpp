@@ -69,10 +69,6 @@ void print_untimed_warning(const PassReport& report) {
     console_print(format, report.untimed_lines, untimed_line_list(report).c_str());
 }
 
-void print_warnings(const RunSettings& settings, const PassReport& report) {
-    if (report.no_events_section) console_print(no_events_warning_format, settings.input_name.c_str());
-    print_untimed_warning(report);
-}
 
 // What the run may not have been meant to do.
 void print_request_warnings(const RunSettings& settings) {
@@ -87,18 +83,52 @@ void print_clamp_warning(const PassReport& report) {
 
 // The output is written; 3 when not all that was asked was done.
 int exit_status_of(const PassReport& report) {
-    bool incomplete = report.no_events_section || report.untimed_lines > 0;
+    bool incomplete = report.untimed_lines > 0;
     return incomplete ? status_incomplete : EXIT_SUCCESS;
 }
 
 // Ends the pass: the output takes the result only when all of it was read and written.
+void print_read_failure(const RunSettings& settings, const InputFile& input, const TextInput& text) {
+    console_print(text.malformed ? script_malformed_format : input_read_failed_format, settings.input_name.c_str());
+    if (!text.malformed) print_file_problem(input.problem);
+}
+
+void print_not_subtitles(const std::string& name, const char* reason) {
+    console_print(not_subtitles_format, name.c_str());
+    console_print_text(reason);
+}
+
+const char* reason_of(NoSubtitles why) {
+    switch (why) {
+        case NoSubtitles::empty: return reason_empty_text;
+        case NoSubtitles::binary: return reason_binary_text;
+        case NoSubtitles::no_format: break;
+    }
+    return reason_no_subtitle_format_text;
+}
+
+const char* format_name(SubtitleFormat format) {
+    switch (format) {
+        case SubtitleFormat::subrip: return "SubRip";
+        case SubtitleFormat::webvtt: return "WebVTT";
+        case SubtitleFormat::script:
+        case SubtitleFormat::none: break;
+    }
+    return "SSA/ASS";
+}
+
 int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile& output, const TextInput& text,
                 const PassReport& report) {
     if (report.status == PassStatus::read_failed) {
         abandon_output_file(output);
-        console_print(text.malformed ? script_malformed_format : input_read_failed_format,
-                      settings.input_name.c_str());
-        if (!text.malformed) print_file_problem(input.problem);
+        print_read_failure(settings, input, text);
+        return status_failed;
+    }
+    // A script's events may come after any header, so a file with sections and none of them
+    // is known to be no subtitle file only once it has all been read.
+    if (report.no_events_section && report.status == PassStatus::finished) {
+        abandon_output_file(output);
+        print_not_subtitles(settings.input_name, reason_no_events_text);
         return status_failed;
     }
     if (report.status == PassStatus::write_failed || !commit_output_file(output)) {
@@ -108,18 +138,51 @@ int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile&
         return status_failed;
     }
     print_request_warnings(settings);
-    print_warnings(settings, report);
+    print_untimed_warning(report);
     print_clamp_warning(report);
     return exit_status_of(report);
 }
 
-int retime_files(const RunSettings& settings) {
-    InputFile input;
+// The input read far enough to know that it holds subtitles. False, with the
+// reason printed and the input closed, when it cannot be read or holds none.
+bool open_subtitles(const RunSettings& settings, InputFile& input, SubtitleInput& subtitles) {
     if (!open_input_file(settings.input_name, input)) {
         console_print(input_open_failed_format, settings.input_name.c_str());
         print_file_problem(input.problem);
-        return status_failed;
+        return false;
     }
+    bool opened = open_subtitle_input(subtitles, input_file_reader(input));
+    if (opened && subtitles.format != SubtitleFormat::none) return true;
+    close_input_file(input);
+    if (!opened) print_read_failure(settings, input, subtitles.start.text);
+    else print_not_subtitles(settings.input_name, reason_of(subtitles.why));
+    return false;
+}
+
+// The format of the file the output would replace; none when there is none, or it holds no subtitles.
+SubtitleFormat format_of_existing(const OutputFile& output) {
+    InputFile existing;
+    if (output.temporary.empty() || !open_input_file(output.target, existing)) return SubtitleFormat::none;
+    auto subtitles = std::make_unique<SubtitleInput>();
+    bool opened = open_subtitle_input(*subtitles, input_file_reader(existing));
+    close_input_file(existing);
+    return opened ? subtitles->format : SubtitleFormat::none;
+}
+
+// Two files of different formats named together are what dropping two files on
+// the program gives, not a wish to turn one into the other: the second stays.
+bool output_may_be_replaced(const RunSettings& settings, const OutputFile& output, SubtitleFormat input_format) {
+    SubtitleFormat existing = format_of_existing(output);
+    if (existing == SubtitleFormat::none || existing == input_format) return true;
+    console_print(other_format_output_format, settings.output_name.c_str(), format_name(existing),
+                  format_name(input_format));
+    return false;
+}
+
+int retime_files(const RunSettings& settings) {
+    InputFile input;
+    auto subtitles = std::make_unique<SubtitleInput>();
+    if (!open_subtitles(settings, input, *subtitles)) return status_failed;
     OutputFile output;
     if (!create_output_file(settings.output_name, output)) {
         close_input_file(input);
@@ -127,18 +190,18 @@ int retime_files(const RunSettings& settings) {
         print_file_problem(output.problem);
         return status_failed;
     }
-    print_summary(settings);
-    auto subtitles = std::make_unique<SubtitleInput>();
-    TextOutput text_out;
-    PassReport report;
-    report.status = PassStatus::read_failed;
-    if (open_subtitle_input(*subtitles, input_file_reader(input))) {
-        BackgroundWriter background;
-        ByteWriter file = start_background_writer(background, output_file_writer(output), output_block_size);
-        report = rewrite_subtitle_file(*subtitles, text_output_writer(text_out, file, subtitles->start.encoding),
-                                       settings.rule);
-        if (!finish_background_writer(background)) report.status = PassStatus::write_failed;
+    if (!output_may_be_replaced(settings, output, subtitles->format)) {
+        abandon_output_file(output);
+        close_input_file(input);
+        return status_failed;
     }
+    print_summary(settings);
+    TextOutput text_out;
+    BackgroundWriter background;
+    ByteWriter file = start_background_writer(background, output_file_writer(output), output_block_size);
+    PassReport report = rewrite_subtitle_file(*subtitles, text_output_writer(text_out, file, subtitles->start.encoding),
+                                              settings.rule);
+    if (!finish_background_writer(background)) report.status = PassStatus::write_failed;
     close_input_file(input);
     return finish_pass(settings, input, output, subtitles->start.text, report);
 }

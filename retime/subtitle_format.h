@@ -7,26 +7,36 @@
 #include "retime/pass.h"
 
 // Which format a subtitle file is in, by its content: files are often misnamed.
-enum class SubtitleFormat { script, subrip, webvtt };
+// none: no format was found, and nothing should be written from it.
+enum class SubtitleFormat { none, script, subrip, webvtt };
+
+// Why a file is no subtitle file.
+enum class NoSubtitles {
+    empty,      // no text at all, or only blanks
+    binary,     // a NUL or another control byte that no text holds
+    no_format,  // text, but no section line, no SubRip cue and no WEBVTT signature
+};
 
 // A subtitle file's start, looked at once: its encoding and its format.
 struct SubtitleInput {
     TextStart start;
-    SubtitleFormat format = SubtitleFormat::script;
+    SubtitleFormat format = SubtitleFormat::none;
+    NoSubtitles why = NoSubtitles::no_format;  // when the format is none
 };
 
 // Reads the first block to tell both. False on a read error. The input must
 // stay where it is while the file is read.
 bool open_subtitle_input(SubtitleInput& input, ByteReader raw);
 
-// Retimes the whole file with the pass of its format.
+// Retimes the whole file with the pass of its format, which must be one.
 PassReport rewrite_subtitle_file(SubtitleInput& input, ByteWriter output, const ShiftRule& rule);
 
 // The events' times of any subtitle file, in file order, read by the same rules
 // and writing nothing. The report says what could not be read, as a rewrite's would.
 struct EventList {
     PassReport report;
-    SubtitleFormat format = SubtitleFormat::script;
+    SubtitleFormat format = SubtitleFormat::none;  // none: nothing was listed
+    NoSubtitles why = NoSubtitles::no_format;
     TextEncoding encoding = TextEncoding::bytes;
     std::vector<ListedEvent> events;
 };
