@@ -4,14 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "expected_texts.h"
 #include "harness.h"
 
 TEST(ConstantShift, MovesEveryEventAndPrintsTheSummary) {
-    const std::string clamped = "Предупреждение: событий, время которых остановлено на нуле или на наибольшем "
-                                "времени формата: 2, из них стали нулевой длины: 0\n";
-    auto not_understood = [](const std::string& option) {
-        return "Предупреждение: параметр '" + option + "' не распознан, время только переформатировано\n";
-    };
+    const std::string clamped = events_stopped(2, 0);
     struct Case {
         std::vector<std::string> options;
         const char* expected_file;
@@ -27,10 +24,10 @@ TEST(ConstantShift, MovesEveryEventAndPrintsTheSummary) {
         {{"-t+00:00:05.00"}, "basic.plus5.ass", "+0:00:05.00", "", exit_finished},
         {{"-t+0.00.05.00"}, "basic.plus5.ass", "+0:00:05.00", "", exit_finished},
         {{}, "basic.zero.ass", "+0:00:00.00", "", exit_finished},
-        {{"-x"}, "basic.zero.ass", "+0:00:00.00", not_understood("-x"), exit_incomplete},
-        {{"t+0:00:05.00"}, "basic.zero.ass", "+0:00:00.00", not_understood("t+0:00:05.00"), exit_incomplete},
-        {{"-T+0:00:05.00"}, "basic.zero.ass", "+0:00:00.00", not_understood("-T+0:00:05.00"), exit_incomplete},
-        {{"--shift=+0:00:05.00"}, "basic.zero.ass", "+0:00:00.00", not_understood("--shift=+0:00:05.00"),
+        {{"-x"}, "basic.zero.ass", "+0:00:00.00", option_not_understood("-x"), exit_incomplete},
+        {{"t+0:00:05.00"}, "basic.zero.ass", "+0:00:00.00", option_not_understood("t+0:00:05.00"), exit_incomplete},
+        {{"-T+0:00:05.00"}, "basic.zero.ass", "+0:00:00.00", option_not_understood("-T+0:00:05.00"), exit_incomplete},
+        {{"--shift=+0:00:05.00"}, "basic.zero.ass", "+0:00:00.00", option_not_understood("--shift=+0:00:05.00"),
          exit_incomplete},
         {{"-t+0:00:05.00", "-hnothing.txt"}, "basic.plus5.ass", "+0:00:05.00", "", exit_finished},  // a fourth argument is ignored
     };
@@ -52,8 +49,7 @@ TEST(ConstantShift, RefusesAMalformedShiftBeforeOpeningAnything) {
                                "-t+0:60:00.00", "-t+10:00:00.00", "-t+0:00:05.00x"}) {
         Folder folder;
         Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", option});
-        EXPECT_EQ(outcome.console, std::string("Неверный сдвиг времени '") + option +
-                                       "': нужен вид -tzh:mm:ss.tt, например -t+0:00:05.00\n");
+        EXPECT_EQ(outcome.console, bad_shift(option)) << option;
         EXPECT_EQ(outcome.status, exit_error);
         EXPECT_FALSE(exists(folder / "out.ass"));
     }

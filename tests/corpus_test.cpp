@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_texts.h"
 #include "harness.h"
 #include "line_check.h"
 #include "simple_lines.h"
@@ -33,7 +34,7 @@ TEST(Corpus, RealScriptsChangeOnlyInTheirTimeFields) {
         Outcome outcome = run_vaxlim({path, folder / "out.ass", "-t+0:00:02.00"});
         // some real scripts hold event lines without time codes, which the run says
         ASSERT_TRUE(outcome.status == exit_finished || outcome.status == exit_incomplete) << name;
-        EXPECT_EQ(outcome.status == exit_incomplete, outcome.console.find("Предупреждение") != std::string::npos) << name;
+        EXPECT_EQ(outcome.status == exit_incomplete, outcome.console.find(warning_word) != std::string::npos) << name;
         std::string output = read_file(folder / "out.ass");
         if (utf16) {
             EXPECT_EQ(output.substr(0, 2), "\xFF\xFE") << name;
@@ -49,7 +50,7 @@ TEST(Corpus, RealScriptsChangeOnlyInTheirTimeFields) {
         EXPECT_EQ(match.matched, out.size()) << name << ": lines added";
         EXPECT_GT(match.moved, 0u) << name;
         if (has_two_digit_hours(name)) {
-            EXPECT_EQ(outcome.console.find("Предупреждение"), std::string::npos) << name << ": " << outcome.console;
+            EXPECT_EQ(outcome.console.find(warning_word), std::string::npos) << name << ": " << outcome.console;
         }
     }
     EXPECT_GT(scripts, 10);

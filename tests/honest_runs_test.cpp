@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_texts.h"
 #include "harness.h"
 
 namespace {
@@ -12,11 +13,6 @@ const std::string events_head = "[Events]\r\nFormat: Layer, Start, End, Style, N
 
 std::string dialogue(const std::string& start, const std::string& end, const std::string& text) {
     return "Dialogue: 0," + start + "," + end + ",Default,,0,0,0,," + text + "\r\n";
-}
-
-std::string clamped_warning(int events, int emptied) {
-    return "Предупреждение: событий, время которых остановлено на нуле или на наибольшем времени формата: " +
-           std::to_string(events) + ", из них стали нулевой длины: " + std::to_string(emptied) + "\n";
 }
 
 }  // namespace
@@ -47,9 +43,7 @@ TEST(HonestRuns, AnOutputNameThatIsAnOptionIsWrittenWithAWarning) {
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         Outcome outcome = run_vaxlim(arguments, options);
         const std::string& output = c.arguments[0];
-        std::string warning = c.warns ? "Предупреждение: имя выходного файла '" + output +
-                                            "' похоже на параметр; файл записан под этим именем\n"
-                                      : "";
+        std::string warning = c.warns ? output_looks_like_option(output) : "";
         EXPECT_EQ(outcome.console, summary("in.ass", output, "+0:00:00.00") + warning) << output;
         EXPECT_EQ(read_file(folder / output), fixture("basic.zero.ass")) << output;
         EXPECT_EQ(outcome.status, exit_finished) << output;
@@ -69,13 +63,13 @@ TEST(HonestRuns, EventsStoppedAtTheEndsOfTheRangeAreCounted) {
              dialogue("0:00:03.00", "0:00:04.00", "moved") + dialogue("0:00:00.00", "0:00:00.00", "empty before"),
          dialogue("0:00:00.00", "0:00:00.00", "emptied") + dialogue("0:00:00.00", "0:00:03.00", "shortened") +
              dialogue("0:00:01.00", "0:00:02.00", "moved") + dialogue("0:00:00.00", "0:00:00.00", "empty before"),
-         clamped_warning(3, 1)},
+         events_stopped(3, 1)},
         {"-t+9:59:00.00",
          dialogue("0:00:30.00", "0:01:30.00", "shortened") + dialogue("0:01:00.00", "0:02:00.00", "emptied") +
              dialogue("0:00:00.00", "0:00:59.99", "moved"),
          dialogue("9:59:30.00", "9:59:59.99", "shortened") + dialogue("9:59:59.99", "9:59:59.99", "emptied") +
              dialogue("9:59:00.00", "9:59:59.99", "moved"),
-         clamped_warning(2, 1)},
+         events_stopped(2, 1)},
         {"-t+0:00:02.00", dialogue("0:00:01.00", "0:00:02.00", "moved"), dialogue("0:00:03.00", "0:00:04.00", "moved"),
          ""},
     };
@@ -92,21 +86,20 @@ TEST(HonestRuns, EventsStoppedAtTheEndsOfTheRangeAreCounted) {
 TEST(HonestRuns, AHardTableOfOnePointWarnsThatItMovesNothing) {
     struct Case {
         const char* option;
-        const char* title;
+        std::string title;
         std::string warning;
     };
     const Case cases[] = {
-        {"-h", "Используемые сдвиги (жёсткие):\n",
-         "Предупреждение: жёсткий сдвиг по одной точке ничего не меняет; вторая точка задаёт конец сдвига\n"},
-        {"-s", "Используемые сдвиги (плавные):\n", ""},  // one point moves every event by its difference
+        {"-h", hard_table_title, one_point_hard_table},
+        {"-s", soft_table_title, ""},  // one point moves every event by its difference
     };
     for (const Case& c : cases) {
         Folder folder;
         write_file(folder / "table.txt", "0:00:01.00 - 0:00:02.00\n");
         write_file(folder / "in.ass", events_head + dialogue("0:00:01.00", "0:00:02.00", "first"));
         Outcome outcome = run_vaxlim({folder / "in.ass", folder / "out.ass", c.option + (folder / "table.txt")});
-        EXPECT_EQ(outcome.console, "\nВходной файл '" + (folder / "in.ass") + "'\nВыходной файл '" + (folder / "out.ass") +
-                                       "'\n" + c.title + "00: 0:00:01.00 - 0:00:02.00\n" + c.warning)
+        const std::string points = "00: 0:00:01.00 - 0:00:02.00\n";
+        EXPECT_EQ(outcome.console, table_summary(folder / "in.ass", folder / "out.ass", c.title, points) + c.warning)
             << c.option;
         std::string moved = c.warning.empty() ? dialogue("0:00:02.00", "0:00:03.00", "first")
                                               : dialogue("0:00:01.00", "0:00:02.00", "first");
@@ -121,10 +114,7 @@ TEST(HonestRuns, AnUnknownOptionAndLinesLeftUnchangedAreEachSaidAndBothEndInStat
                                       "Dialogue: 0,soon,later,Default,,0,0,0,,untimed\r\n");
     Outcome outcome = run_vaxlim({folder / "in.ass", folder / "out.ass", "--shift=+0:00:05.00"});
     EXPECT_EQ(outcome.console, summary(folder / "in.ass", folder / "out.ass", "+0:00:00.00") +
-                                   "Предупреждение: параметр '--shift=+0:00:05.00' не распознан, время только "
-                                   "переформатировано\n"
-                                   "Предупреждение: строк событий без кодов времени, оставленных без изменений: 1 "
-                                   "(строка 4)\n");
+                                   option_not_understood("--shift=+0:00:05.00") + lines_left_unchanged(1, {4}));
     EXPECT_EQ(read_file(folder / "out.ass"), read_file(folder / "in.ass"));
     EXPECT_EQ(outcome.status, exit_incomplete);
 }
