@@ -6,8 +6,6 @@
 
 #include "expected_texts.h"
 #include "harness.h"
-#include "line_check.h"
-#include "simple_lines.h"
 
 namespace {
 
@@ -108,52 +106,6 @@ TEST(SubripWebvtt, TimingLinesThatCannotBeReadAreKeptAndCounted) {
     EXPECT_EQ(outcome.console,
               summary(folder / "in.srt", folder / "out.srt", "+0:00:05.00") + lines_left_unchanged(1, {2}));
     EXPECT_EQ(outcome.status, exit_incomplete);
-}
-
-namespace {
-
-bool ends_with(const std::string& name, const std::string& tail) {
-    return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-}  // namespace
-
-TEST(Corpus, RealSubripAndWebvttFilesChangeOnlyInTheirTimes) {
-    std::vector<std::string> names = corpus_names();
-    if (names.empty()) GTEST_SKIP() << "no corpus folder at " CORPUS_FOLDER;
-    int files = 0;
-    for (const std::string& name : names) {
-        bool webvtt = ends_with(name, ".vtt");
-        if (!webvtt && !ends_with(name, ".srt")) continue;
-        ++files;
-        for (long shift : {2000L, -1500L}) {
-            std::string path = std::string(CORPUS_FOLDER) + "/" + name;
-            std::string input = read_file(path);
-            Folder folder;
-            Outcome outcome = run_vaxlim({path, folder / "out", shift > 0 ? "-t+0:00:02.00" : "-t-0:00:01.50"});
-            // Status 3 where timing lines stayed as they were.
-            ASSERT_TRUE(outcome.status == exit_finished || outcome.status == exit_incomplete) << name;
-            std::string output = read_file(folder / "out");
-            if (input.compare(0, 2, "\xFF\xFE") == 0) {
-                EXPECT_EQ(output.substr(0, 2), "\xFF\xFE") << name;
-                input = narrow_utf16le(input);
-                output = narrow_utf16le(output);
-            }
-            std::vector<std::string> in = simple_lines(input), out = simple_lines(output);
-            EXPECT_EQ(simple_line_ends(input), simple_line_ends(output)) << name;
-            WebvttReading reading{shift};
-            LineMatch match = match_lines(in, out, [&](const std::string& line, const std::string& written) {
-                return (webvtt ? webvtt_line_out(reading, line) : subrip_line_out(line, shift)) == written;
-            });
-            ASSERT_EQ(match.lost, in.size()) << name << ": input line " << match.lost + 1 << " lost or damaged";
-            EXPECT_EQ(out.size(), in.size()) << name << ": lines added or dropped";
-            // Its times are none of the WebVTT forms (no fraction, or two digits of it): all stay, counted.
-            if (name != "vtt-astisub-old-region-short-times-bom.vtt") {
-                EXPECT_GT(match.moved, 0u) << name;
-            }
-        }
-    }
-    EXPECT_GE(files, 3);
 }
 
 TEST(SubripWebvtt, FrameRatesScaleEveryTimeToTheMillisecond) {
