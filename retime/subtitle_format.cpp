@@ -88,6 +88,14 @@ bool holds_section_line(Line line, LeadLines& lines) {
     return false;
 }
 
+// Cues whose numbers and blank lines are off are SubRip still, as players read them.
+bool holds_timing_line(Line line, LeadLines& lines) {
+    do {
+        if ((line.end != LineEnd::none || lines.whole) && starts_with_timing_line(line)) return true;
+    } while (read_line(lines.reader, line) == LineStatus::line);
+    return false;
+}
+
 LeadLines lead_lines(LeadText& lead_text, const TextStart& start) {
     return LeadLines{make_line_reader(lead_text_reader(lead_text, start), lead_capacity), start.lead.whole};
 }
@@ -124,7 +132,13 @@ void tell_format(SubtitleInput& input) {
     }
     lines = lead_lines(*lead_text, input.start);
     read_line(lines.reader, line);
-    if (holds_section_line(line, lines)) input.format = SubtitleFormat::script;
+    if (holds_section_line(line, lines)) {
+        input.format = SubtitleFormat::script;
+        return;
+    }
+    lines = lead_lines(*lead_text, input.start);
+    read_line(lines.reader, line);
+    if (holds_timing_line(line, lines)) input.format = SubtitleFormat::subrip;
 }
 
 // Kept out of the run's code around it, which runs once and which the compiler builds for size:

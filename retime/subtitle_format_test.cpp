@@ -29,36 +29,41 @@ TEST(SubtitleFormat, IsKnownByTheFirstLines) {
         bool whole;
         SubtitleFormat format;
     };
-    const SubtitleFormat vtt = SubtitleFormat::webvtt, srt = SubtitleFormat::subrip, ass = SubtitleFormat::script;
+    const SubtitleFormat vtt = SubtitleFormat::webvtt, srt = SubtitleFormat::subrip, ass = SubtitleFormat::script,
+                         none = SubtitleFormat::none;
     const Case cases[] = {
         {"the signature alone", "WEBVTT\n\n00:01.000 --> 00:02.000\nx\n", true, vtt},
         {"the signature and text, a mark", "\xEF\xBB\xBFWEBVTT - A title\r\n", true, vtt},
         {"a tab after the signature", "WEBVTT\tx", true, vtt},
         {"nothing but the signature", "WEBVTT", true, vtt},
-        {"the signature on a line with more", "WEBVTTX\n", true, ass},
-        {"the signature in small letters", "webvtt\n", true, ass},
-        {"the signature not first", " WEBVTT\n", true, ass},
+        {"the signature on a line with more", "WEBVTTX\n", true, none},
+        {"the signature in small letters", "webvtt\n", true, none},
+        {"the signature not first", " WEBVTT\n", true, none},
         {"a cue", "1\n00:00:01,000 --> 00:00:02,000\nHello\n", true, srt},
         {"blank lines first", "\n\r\n  \n1\r\n00:00:01,000 --> 00:00:02,000\r\n", true, srt},
         {"a mark first", "\xEF\xBB\xBF" "1\n00:00:01,000 --> 00:00:02,000\n", true, srt},
         {"CR only", "1\r00:00:01,000 --> 00:00:02,000\rx", true, srt},
         {"dots and coordinates", "5 \n00:00:44.353 --> 00:00:46.328  X1:243 X2:478\n", true, srt},
         {"a cue at the very end", "1\n00:00:01,000 --> 00:00:02,000", true, srt},
-        {"a timing line that may go on", "1\n00:00:01,000 --> 00:00:02,000", false, ass},
+        {"a timing line that may go on", "1\n00:00:01,000 --> 00:00:02,000", false, none},
         {"a signature line that goes on", "WEBVTT", false, vtt},
         {"UTF-16, little end first", utf16("WEBVTT\n", false), true, vtt},
         {"UTF-16, big end first", utf16("1\n0:01.00 --> 0:02.00\n", true), true, srt},
-        {"no timing line after the number", "1\nHello\n", true, ass},
-        {"a blank line between", "1\n\n00:00:01,000 --> 00:00:02,000\n", true, ass},
-        {"no number", "x1\n00:00:01,000 --> 00:00:02,000\n", true, ass},
+        {"no timing line after the number", "1\nHello\n", true, none},
+        {"a blank line between", "1\n\n00:00:01,000 --> 00:00:02,000\n", true, srt},
+        {"no number", "x1\n00:00:01,000 --> 00:00:02,000\n", true, srt},
+        {"cues without numbers", "00:00:01,000 --> 00:00:02,000\nHello\n", true, srt},
         {"a timing line that cannot be read", "1\n00:00:0x,000 --> 00:00:02,000\n", true, srt},
         {"a mangled arrow", "1\n00:00:01,000 - > 00:00:02,000\n", true, srt},
         {"a WebVTT cue with no signature: SubRip that cannot be read", "1\n00:01.000 --> 00:02.000\n", true, srt},
-        {"a number and a line with no arrow", "1\n00:00:01,000 - 00:00:02,000\n", true, ass},
+        {"a number and a line with no arrow", "1\n00:00:01,000 - 00:00:02,000\n", true, none},
         {"a script", "[Script Info]\r\nTitle: 1\r\n", true, ass},
-        {"plain text", "hello\nworld\n", true, ass},
-        {"nothing", "", true, ass},
-        {"the end of the text before the cue", "1\x1A\n00:00:01,000 --> 00:00:02,000\n", true, ass},
+        {"a section line further on", "; written by hand\n\n [V4+ Styles] \n", true, ass},
+        {"a section line that goes on", "; x\n[Fonts]", false, none},
+        {"plain text", "hello\nworld\n", true, none},
+        {"nothing", "", true, none},
+        {"the end of the text before the cue", "1\x1A\n00:00:01,000 --> 00:00:02,000\n", true, none},
+        {"a NUL", std::string("[Events]\n\0", 10), true, none},
     };
     for (const Case& c : cases) {
         // A line that goes on past the first block: its end is not seen when the format is told.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "expected_texts.h"
 #include "harness.h"
 
 TEST(ScriptPass, KeepsSectionsAfterTheEventsAndReportsUntimedEvents) {
@@ -11,17 +12,6 @@ TEST(ScriptPass, KeepsSectionsAfterTheEventsAndReportsUntimedEvents) {
     EXPECT_EQ(read_file(folder / "out.ass"), fixture("sections-after-events.plus2.ass"));
     EXPECT_EQ(outcome.console,
               summary(fixtures + "/sections-after-events.ass", folder / "out.ass", "+0:00:02.00") +
-                  "Предупреждение: строк событий без кодов времени, оставленных без изменений: 1 (строка 10)\n");
-    EXPECT_EQ(outcome.status, exit_incomplete);
-}
-
-TEST(ScriptPass, WarnsWhenThereIsNoEventsSection) {
-    Folder folder;
-    write_file(folder / "in.txt", "hello\nworld\n");
-    Outcome outcome = run_vaxlim({folder / "in.txt", folder / "out.txt"});
-    EXPECT_EQ(outcome.console, summary(folder / "in.txt", folder / "out.txt", "+0:00:00.00") +
-                                   "Предупреждение: в файле '" + (folder / "in.txt") +
-                                   "' нет раздела [Events], время не изменено\n");
-    EXPECT_EQ(read_file(folder / "out.txt"), "hello\r\nworld\r\n");
+                  lines_left_unchanged(1, {10}));
     EXPECT_EQ(outcome.status, exit_incomplete);
 }

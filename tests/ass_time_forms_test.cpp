@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "expected_texts.h"
 #include "harness.h"
 
 TEST(AssTimeForms, FieldsOfAnyWidthMoveAndTheRestAreNamed) {
@@ -11,11 +12,9 @@ TEST(AssTimeForms, FieldsOfAnyWidthMoveAndTheRestAreNamed) {
     EXPECT_EQ(read_file(folder / "out.ass"), fixture("ass-time-forms.plus7.30.ass"));
     EXPECT_EQ(outcome.console,
               summary(fixtures + "/ass-time-forms.ass", folder / "out.ass", "+0:00:07.30") +
-                  "Предупреждение: строк событий без кодов времени, оставленных без изменений: 5 (строки 12, 13, 14, "
-                  "...)\n"
+                  lines_left_unchanged(5, {12, 13, 14}) +
                   // the Start of the last event stops at 9:59:59.99; its two-digit End goes on
-                  "Предупреждение: событий, время которых остановлено на нуле или на наибольшем времени формата: 1, "
-                  "из них стали нулевой длины: 0\n");
+                  events_stopped(1, 0));
     EXPECT_EQ(outcome.status, exit_incomplete);
 }
 
@@ -25,9 +24,8 @@ TEST(AssTimeForms, TwoOrThreeUntimedLinesAreAllNamed) {
                "[Events]\nFormat: Layer, Start, End, Text\nDialogue: 0,0:00:01.00,0:00:02.00,a\n"
                "Dialogue: 0,0:00:01.00,0:00:02.0?,b\n\nComment: 0,x,0:00:02.00,c\n");
     Outcome outcome = run_vaxlim({folder / "in.ass", folder / "out.ass"});
-    EXPECT_EQ(outcome.console, summary(folder / "in.ass", folder / "out.ass", "+0:00:00.00") +
-                                   "Предупреждение: строк событий без кодов времени, оставленных без изменений: 2 "
-                                   "(строки 4, 6)\n");
+    EXPECT_EQ(outcome.console,
+              summary(folder / "in.ass", folder / "out.ass", "+0:00:00.00") + lines_left_unchanged(2, {4, 6}));
     EXPECT_EQ(read_file(folder / "out.ass"),
               "[Events]\r\nFormat: Layer, Start, End, Text\r\nDialogue: 0,0:00:01.00,0:00:02.00,a\r\n"
               "Dialogue: 0,0:00:01.00,0:00:02.0?,b\r\nComment: 0,x,0:00:02.00,c\r\n");

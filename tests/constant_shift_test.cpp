@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "expected_texts.h"
 #include "harness.h"
 
 TEST(ConstantShift, MovesEveryEventAndPrintsTheSummary) {
-    const std::string clamped = "Предупреждение: событий, время которых остановлено на нуле или на наибольшем "
-                                "времени формата: 2, из них стали нулевой длины: 0\n";
+    const std::string clamped = events_stopped(2, 0);
     struct Case {
         std::vector<std::string> options;
         const char* expected_file;
@@ -42,8 +42,7 @@ TEST(ConstantShift, RefusesAMalformedShiftBeforeOpeningAnything) {
                                "-t+0:60:00.00", "-t+10:00:00.00", "-t+0:00:05.00x"}) {
         Folder folder;
         Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", option});
-        EXPECT_EQ(outcome.console, std::string("Неверный сдвиг времени '") + option +
-                                       "': нужен вид -tzh:mm:ss.tt, например -t+0:00:05.00\n");
+        EXPECT_EQ(outcome.console, bad_shift(option)) << option;
         EXPECT_EQ(outcome.status, exit_error);
         EXPECT_FALSE(exists(folder / "out.ass"));
     }

@@ -21,14 +21,21 @@ std::string with_nul_bytes(const char (&text)[size]) {
 
 }  // namespace
 
-TEST(Faults, NulBytesAreKeptAndAnEndOfTextByteEndsTheInput) {
+TEST(Faults, NulBytesAfterTheFirstBlockAreKeptAndAnEndOfTextByteEndsTheInput) {
     Folder folder;
-    write_file(folder / "in.ass", with_nul_bytes("[Events]\nFormat: x\nDialogue: 0,0:00:01.00,0:00:02.00,A\0B\n\x1A"
-                                                 "Dialogue: 0,0:00:05.00,0:00:06.00,lost\n"));
+    // In the first block a NUL makes the file no text at all; past it, the text is known.
+    std::string comments;
+    for (int i = 0; i < 8000; ++i) comments += "; a translator's note\n";
+    write_file(folder / "in.ass", "[Events]\nFormat: x\n" + comments +
+                                      with_nul_bytes("Dialogue: 0,0:00:01.00,0:00:02.00,A\0B\n\x1A"
+                                                     "Dialogue: 0,0:00:05.00,0:00:06.00,lost\n"));
     Outcome outcome = run_vaxlim({folder / "in.ass", folder / "out.ass", "-t+0:00:01.00"});
     EXPECT_EQ(outcome.status, exit_finished);
-    EXPECT_EQ(read_file(folder / "out.ass"),
-              with_nul_bytes("[Events]\r\nFormat: x\r\nDialogue: 0,0:00:02.00,0:00:03.00,A\0B\r\n"));
+    std::string crlf_comments;
+    for (int i = 0; i < 8000; ++i) crlf_comments += "; a translator's note\r\n";
+    EXPECT_TRUE(read_file(folder / "out.ass") ==
+                "[Events]\r\nFormat: x\r\n" + crlf_comments +
+                    with_nul_bytes("Dialogue: 0,0:00:02.00,0:00:03.00,A\0B\r\n"));
 }
 
 TEST(Faults, AFiftyMegabyteLineIsRetimedWhole) {

@@ -4,21 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "expected_texts.h"
 #include "harness.h"
-
-namespace {
-
-std::string rate_summary(const std::string& input, const std::string& output, const std::string& source,
-                         const std::string& target) {
-    return "\nВходной файл '" + input + "'\nВыходной файл '" + output + "'\nИзменить частоту кадров с " + source +
-           " на " + target + "\n";
-}
-
-std::string rate_error(const std::string& option) {
-    return "Неверные частоты кадров '" + option + "': нужен вид -ra:b, например -r25:23.976 или -r24000/1001:25\n";
-}
-
-}  // namespace
 
 TEST(FrameRate, ScalesEveryTimeOfAScriptAndNamesTheRatesAsTyped) {
     struct Case {
@@ -49,7 +36,7 @@ TEST(FrameRate, RefusesAnythingButTwoPositiveRatesBeforeOpeningAnything) {
                                "-r-25:23.976", "-r25:99999999999999999999"}) {
         Folder folder;
         Outcome outcome = run_vaxlim({fixtures + "/rate.ass", folder / "out.ass", option});
-        EXPECT_EQ(outcome.console, rate_error(option)) << option;
+        EXPECT_EQ(outcome.console, bad_rates(option)) << option;
         EXPECT_EQ(outcome.status, exit_error) << option;
         EXPECT_FALSE(exists(folder / "out.ass")) << option;
     }
@@ -58,7 +45,7 @@ TEST(FrameRate, RefusesAnythingButTwoPositiveRatesBeforeOpeningAnything) {
 TEST(FrameRate, NamesTheBadRateEvenWhenTheInputIsMissing) {
     Folder folder;
     Outcome outcome = run_vaxlim({folder / "missing.ass", folder / "out.ass", "-r25:"});
-    EXPECT_EQ(outcome.console, rate_error("-r25:"));
+    EXPECT_EQ(outcome.console, bad_rates("-r25:"));
     EXPECT_EQ(outcome.status, exit_error);
     EXPECT_FALSE(exists(folder / "out.ass"));
 }
@@ -73,8 +60,7 @@ TEST(FrameRate, TimesPastTheLargestStopThereWithAWarning) {
     EXPECT_EQ(read_file(folder / "out.ass"), head + "Dialogue: 0,9:23:03.78,9:59:59.99,A,end stops\r\n"
                                                     "Dialogue: 0,9:59:59.99,9:59:59.99,A,both stop\r\n");
     EXPECT_EQ(outcome.console, rate_summary(folder / "in.ass", folder / "out.ass", "25", "23.976") +
-                                   "Предупреждение: событий, время которых остановлено на нуле или на "
-                                   "наибольшем времени формата: 2, из них стали нулевой длины: 1\n");
+                                   events_stopped(2, 1));
     EXPECT_EQ(outcome.status, exit_finished);
 }
 
@@ -87,10 +73,8 @@ TEST(FrameRate, AnOutputNamedLikeARateIsRefused) {
         options.folder = folder.path();
         Outcome outcome = run_vaxlim({"in.ass", output}, options);
         // a colon never stands in a Windows file's name
-        std::string spelled = windows_leg() ? "" : std::string("Файл с таким именем укажите так: './") + output + "'\n";
-        EXPECT_EQ(outcome.console, std::string("Неверное имя выходного файла '") + output +
-                                       "': это параметр; не пропущено ли имя выходного файла?\n" + spelled)
-            << output;
+        std::string spelled = spelled_apart(windows_leg() ? "" : std::string("./") + output);
+        EXPECT_EQ(outcome.console, output_reads_as_option(output) + spelled) << output;
         EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"in.ass"}) << output;
         EXPECT_EQ(outcome.status, exit_error) << output;
     }

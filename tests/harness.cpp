@@ -155,10 +155,6 @@ Outcome run_vaxlim(const std::vector<std::string>& arguments, const RunOptions& 
     return finish_vaxlim(start_vaxlim(arguments, options));
 }
 
-std::string summary(const std::string& input, const std::string& output, const std::string& shift) {
-    return "\nВходной файл '" + input + "'\nВыходной файл '" + output + "'\nСдвинуть время на " + shift + "\n";
-}
-
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;

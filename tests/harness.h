@@ -56,9 +56,6 @@ Outcome finish_vaxlim(Running running);
 
 Outcome run_vaxlim(const std::vector<std::string>& arguments, const RunOptions& options = RunOptions());
 
-// The lines a run with a constant shift or a video prints first.
-std::string summary(const std::string& input, const std::string& output, const std::string& shift);
-
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 bool exists(const std::string& path);
@@ -94,5 +91,5 @@ std::string narrow_utf16le(const std::string& bytes);
 // The names in a folder, sorted, without . and ..
 std::vector<std::string> names_in(const std::string& folder);
 
-// The files of the shared corpus of real scripts; none where it is absent.
+// The files of the shared corpus of real subtitle files; none where it is absent.
 std::vector<std::string> corpus_names();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "expected_texts.h"
 #include "harness.h"
 
 namespace {
@@ -11,11 +12,6 @@ const std::string events_head = "[Events]\r\nFormat: Layer, Start, End, Style, N
 
 std::string dialogue(const std::string& start, const std::string& end, const std::string& text) {
     return "Dialogue: 0," + start + "," + end + ",Default,,0,0,0,," + text + "\r\n";
-}
-
-std::string clamped_warning(int events, int emptied) {
-    return "Предупреждение: событий, время которых остановлено на нуле или на наибольшем времени формата: " +
-           std::to_string(events) + ", из них стали нулевой длины: " + std::to_string(emptied) + "\n";
 }
 
 }  // namespace
@@ -33,13 +29,13 @@ TEST(HonestRuns, EventsStoppedAtTheEndsOfTheRangeAreCounted) {
              dialogue("0:00:03.00", "0:00:04.00", "moved") + dialogue("0:00:00.00", "0:00:00.00", "empty before"),
          dialogue("0:00:00.00", "0:00:00.00", "emptied") + dialogue("0:00:00.00", "0:00:03.00", "shortened") +
              dialogue("0:00:01.00", "0:00:02.00", "moved") + dialogue("0:00:00.00", "0:00:00.00", "empty before"),
-         clamped_warning(3, 1)},
+         events_stopped(3, 1)},
         {"-t+9:59:00.00",
          dialogue("0:00:30.00", "0:01:30.00", "shortened") + dialogue("0:01:00.00", "0:02:00.00", "emptied") +
              dialogue("0:00:00.00", "0:00:59.99", "moved"),
          dialogue("9:59:30.00", "9:59:59.99", "shortened") + dialogue("9:59:59.99", "9:59:59.99", "emptied") +
              dialogue("9:59:00.00", "9:59:59.99", "moved"),
-         clamped_warning(2, 1)},
+         events_stopped(2, 1)},
         {"-t+0:00:02.00", dialogue("0:00:01.00", "0:00:02.00", "moved"), dialogue("0:00:03.00", "0:00:04.00", "moved"),
          ""},
     };
@@ -56,21 +52,20 @@ TEST(HonestRuns, EventsStoppedAtTheEndsOfTheRangeAreCounted) {
 TEST(HonestRuns, AHardTableOfOnePointWarnsThatItMovesNothing) {
     struct Case {
         const char* option;
-        const char* title;
+        std::string title;
         std::string warning;
     };
     const Case cases[] = {
-        {"-h", "Используемые сдвиги (жёсткие):\n",
-         "Предупреждение: жёсткий сдвиг по одной точке ничего не меняет; вторая точка задаёт конец сдвига\n"},
-        {"-s", "Используемые сдвиги (плавные):\n", ""},  // one point moves every event by its difference
+        {"-h", hard_table_title, one_point_hard_table},
+        {"-s", soft_table_title, ""},  // one point moves every event by its difference
     };
     for (const Case& c : cases) {
         Folder folder;
         write_file(folder / "table.txt", "0:00:01.00 - 0:00:02.00\n");
         write_file(folder / "in.ass", events_head + dialogue("0:00:01.00", "0:00:02.00", "first"));
         Outcome outcome = run_vaxlim({folder / "in.ass", folder / "out.ass", c.option + (folder / "table.txt")});
-        EXPECT_EQ(outcome.console, "\nВходной файл '" + (folder / "in.ass") + "'\nВыходной файл '" + (folder / "out.ass") +
-                                       "'\n" + c.title + "00: 0:00:01.00 - 0:00:02.00\n" + c.warning)
+        const std::string points = "00: 0:00:01.00 - 0:00:02.00\n";
+        EXPECT_EQ(outcome.console, table_summary(folder / "in.ass", folder / "out.ass", c.title, points) + c.warning)
             << c.option;
         std::string moved = c.warning.empty() ? dialogue("0:00:02.00", "0:00:03.00", "first")
                                               : dialogue("0:00:01.00", "0:00:02.00", "first");
@@ -85,14 +80,12 @@ TEST(HonestRuns, LinesLeftUnchangedEndInStatusThreeAndAnUnknownOptionWritesNothi
                                       "Dialogue: 0,soon,later,Default,,0,0,0,,untimed\r\n");
     Outcome outcome = run_vaxlim({folder / "in.ass", folder / "out.ass"});
     EXPECT_EQ(outcome.console, summary(folder / "in.ass", folder / "out.ass", "+0:00:00.00") +
-                                   "Предупреждение: строк событий без кодов времени, оставленных без изменений: 1 "
-                                   "(строка 4)\n");
+                                   lines_left_unchanged(1, {4}));
     EXPECT_EQ(read_file(folder / "out.ass"), read_file(folder / "in.ass"));
     EXPECT_EQ(outcome.status, exit_incomplete);
     // asked for what it cannot read, the run does not go on with less
     outcome = run_vaxlim({folder / "in.ass", folder / "other.ass", "--shift=+0:00:05.00"});
-    EXPECT_EQ(outcome.console, "Неизвестный параметр '--shift=+0:00:05.00': нужен один из -t, -f, -s, -h, -r "
-                               "(справка: vaxlim без аргументов)\n");
+    EXPECT_EQ(outcome.console, unknown_option("--shift=+0:00:05.00"));
     EXPECT_FALSE(exists(folder / "other.ass"));
     EXPECT_EQ(outcome.status, exit_error);
 }

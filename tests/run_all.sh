@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and end-to-end suite, the same
 # suite under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build
-# under Wine (with mingw-w64 and wine), a bounded fuzz run (with clang) and a
-# leak check (with valgrind), and the install checks: cmake --install, the .deb
-# (installed with dpkg -i when run as root) and the Windows zip, and both manual
-# pages linted. VAXLIM_FUZZ_SECONDS sets the fuzz time per target.
+# under Wine (with mingw-w64 and wine), a bounded fuzz run (with clang, the targets
+# side by side) and a leak check (with valgrind), and the install checks: cmake
+# --install, the .deb (installed with dpkg -i when run as root) and the Windows zip,
+# and both manual pages linted. VAXLIM_FUZZ_SECONDS sets the fuzz time per target.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -12,13 +12,14 @@ passed=0
 failed=0
 
 stage() {
-    local name=$1
+    local name=$1 started=$SECONDS
     shift
     echo "=== $name"
     if "$@"; then
         passed=$((passed + 1))
+        echo "=== $name: passed in $((SECONDS - started)) s"
     else
-        echo "=== $name: FAILED"
+        echo "=== $name: FAILED in $((SECONDS - started)) s"
         failed=$((failed + 1))
     fi
 }
@@ -81,5 +82,5 @@ if command -v valgrind >/dev/null; then
 else
     echo "=== leak check skipped: no valgrind (apt-get install valgrind)"
 fi
-echo "stages: $passed passed, $failed failed"
+echo "stages: $passed passed, $failed failed, in $SECONDS s"
 [ "$failed" -eq 0 ]

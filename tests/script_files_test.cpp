@@ -8,27 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "expected_texts.h"
 #include "harness.h"
 
 TEST(ScriptFiles, ReportTheFileThatCannotBeOpened) {
     Folder folder;
     Outcome missing = run_vaxlim({folder / "missing.ass", folder / "out.ass"});
-    EXPECT_EQ(missing.console, "Ошибка открытия файла на чтение '" + (folder / "missing.ass") +
-                                   "'\nПричина: нет такого файла или папки\n");
+    EXPECT_EQ(missing.console, cannot_read(folder / "missing.ass", because_missing));
     EXPECT_EQ(missing.status, exit_error);
     EXPECT_FALSE(exists(folder / "out.ass"));
 
     Outcome directory = run_vaxlim({folder.path(), folder / "out.ass"});
-    EXPECT_EQ(directory.console, "Ошибка открытия файла на чтение '" + folder.path() + "'\nПричина: это папка, а не файл\n");
+    EXPECT_EQ(directory.console, cannot_read(folder.path(), because_folder));
     EXPECT_EQ(directory.status, exit_error);
 
     Outcome no_folder = run_vaxlim({fixtures + "/basic.ass", folder / "no/such/out.ass"});
-    EXPECT_EQ(no_folder.console, "Ошибка открытия файла на запись '" + (folder / "no/such/out.ass") +
-                                     "'\nПричина: нет такого файла или папки\n");
+    EXPECT_EQ(no_folder.console, cannot_write(folder / "no/such/out.ass", because_missing));
     EXPECT_EQ(no_folder.status, exit_error);
 
     Outcome into_folder = run_vaxlim({fixtures + "/basic.ass", folder.path()});
-    EXPECT_EQ(into_folder.console, "Ошибка открытия файла на запись '" + folder.path() + "'\nПричина: это папка, а не файл\n");
+    EXPECT_EQ(into_folder.console, cannot_write(folder.path(), because_folder));
     EXPECT_EQ(into_folder.status, exit_error);
 }
 
@@ -36,7 +35,7 @@ TEST(ScriptFiles, AWriteErrorIsReportedAndFails) {
     if (windows_leg()) GTEST_SKIP() << "/dev/full is a Linux device";
     Outcome outcome = run_vaxlim({fixtures + "/basic.ass", "/dev/full", "-t+0:00:05.00"});
     EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", "/dev/full", "+0:00:05.00") +
-                                   "Ошибка записи в файл '/dev/full'\nПричина: на диске нет места\n");
+                                   write_failed("/dev/full", because_disk_full));
     EXPECT_EQ(outcome.status, exit_error);
 }
 
@@ -117,7 +116,7 @@ TEST(ScriptFiles, AnOutputFolderThatCannotBeWrittenLeavesTheOldOutputAsItWas) {
     options.binary = folder / "vaxlim";
     Outcome outcome = run_vaxlim({folder / "in.ass", folder / "out.ass"}, options);
     chmod(folder.path().c_str(), 0755);
-    EXPECT_EQ(outcome.console, "Ошибка открытия файла на запись '" + (folder / "out.ass") + "'\nПричина: нет прав доступа\n");
+    EXPECT_EQ(outcome.console, cannot_write(folder / "out.ass", because_forbidden));
     EXPECT_EQ(outcome.status, exit_error);
     EXPECT_EQ(read_file(folder / "out.ass"), "old");
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_texts.h"
 #include "harness.h"
 
 namespace {
@@ -48,8 +49,6 @@ void fill_folder(Folder& folder) {
     write_file(folder / "out.ass", fixture("basic.plus5.ass"));
 }
 
-const std::string unknown_end = "': нужен один из -t, -f, -s, -h, -r (справка: vaxlim без аргументов)\n";
-const std::string extra_end = ": после имён двух файлов пишется не больше одного параметра\n";
 
 }  // namespace
 
@@ -57,15 +56,10 @@ TEST(Slips, TheTwoTyposOfTheNewUserInARowLeaveEveryFileAsItWas) {
     Folder folder;
     fill_folder(folder);
     // the output forgotten, then the option typed first
-    expect_refused(folder, {"ep1.srt", "-t-0:00:02.50"},
-                   "Неверное имя выходного файла '-t-0:00:02.50': это параметр; не пропущено ли имя выходного "
-                   "файла?\n" +
-                       std::string(windows_leg() ? "" : "Файл с таким именем укажите так: './-t-0:00:02.50'\n"));
+    const std::string spelled = spelled_apart(windows_leg() ? "" : "./-t-0:00:02.50");
+    expect_refused(folder, {"ep1.srt", "-t-0:00:02.50"}, output_reads_as_option("-t-0:00:02.50") + spelled);
     EXPECT_FALSE(exists(folder / "-t-0:00:02.50"));
-    expect_refused(folder, {"-t-0:00:02.50", "ep2.srt", "ep2.fixed.srt"},
-                   "Неверное имя входного файла '-t-0:00:02.50': это параметр, а параметр пишется после имён двух "
-                   "файлов\n" +
-                       std::string(windows_leg() ? "" : "Файл с таким именем укажите так: './-t-0:00:02.50'\n"));
+    expect_refused(folder, {"-t-0:00:02.50", "ep2.srt", "ep2.fixed.srt"}, input_reads_as_option("-t-0:00:02.50") + spelled);
     EXPECT_EQ(read_file(folder / "ep2.srt"), fixture("basic.minus1.srt"));
 }
 
@@ -91,20 +85,14 @@ TEST(Slips, ANameThatReadsAsAnOptionIsRefusedAndTheMessageSaysHowToNameSuchAFile
     };
     for (const Case& c : cases) {
         std::string hint = windows_leg() ? c.on_windows : c.on_linux;
-        std::string hint_line = hint.empty() ? "" : "Файл с таким именем укажите так: '" + hint + "'\n";
+        std::string hint_line = spelled_apart(hint);
         Folder folder;
         fill_folder(folder);
         // the other name is missing: its error would mean it was opened first
-        expect_refused(folder, {c.name, "missing.ass", "-t+0:00:01.00"},
-                       "Неверное имя входного файла '" + c.name +
-                           "': это параметр, а параметр пишется после имён двух файлов\n" + hint_line);
-        expect_refused(folder, {"missing.ass", c.name},
-                       "Неверное имя выходного файла '" + c.name +
-                           "': это параметр; не пропущено ли имя выходного файла?\n" + hint_line);
+        expect_refused(folder, {c.name, "missing.ass", "-t+0:00:01.00"}, input_reads_as_option(c.name) + hint_line);
+        expect_refused(folder, {"missing.ass", c.name}, output_reads_as_option(c.name) + hint_line);
         // the name was meant, and an option given does not tell otherwise
-        expect_refused(folder, {"in.ass", c.name, "-t+0:00:01.00"},
-                       "Неверное имя выходного файла '" + c.name +
-                           "': это параметр; не пропущено ли имя выходного файла?\n" + hint_line);
+        expect_refused(folder, {"in.ass", c.name, "-t+0:00:01.00"}, output_reads_as_option(c.name) + hint_line);
     }
 }
 
@@ -135,8 +123,7 @@ TEST(Slips, AThirdArgumentThatIsNoOptionIsRefused) {
                                  "-a+0:00:01.00", "--help", ""}) {
         Folder folder;
         fill_folder(folder);
-        expect_refused(folder, {"in.ass", "out.ass", argument},
-                       std::string("Неизвестный параметр '") + argument + unknown_end);
+        expect_refused(folder, {"in.ass", "out.ass", argument}, unknown_option(argument));
     }
 }
 
@@ -157,7 +144,7 @@ TEST(Slips, ArgumentsAfterTheOptionAreRefusedAndQuoted) {
         fill_folder(folder);
         std::vector<std::string> arguments{"ep1.srt", "ep2.srt"};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-        expect_refused(folder, arguments, "Лишние аргументы " + c.quoted + extra_end);
+        expect_refused(folder, arguments, extra_arguments(c.quoted));
     }
 }
 
@@ -233,9 +220,7 @@ TEST(Slips, TwoFilesDroppedOnTheProgramWriteNothingAndSayHowToRunIt) {
     const std::string prompt = std::string(32, '-') + " press any key " + std::string(32, '-');
     const std::string program = std::string(wine_program) + " '" + windows_exe() + "'";
     TerminalRun dropped = run_in_own_terminal(program + " basic.ass basic.srt", folder.path(), prompt);
-    EXPECT_EQ(dropped.shown, "Vaxlim запущен не из консоли (на него перетащили файлы?): ничего не записано.\n"
-                             "Откройте командную строку и запустите в ней: vaxlim <f1> <f2> [параметр]\n" +
-                                 prompt);
+    EXPECT_EQ(dropped.shown, started_outside_console + prompt);
     EXPECT_EQ(dropped.status, exit_error);
     EXPECT_TRUE(files_in(folder) == before);
     // typed in a console that its shell shares, the same run is meant; cmd finds the copy in its folder

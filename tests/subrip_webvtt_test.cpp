@@ -4,17 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "expected_texts.h"
 #include "harness.h"
-#include "line_check.h"
-#include "simple_lines.h"
 
 namespace {
 
-const std::string table_listing = "00: 0:01:00.00 - 0:01:02.00\n01: 0:02:00.00 - 0:02:06.00\n";
-
-std::string table_summary(const std::string& input, const std::string& output, const std::string& title) {
-    return "\nВходной файл '" + input + "'\nВыходной файл '" + output + "'\n" + title + table_listing;
-}
+const std::string table_points = "00: 0:01:00.00 - 0:01:02.00\n01: 0:02:00.00 - 0:02:06.00\n";
 
 // UTF-16 of ASCII text, with its byte order mark.
 std::string utf16(const std::string& text, bool big_endian) {
@@ -29,17 +24,16 @@ TEST(SubripWebvtt, EveryOptionMovesEveryCue) {
     struct Case {
         std::string option;
         const char* expected;  // the fixture's name between "basic." and the format's
-        std::string console_rest;  // after the names; empty: a table's listing
-        const char* title;
+        std::string console_rest;  // after the names
     };
     const std::string video = fixtures + "/video/";
     const Case cases[] = {
-        {"-t+0:00:05.00", "plus5", "Сдвинуть время на +0:00:05.00\n", nullptr},
-        {"-f-" + video + "25fps.avi", "minus1", "Сдвинуть время на -0:00:01.00\n", nullptr},
+        {"-t+0:00:05.00", "plus5", shift_line("+0:00:05.00")},
+        {"-f-" + video + "25fps.avi", "minus1", shift_line("-0:00:01.00")},
         // 3336 ms: these formats take every millisecond of it
-        {"-f+" + video + "ntsc-100-frames.avi", "plus3336", "Сдвинуть время на +0:00:03.33\n", nullptr},
-        {"-h" + fixtures + "/table-a.txt", "hard", "", "Используемые сдвиги (жёсткие):\n"},
-        {"-s" + fixtures + "/table-a.txt", "soft", "", "Используемые сдвиги (плавные):\n"},
+        {"-f+" + video + "ntsc-100-frames.avi", "plus3336", shift_line("+0:00:03.33")},
+        {"-h" + fixtures + "/table-a.txt", "hard", hard_table_title + table_points},
+        {"-s" + fixtures + "/table-a.txt", "soft", soft_table_title + table_points},
     };
     for (const char* format : {"srt", "vtt"}) {
         for (const Case& c : cases) {
@@ -47,8 +41,7 @@ TEST(SubripWebvtt, EveryOptionMovesEveryCue) {
             std::string input = fixtures + "/basic." + format, output = folder / (std::string("out.") + format);
             Outcome outcome = run_vaxlim({input, output, c.option});
             std::string label = std::string(format) + " " + c.expected;
-            std::string names = "\nВходной файл '" + input + "'\nВыходной файл '" + output + "'\n";
-            EXPECT_EQ(outcome.console, c.title ? table_summary(input, output, c.title) : names + c.console_rest) << label;
+            EXPECT_EQ(outcome.console, file_names(input, output) + c.console_rest) << label;
             EXPECT_EQ(read_file(output), fixture(std::string("basic.") + c.expected + "." + format)) << label;
             EXPECT_EQ(outcome.status, exit_finished) << label;
         }
@@ -110,56 +103,9 @@ TEST(SubripWebvtt, TimingLinesThatCannotBeReadAreKeptAndCounted) {
     write_file(folder / "in.srt", input);
     Outcome outcome = run_vaxlim({folder / "in.srt", folder / "out.srt", "-t+0:00:05.00"});
     EXPECT_EQ(read_file(folder / "out.srt"), "1\n00:00:0x,000 --> 00:00:02,000\na\n\n2\n00:00:08,000 --> 00:00:09,000\nb\n");
-    EXPECT_EQ(outcome.console, summary(folder / "in.srt", folder / "out.srt", "+0:00:05.00") +
-                                   "Предупреждение: строк событий без кодов времени, оставленных без изменений: 1 "
-                                   "(строка 2)\n");
+    EXPECT_EQ(outcome.console,
+              summary(folder / "in.srt", folder / "out.srt", "+0:00:05.00") + lines_left_unchanged(1, {2}));
     EXPECT_EQ(outcome.status, exit_incomplete);
-}
-
-namespace {
-
-bool ends_with(const std::string& name, const std::string& tail) {
-    return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-}  // namespace
-
-TEST(Corpus, RealSubripAndWebvttFilesChangeOnlyInTheirTimes) {
-    std::vector<std::string> names = corpus_names();
-    if (names.empty()) GTEST_SKIP() << "no corpus folder at " CORPUS_FOLDER;
-    int files = 0;
-    for (const std::string& name : names) {
-        bool webvtt = ends_with(name, ".vtt");
-        if (!webvtt && !ends_with(name, ".srt")) continue;
-        ++files;
-        for (long shift : {2000L, -1500L}) {
-            std::string path = std::string(CORPUS_FOLDER) + "/" + name;
-            std::string input = read_file(path);
-            Folder folder;
-            Outcome outcome = run_vaxlim({path, folder / "out", shift > 0 ? "-t+0:00:02.00" : "-t-0:00:01.50"});
-            // Status 3 where timing lines stayed as they were.
-            ASSERT_TRUE(outcome.status == exit_finished || outcome.status == exit_incomplete) << name;
-            std::string output = read_file(folder / "out");
-            if (input.compare(0, 2, "\xFF\xFE") == 0) {
-                EXPECT_EQ(output.substr(0, 2), "\xFF\xFE") << name;
-                input = narrow_utf16le(input);
-                output = narrow_utf16le(output);
-            }
-            std::vector<std::string> in = simple_lines(input), out = simple_lines(output);
-            EXPECT_EQ(simple_line_ends(input), simple_line_ends(output)) << name;
-            WebvttReading reading{shift};
-            LineMatch match = match_lines(in, out, [&](const std::string& line, const std::string& written) {
-                return (webvtt ? webvtt_line_out(reading, line) : subrip_line_out(line, shift)) == written;
-            });
-            ASSERT_EQ(match.lost, in.size()) << name << ": input line " << match.lost + 1 << " lost or damaged";
-            EXPECT_EQ(out.size(), in.size()) << name << ": lines added or dropped";
-            // Its times are none of the WebVTT forms (no fraction, or two digits of it): all stay, counted.
-            if (name != "vtt-astisub-old-region-short-times-bom.vtt") {
-                EXPECT_GT(match.moved, 0u) << name;
-            }
-        }
-    }
-    EXPECT_GE(files, 3);
 }
 
 TEST(SubripWebvtt, FrameRatesScaleEveryTimeToTheMillisecond) {

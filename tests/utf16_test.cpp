@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "expected_texts.h"
 #include "harness.h"
 
 TEST(Utf16, ScriptsAreRetimedAndWrittenBackInTheirByteOrder) {
@@ -28,14 +29,12 @@ TEST(Utf16, MalformedTextEndsTheRunAndLeavesTheOutputAsItWas) {
     write_file(folder / "out.ass", "old");
     std::string input = fixtures + "/utf16le-odd-length.ass";
     Outcome outcome = run_vaxlim({input, folder / "out.ass"});
-    EXPECT_EQ(outcome.console, summary(input, folder / "out.ass", "+0:00:00.00") + "Ошибка в файле '" + input +
-                                   "': неверный текст UTF-16 (непарный суррогат или нечётное число байтов)\n");
+    EXPECT_EQ(outcome.console, summary(input, folder / "out.ass", "+0:00:00.00") + script_bad_utf16(input));
     EXPECT_EQ(outcome.status, exit_error);
     EXPECT_EQ(read_file(folder / "out.ass"), "old");
 
     write_file(folder / "table.txt", std::string("\xFF\xFE" "0\0:", 5));
     Outcome table = run_vaxlim({input, folder / "out.ass", "-s" + (folder / "table.txt")});
-    EXPECT_EQ(table.console, "Ошибка в DIF-файле '" + (folder / "table.txt") +
-                                 "': неверный текст UTF-16 (непарный суррогат или нечётное число байтов)\n");
+    EXPECT_EQ(table.console, table_bad_utf16(folder / "table.txt"));
     EXPECT_EQ(table.status, exit_error);
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "expected_texts.h"
 #include "harness.h"
 
 TEST(VideoShift, MovesEveryEventByTheRunningTimeOfTheFirstVideoStream) {
@@ -30,13 +31,12 @@ TEST(VideoShift, MovesEveryEventByTheRunningTimeOfTheFirstVideoStream) {
         std::string video = fixtures + "/video/" + c.file;
         Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f" + (c.sign + video)});
         if (windows_leg() && std::string(c.file) == "75-frames-25fps.ts") {
-            EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + video +
-                                           "'\nПричина: это не видеофайл или система не знает его формата\n");
+            EXPECT_EQ(outcome.console, cannot_open_video(video, because_unknown_video));
             EXPECT_EQ(outcome.status, exit_error);
             continue;
         }
         if (c.container && !reads_containers()) {
-            EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + video + "'\nЭта сборка читает только AVI-файлы\n");
+            EXPECT_EQ(outcome.console, cannot_open_video(video, only_avi_read));
             EXPECT_EQ(outcome.status, exit_error) << c.file;
             EXPECT_FALSE(exists(folder / "out.ass"));
             continue;
@@ -56,23 +56,22 @@ TEST(VideoShift, AFileThatIsNoVideoEndsTheRunBeforeAnyScriptIsOpened) {
     // a header that stops in the middle of the stream list
     write_file(folder / "cut.avi", read_file(fixtures + "/video/25fps.avi").substr(0, 150));
     // files that are not AVI at all go to the reader of other containers, where the build has one
-    const std::string other = !reads_containers() ? "Эта сборка читает только AVI-файлы\n"
-                              : windows_leg()     ? "Причина: это не видеофайл или система не знает его формата\n"
-                                                  : "Причина: это не видеофайл\n";
-    const std::string no_picture = "Причина: в видеофайле нет видеопотока\n";
+    const std::string other = !reads_containers() ? only_avi_read
+                              : windows_leg()     ? because_unknown_video
+                                                  : because_not_video;
     const std::pair<std::string, std::string> cases[] = {
-        {folder / "missing.avi", "Причина: нет такого файла или папки\n"},
-        {folder.path(), "Причина: это папка, а не файл\n"},
+        {folder / "missing.avi", because_missing},
+        {folder.path(), because_folder},
         {folder / "text.avi", other},
-        {folder / "empty.avi", "Причина: это не видеофайл\n"},
-        {folder / "cut.avi", "Причина: заголовки видеофайла повреждены или неполны\n"},
-        {fixtures + "/video/audio-only.avi", no_picture},
+        {folder / "empty.avi", because_not_video},
+        {folder / "cut.avi", because_damaged_headers},
+        {fixtures + "/video/audio-only.avi", because_no_video_stream},
         {fixtures + "/basic.ass", other},
-        {fixtures + "/video/audio-only.mp4", reads_containers() ? no_picture : other},
+        {fixtures + "/video/audio-only.mp4", reads_containers() ? because_no_video_stream : other},
     };
     for (const auto& [name, reason] : cases) {
         Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f+" + name});
-        EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + name + "'\n" + reason);
+        EXPECT_EQ(outcome.console, cannot_open_video(name, reason));
         EXPECT_EQ(outcome.status, exit_error) << name;
         EXPECT_FALSE(exists(folder / "out.ass")) << name;
     }

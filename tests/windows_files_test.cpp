@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_texts.h"
 #include "harness.h"
 
 namespace {
@@ -25,7 +26,6 @@ TEST(Reasons, EachFailureSaysWhyInALineOfItsOwn) {
     write_file(folder / "text.mkv", "[Script Info]\nTitle: not a film\n");
     ASSERT_EQ(mkdir((folder / "folder.txt").c_str(), 0755), 0);
     const std::string basic = fixtures + "/basic.ass";
-    const std::string no_file = "Причина: нет такого файла или папки\n";
     struct Case {
         std::vector<std::string> arguments;
         std::string console;
@@ -33,14 +33,13 @@ TEST(Reasons, EachFailureSaysWhyInALineOfItsOwn) {
     };
     const Case cases[] = {
         {{basic, folder / "out.ass", "-s" + (folder / "none.txt")},
-         "Ошибка открытия DIF-файла '" + (folder / "none.txt") + "'\n" + no_file, false},
+         cannot_open_table(folder / "none.txt", because_missing), false},
         {{basic, folder / "out.ass", "-h" + (folder / "folder.txt")},
-         "Ошибка открытия DIF-файла '" + (folder / "folder.txt") + "'\nПричина: это папка, а не файл\n", false},
+         cannot_open_table(folder / "folder.txt", because_folder), false},
         {{basic, folder / "out.ass", "-f+" + (folder / "none.mkv")},
-         "Ошибка открытия AVI-файла '" + (folder / "none.mkv") + "'\n" + no_file, false},
+         cannot_open_video(folder / "none.mkv", because_missing), false},
         {{basic, "/dev/full", "-t+0:00:01.00"},
-         summary(basic, "/dev/full", "+0:00:01.00") + "Ошибка записи в файл '/dev/full'\nПричина: на диске нет места\n",
-         true},
+         summary(basic, "/dev/full", "+0:00:01.00") + write_failed("/dev/full", because_disk_full), true},
     };
     for (const Case& c : cases) {
         if (c.linux_only && windows_leg()) continue;
@@ -50,14 +49,13 @@ TEST(Reasons, EachFailureSaysWhyInALineOfItsOwn) {
     }
     if (!reads_containers()) return;
     const std::pair<std::string, std::string> videos[] = {
-        {fixtures + "/video/audio-only.mp4", "Причина: в видеофайле нет видеопотока\n"},
+        {fixtures + "/video/audio-only.mp4", because_no_video_stream},
         // Media Foundation tells only that it has no reader for the file
-        {folder / "text.mkv", windows_leg() ? "Причина: это не видеофайл или система не знает его формата\n"
-                                            : "Причина: это не видеофайл\n"},
+        {folder / "text.mkv", windows_leg() ? because_unknown_video : because_not_video},
     };
     for (const auto& [name, reason] : videos) {
         Outcome outcome = run_vaxlim({basic, folder / "out.ass", "-f+" + name});
-        EXPECT_EQ(outcome.console, "Ошибка открытия AVI-файла '" + name + "'\n" + reason);
+        EXPECT_EQ(outcome.console, cannot_open_video(name, reason));
         EXPECT_EQ(outcome.status, 1) << name;
     }
     EXPECT_EQ(names_in(folder.path()).size(), 2u);
@@ -78,7 +76,7 @@ TEST(Reasons, AScriptThatMayNotBeReadSaysSo) {
     options.as_nobody = as_nobody;
     options.binary = folder / "vaxlim";
     Outcome outcome = run_vaxlim({folder / "in.ass", folder / "out.ass"}, options);
-    EXPECT_EQ(outcome.console, "Ошибка открытия файла на чтение '" + (folder / "in.ass") + "'\nПричина: нет прав доступа\n");
+    EXPECT_EQ(outcome.console, cannot_read(folder / "in.ass", because_forbidden));
     EXPECT_EQ(outcome.status, 1);
 }
 
@@ -126,8 +124,7 @@ TEST(WindowsFiles, AReadOnlyOutputIsRefusedBeforeThePassAndStaysAsItWas) {
     write_file(folder / "out.ass", "old");
     chmod((folder / "out.ass").c_str(), 0444);
     Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-t+0:00:05.00"});
-    EXPECT_EQ(outcome.console,
-              "Ошибка открытия файла на запись '" + (folder / "out.ass") + "'\nПричина: файл только для чтения\n");
+    EXPECT_EQ(outcome.console, cannot_write(folder / "out.ass", because_read_only));
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(read_file(folder / "out.ass"), "old");
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"out.ass"});
@@ -159,8 +156,7 @@ TEST(WindowsFiles, AnOutputHeldOpenByAnotherProgramIsFoundBeforeThePass) {
     close(to_holder[1]);  // the holder lets go
     waitpid(child, nullptr, 0);
     close(from_holder[0]);
-    EXPECT_EQ(outcome.console,
-              "Ошибка открытия файла на запись '" + (folder / "out.ass") + "'\nПричина: файл открыт другой программой\n");
+    EXPECT_EQ(outcome.console, cannot_write(folder / "out.ass", because_held_open));
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(read_file(folder / "out.ass"), "old");
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"out.ass"});

@@ -4,18 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "expected_texts.h"
 #include "harness.h"
 
 TEST(Windows, ARedirectedConsoleGetsTheOemCodePage) {
     if (!windows_leg()) GTEST_SKIP() << "for the Windows build";
     Folder folder;
     Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-t-0:00:00.50"});
-    // the summary in CP866 with CR LF, as a Russian Windows writes it to a file or a pipe (the shift
-    // stops no event at zero, so nothing follows it)
-    std::string expected = "\r\n\x82\xe5\xae\xa4\xad\xae\xa9 \xe4\xa0\xa9\xab '" + fixtures +
-                           "/basic.ass'\r\n\x82\xeb\xe5\xae\xa4\xad\xae\xa9 \xe4\xa0\xa9\xab '" + (folder / "out.ass") +
-                           "'\r\n\x91\xa4\xa2\xa8\xad\xe3\xe2\xec \xa2\xe0\xa5\xac\xef \xad\xa0 -0:00:00.50\r\n";
-    EXPECT_EQ(outcome.bytes, expected);
+    // the shift stops no event at zero, so nothing follows the summary
+    EXPECT_EQ(outcome.bytes, summary_in_cp866(fixtures + "/basic.ass", folder / "out.ass", "-0:00:00.50"));
     EXPECT_EQ(outcome.status, exit_finished);
 }
 

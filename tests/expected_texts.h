@@ -1,0 +1,181 @@
+#pragma once
+// What the program says on its console, as its users are told it will: the end-to-end
+// cases compare against these, never against the program's own message table.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The first lines of every run: the two names, then what is to be done.
+inline std::string file_names(const std::string& input, const std::string& output) {
+    return "\nВходной файл '" + input + "'\nВыходной файл '" + output + "'\n";
+}
+
+inline std::string shift_line(const std::string& shift) {
+    return "Сдвинуть время на " + shift + "\n";
+}
+
+inline std::string rate_line(const std::string& source, const std::string& target) {
+    return "Изменить частоту кадров с " + source + " на " + target + "\n";
+}
+
+inline const std::string hard_table_title = "Используемые сдвиги (жёсткие):\n";
+inline const std::string soft_table_title = "Используемые сдвиги (плавные):\n";
+
+// A run with a constant shift or a video.
+inline std::string summary(const std::string& input, const std::string& output, const std::string& shift) {
+    return file_names(input, output) + shift_line(shift);
+}
+
+inline std::string rate_summary(const std::string& input, const std::string& output, const std::string& source,
+                                const std::string& target) {
+    return file_names(input, output) + rate_line(source, target);
+}
+
+// A table's points follow its title, one a line ("00: 0:01:00.00 - 0:01:02.00").
+inline std::string table_summary(const std::string& input, const std::string& output, const std::string& title,
+                                 const std::string& points) {
+    return file_names(input, output) + title + points;
+}
+
+// The summary in KOI8-R, as a Linux console in that locale gets it.
+inline std::string summary_in_koi8r(const std::string& input, const std::string& output, const std::string& shift) {
+    return "\n\xF7\xC8\xCF\xC4\xCE\xCF\xCA \xC6\xC1\xCA\xCC '" + input +
+           "'\n\xF7\xD9\xC8\xCF\xC4\xCE\xCF\xCA \xC6\xC1\xCA\xCC '" + output +
+           "'\n\xF3\xC4\xD7\xC9\xCE\xD5\xD4\xD8 \xD7\xD2\xC5\xCD\xD1 \xCE\xC1 " + shift + "\n";
+}
+
+// The summary in CP866 with CR LF, as a Russian Windows writes it to a file or a pipe.
+inline std::string summary_in_cp866(const std::string& input, const std::string& output, const std::string& shift) {
+    return "\r\n\x82\xe5\xae\xa4\xad\xae\xa9 \xe4\xa0\xa9\xab '" + input +
+           "'\r\n\x82\xeb\xe5\xae\xa4\xad\xae\xa9 \xe4\xa0\xa9\xab '" + output +
+           "'\r\n\x91\xa4\xa2\xa8\xad\xe3\xe2\xec \xa2\xe0\xa5\xac\xef \xad\xa0 " + shift + "\r\n";
+}
+
+// Every warning starts so.
+inline const std::string warning_word = "Предупреждение";
+
+inline const std::string one_point_hard_table =
+    "Предупреждение: жёсткий сдвиг по одной точке ничего не меняет; вторая точка задаёт конец сдвига\n";
+
+// The lines are the first ones left unchanged; fewer than count end the list in "...".
+inline std::string lines_left_unchanged(int count, const std::vector<int>& lines) {
+    std::string listed = lines.size() == 1 ? "строка " : "строки ";
+    for (std::size_t i = 0; i < lines.size(); ++i) listed += (i > 0 ? ", " : "") + std::to_string(lines[i]);
+    if (static_cast<std::size_t>(count) > lines.size()) listed += ", ...";
+    return "Предупреждение: строк событий без кодов времени, оставленных без изменений: " + std::to_string(count) +
+           " (" + listed + ")\n";
+}
+
+inline std::string events_stopped(int events, int emptied) {
+    return "Предупреждение: событий, время которых остановлено на нуле или на наибольшем времени формата: " +
+           std::to_string(events) + ", из них стали нулевой длины: " + std::to_string(emptied) + "\n";
+}
+
+inline std::string table_too_long(const std::string& table) {
+    return "Предупреждение: в DIF-файле '" + table + "' больше 50 строк, строки после 50-й не прочитаны\n";
+}
+
+// Errors. Those of a file that cannot be opened or written take the line that says why.
+inline const std::string because_missing = "Причина: нет такого файла или папки\n";
+inline const std::string because_folder = "Причина: это папка, а не файл\n";
+inline const std::string because_disk_full = "Причина: на диске нет места\n";
+inline const std::string because_forbidden = "Причина: нет прав доступа\n";
+inline const std::string because_read_only = "Причина: файл только для чтения\n";
+inline const std::string because_held_open = "Причина: файл открыт другой программой\n";
+inline const std::string because_not_video = "Причина: это не видеофайл\n";
+inline const std::string because_unknown_video = "Причина: это не видеофайл или система не знает его формата\n";
+inline const std::string because_no_video_stream = "Причина: в видеофайле нет видеопотока\n";
+inline const std::string because_damaged_headers = "Причина: заголовки видеофайла повреждены или неполны\n";
+inline const std::string only_avi_read = "Эта сборка читает только AVI-файлы\n";
+
+inline std::string cannot_read(const std::string& name, const std::string& why) {
+    return "Ошибка открытия файла на чтение '" + name + "'\n" + why;
+}
+
+inline std::string cannot_write(const std::string& name, const std::string& why) {
+    return "Ошибка открытия файла на запись '" + name + "'\n" + why;
+}
+
+inline std::string write_failed(const std::string& name, const std::string& why) {
+    return "Ошибка записи в файл '" + name + "'\n" + why;
+}
+
+inline std::string cannot_open_table(const std::string& table, const std::string& why) {
+    return "Ошибка открытия DIF-файла '" + table + "'\n" + why;
+}
+
+inline std::string cannot_open_video(const std::string& video, const std::string& why) {
+    return "Ошибка открытия AVI-файла '" + video + "'\n" + why;
+}
+
+inline std::string table_line_unreadable(const std::string& table, int line) {
+    return "Ошибка в DIF-файле '" + table + "', строка " + std::to_string(line) + ": нужен вид h:mm:ss.tt - h:mm:ss.tt\n";
+}
+
+inline std::string table_goes_back(const std::string& table, int line) {
+    return "Ошибка в DIF-файле '" + table + "', строка " + std::to_string(line) +
+           ": время \"было\" меньше, чем в строке выше\n";
+}
+
+inline const std::string bad_utf16 = "неверный текст UTF-16 (непарный суррогат или нечётное число байтов)\n";
+
+inline std::string script_bad_utf16(const std::string& input) {
+    return "Ошибка в файле '" + input + "': " + bad_utf16;
+}
+
+inline std::string table_bad_utf16(const std::string& table) {
+    return "Ошибка в DIF-файле '" + table + "': " + bad_utf16;
+}
+
+// Slips of the command line, refused before any file is opened.
+inline std::string input_reads_as_option(const std::string& name) {
+    return "Неверное имя входного файла '" + name + "': это параметр, а параметр пишется после имён двух файлов\n";
+}
+
+inline std::string output_reads_as_option(const std::string& name) {
+    return "Неверное имя выходного файла '" + name + "': это параметр; не пропущено ли имя выходного файла?\n";
+}
+
+// How to name a file that reads as an option; nothing where no file can have the name.
+inline std::string spelled_apart(const std::string& spelling) {
+    return spelling.empty() ? "" : "Файл с таким именем укажите так: '" + spelling + "'\n";
+}
+
+inline std::string unknown_option(const std::string& argument) {
+    return "Неизвестный параметр '" + argument + "': нужен один из -t, -f, -s, -h, -r (справка: vaxlim без аргументов)\n";
+}
+
+// The extra arguments, each quoted: "'-x', 'y z'".
+inline std::string extra_arguments(const std::string& quoted) {
+    return "Лишние аргументы " + quoted + ": после имён двух файлов пишется не больше одного параметра\n";
+}
+
+inline const std::string started_outside_console =
+    "Vaxlim запущен не из консоли (на него перетащили файлы?): ничего не записано.\n"
+    "Откройте командную строку и запустите в ней: vaxlim <f1> <f2> [параметр]\n";
+
+// A file that holds no subtitles, and why.
+inline const std::string because_empty = "Причина: файл пуст\n";
+inline const std::string because_binary = "Причина: в начале файла нулевые или управляющие байты, это не текст\n";
+inline const std::string because_no_subtitle_format =
+    "Причина: нет ни разделов SSA/ASS ([Events]), ни субтитров SubRip, ни заголовка WEBVTT\n";
+inline const std::string because_no_events = "Причина: в нём нет раздела [Events]\n";
+
+inline std::string not_subtitles(const std::string& name, const std::string& why) {
+    return "Файл '" + name + "' - не файл субтитров, ничего не записано\n" + why;
+}
+
+// Format names as the message gives them: SSA/ASS, SubRip, WebVTT.
+inline std::string other_format_output(const std::string& output, const std::string& its_format,
+                                       const std::string& input_format) {
+    return "Выходной файл '" + output + "' уже есть, и в нём субтитры другого формата (" + its_format +
+           "), чем во входном (" + input_format + "): он не заменён\n";
+}
+
+inline std::string bad_shift(const std::string& option) {
+    return "Неверный сдвиг времени '" + option + "': нужен вид -tzh:mm:ss.tt, например -t+0:00:05.00\n";
+}
+
+inline std::string bad_rates(const std::string& option) {
+    return "Неверные частоты кадров '" + option + "': нужен вид -ra:b, например -r25:23.976 или -r24000/1001:25\n";
+}
