@@ -21,5 +21,8 @@ struct OptionRequest {
     std::string target_rate_text;
 };
 
+// The letters after '-' that parse_option takes; any other means no shift.
+inline constexpr char option_letters[] = "tfshr";
+
 // Null when there is no third argument.
 OptionRequest parse_option(const char* argument);
