@@ -94,13 +94,18 @@ OptionRequest rate_request(const char* argument) {
     return request;
 }
 
+// A letter the switch knows but the list lacks is never taken: the documents are checked against the list.
+bool is_option_letter(char letter) {
+    return letter != '\0' && std::strchr(option_letters, letter) != nullptr;
+}
+
 }  // namespace
 
 OptionRequest parse_option(const char* argument) {
     OptionRequest request;
     if (argument == nullptr) return request;
     request.kind = OptionKind::unknown;
-    if (argument[0] == '-') {
+    if (argument[0] == '-' && is_option_letter(argument[1])) {
         switch (argument[1]) {
             case 't': request = time_request(argument); break;
             case 'f': request = video_request(argument); break;

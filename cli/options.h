@@ -21,6 +21,9 @@ struct OptionRequest {
     std::string target_rate_text;
 };
 
+// The letters after '-' that parse_option takes; any other means no shift.
+inline constexpr char option_letters[] = "tfshr";
+
 // Null when there is no third argument.
 OptionRequest parse_option(const char* argument);
 

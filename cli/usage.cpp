@@ -17,9 +17,15 @@ void wait_between_pages() {
 
 }  // namespace
 
+const char* usage_page(int index) {
+    const char* const pages[usage_page_count] = {usage_part_one, usage_part_two};
+    return pages[index];
+}
+
 void show_usage() {
-    console_print_text(usage_part_one);
-    wait_between_pages();
-    console_print_text(usage_part_two);
+    for (int page = 0; page < usage_page_count; ++page) {
+        if (page > 0) wait_between_pages();
+        console_print_text(usage_page(page));
+    }
     console_flush();
 }

@@ -1,0 +1,102 @@
+// Every option the program takes is named in each text a user may read.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "cli/options.h"
+#include "cli/usage.h"
+
+namespace {
+
+std::string read_whole(const std::string& path) {
+    std::string text;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return text;
+    char chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+    std::fclose(file);
+    return text;
+}
+
+// The text a reader sees: "\-" is a dash, and font changes ("\fB") and "\&" are not shown.
+std::string without_man_escapes(const std::string& source) {
+    std::string text;
+    for (std::size_t at = 0; at < source.size(); ++at) {
+        if (source[at] != '\\' || at + 1 == source.size()) {
+            text += source[at];
+        } else if (source[at + 1] == '-') {
+            text += '-';
+            ++at;
+        } else if (source[at + 1] == '&') {
+            ++at;
+        } else if (source[at + 1] == 'f' && at + 2 < source.size()) {
+            at += 2;
+        } else {
+            text += source[at];
+        }
+    }
+    return text;
+}
+
+bool is_word_character(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+// "-t" where a word starts: "first-time" does not name -t.
+bool names_option(const std::string& text, char letter) {
+    const std::string option = std::string("-") + letter;
+    for (std::size_t at = text.find(option); at != std::string::npos; at = text.find(option, at + 1)) {
+        if (at == 0 || !is_word_character(text[at - 1])) return true;
+    }
+    return false;
+}
+
+std::string usage_text() {
+    std::string text;
+    for (int page = 0; page < usage_page_count; ++page) text += usage_page(page);
+    return text;
+}
+
+struct Document {
+    const char* name;
+    std::string text;
+};
+
+}  // namespace
+
+TEST(OptionLetters, AreTheLettersParseOptionTakes) {
+    for (const char* letter = option_letters; *letter != '\0'; ++letter) {
+        const std::string argument = std::string("-") + *letter;
+        EXPECT_NE(parse_option(argument.c_str()).kind, OptionKind::unknown) << argument;
+    }
+    // Ones the program never took stay unknown, as do the letters in the other case.
+    for (const char* argument : {"-x", "-T+0:00:05.00", "-F+a.avi", "-", "--t"}) {
+        EXPECT_EQ(parse_option(argument).kind, OptionKind::unknown) << argument;
+    }
+}
+
+TEST(OptionLetters, NamesOptionFindsAnOptionOnlyWhereAWordStarts) {
+    EXPECT_TRUE(names_option("vaxlim in out -t+0:00:05.00", 't'));
+    EXPECT_TRUE(names_option(without_man_escapes(".BI \\-t sign h"), 't'));
+    EXPECT_TRUE(names_option(without_man_escapes("\\fB\\-f\\fP[\\fB+\\fP]"), 'f'));
+    EXPECT_FALSE(names_option("a first-time reader, a one-second step", 't'));
+    EXPECT_FALSE(names_option("a one-second step", 's'));
+}
+
+TEST(OptionLetters, EachIsNamedInTheUsageTextTheManualPagesAndTheZipsReadme) {
+    const std::string folder = PROJECT_SOURCE_FOLDER;
+    const Document documents[] = {
+        {"the usage text", usage_text()},
+        {"man/vaxlim.1.in", without_man_escapes(read_whole(folder + "/man/vaxlim.1.in"))},
+        {"man/ru/vaxlim.1.in", without_man_escapes(read_whole(folder + "/man/ru/vaxlim.1.in"))},
+        {"packaging/README.txt", read_whole(folder + "/packaging/README.txt")},
+    };
+    for (const Document& document : documents) {
+        ASSERT_FALSE(document.text.empty()) << document.name << " was not read";
+        for (const char* letter = option_letters; *letter != '\0'; ++letter) {
+            EXPECT_TRUE(names_option(document.text, *letter)) << document.name << " does not name -" << *letter;
+        }
+    }
+}
