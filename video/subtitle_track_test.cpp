@@ -40,8 +40,11 @@ TEST(SubtitleTrack, GivesTheFirstTextTracksCueTimes) {
     };
     for (const Case& c : cases) {
         SubtitleTrack track = read_subtitle_track((video + c.name).c_str());
-        // Wine's Media Foundation shows no subtitle streams.
-        if (media_foundation && track.read.status == MediaStatus::platform_shows_none) continue;
+        // Wine's Media Foundation shows no subtitle streams, and opens no MKV or MP4 file that has one.
+        if (media_foundation && (track.read.status == MediaStatus::platform_shows_none ||
+                                 track.read.status == MediaStatus::unknown_format)) {
+            continue;
+        }
         EXPECT_EQ(track.read.status, MediaStatus::found) << c.name;
         expect_cues(track.cues, c.cues, c.name);
     }
