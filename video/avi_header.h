@@ -25,6 +25,3 @@ AviStatus duration_from_header_list(const unsigned char* data, std::size_t size,
 
 // trunc(length * scale * 1000 / rate) in double precision, in this order.
 AviStatus video_duration(const VideoTiming& timing, std::int32_t& milliseconds);
-
-// The same for a whole file held in memory.
-AviStatus read_avi_from_memory(const unsigned char* data, std::size_t size, std::int32_t& milliseconds);

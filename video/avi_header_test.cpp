@@ -1,4 +1,4 @@
-#include "video/avi_header.h"
+#include "video/avi_in_memory_test.h"
 
 #include <gtest/gtest.h>
 

@@ -1,30 +1,14 @@
 // Video files other than AVI through Media Foundation, the platform's own media library.
 #include <windows.h>
 #include <mfapi.h>
-#include <mferror.h>
-#include <mfidl.h>
 
-#include "bytes/wide_text_win32.h"
 #include "video/container_probe.h"
+#include "video/media_foundation.h"
 
 namespace {
 
-template <typename Interface>
-void release(Interface*& object) {
-    if (object != nullptr) object->Release();
-    object = nullptr;
-}
-
 VideoProbe failed(VideoStatus status) {
     return VideoProbe{status, 0, FileProblem()};
-}
-
-VideoProbe failed_with(HRESULT result) {
-    if (result == MF_E_UNSUPPORTED_BYTESTREAM_TYPE || result == MF_E_UNSUPPORTED_SCHEME ||
-        result == MF_E_UNSUPPORTED_FORMAT || result == MF_E_INVALIDMEDIATYPE) {
-        return failed(VideoStatus::unknown_format);
-    }
-    return VideoProbe{VideoStatus::file_problem, 0, file_problem_from_system(static_cast<long>(result))};
 }
 
 GUID major_type(IMFPresentationDescriptor* presentation, DWORD index) {
@@ -63,55 +47,17 @@ VideoProbe read_presentation(IMFPresentationDescriptor* presentation) {
     return VideoProbe{VideoStatus::found, static_cast<TimeValue>(milliseconds), FileProblem()};
 }
 
-VideoProbe read_source(IMFMediaSource* source) {
-    IMFPresentationDescriptor* presentation = nullptr;
-    HRESULT result = source->CreatePresentationDescriptor(&presentation);
-    VideoProbe probe = SUCCEEDED(result) ? read_presentation(presentation) : failed_with(result);
-    release(presentation);
-    source->Shutdown();
-    return probe;
-}
-
-VideoProbe resolve_and_read(const std::wstring& name) {
-    IMFSourceResolver* resolver = nullptr;
-    HRESULT result = MFCreateSourceResolver(&resolver);
-    if (FAILED(result)) return failed_with(result);
-    MF_OBJECT_TYPE type = MF_OBJECT_INVALID;
-    IUnknown* object = nullptr;
-    result = resolver->CreateObjectFromURL(name.c_str(), MF_RESOLUTION_MEDIASOURCE | MF_RESOLUTION_READ, nullptr,
-                                           &type, &object);
-    IMFMediaSource* source = nullptr;
-    if (SUCCEEDED(result)) result = object->QueryInterface(IID_PPV_ARGS(&source));
-    VideoProbe probe = SUCCEEDED(result) ? read_source(source) : failed_with(result);
-    // The file was opened and read before: a failure that is not about the file is about what it holds.
-    if (FAILED(result) && probe.problem.kind == FileProblemKind::other) probe = failed(VideoStatus::unknown_format);
-    release(source);
-    release(object);
-    release(resolver);
-    return probe;
-}
-
-// The resolver takes an absolute name.
-std::wstring full_path(const std::wstring& name) {
-    DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-    if (size == 0) return name;
-    std::wstring full(size, L'\0');
-    full.resize(GetFullPathNameW(name.c_str(), size, &full[0], nullptr));
-    return full;
+VideoProbe unopened(MediaStatus opened, const MediaSource& media) {
+    if (opened == MediaStatus::file_problem) return VideoProbe{VideoStatus::file_problem, 0, media.problem};
+    return failed(opened == MediaStatus::timed_out ? VideoStatus::timed_out : VideoStatus::unknown_format);
 }
 
 }  // namespace
 
-ContainerProbe probe_container_duration(const char* name) {
-    std::wstring path = full_path(wide_text(name));
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return ContainerProbe{VideoProbe{VideoStatus::file_problem, 0, FileProblem{FileProblemKind::folder, std::string()}}, 0};
-    }
-    HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    HRESULT started = MFStartup(MF_VERSION, MFSTARTUP_LITE);
-    VideoProbe probe = SUCCEEDED(started) ? resolve_and_read(path) : failed_with(started);
-    if (SUCCEEDED(started)) MFShutdown();
-    if (SUCCEEDED(com)) CoUninitialize();
-    return ContainerProbe{probe, 0};
+VideoProbe probe_container_duration(const char* name, int time_limit_ms) {
+    MediaSource media;
+    MediaStatus opened = open_media_source(name, time_limit_ms, media);
+    VideoProbe probe = opened == MediaStatus::found ? read_presentation(media.presentation) : unopened(opened, media);
+    close_media_source(media);
+    return probe;
 }

@@ -1,5 +1,5 @@
 #include "video/container_probe.h"
 
-ContainerProbe probe_container_duration(const char*) {
-    return ContainerProbe{VideoProbe{VideoStatus::avi_only, 0, FileProblem()}, 0};
+VideoProbe probe_container_duration(const char*, int) {
+    return VideoProbe{VideoStatus::avi_only, 0, FileProblem()};
 }

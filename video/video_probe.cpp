@@ -49,7 +49,7 @@ VideoProbe read_avi_headers(InputFile& file, const unsigned char* lead, std::siz
 
 }  // namespace
 
-VideoProbe probe_video_duration(const char* name) {
+VideoProbe probe_video_duration(const char* name, int time_limit_ms) {
     InputFile file;
     if (!open_input_file(name, file)) return VideoProbe{VideoStatus::file_problem, 0, file.problem};
     unsigned char lead[avi_lead_size];
@@ -65,5 +65,5 @@ VideoProbe probe_video_duration(const char* name) {
     }
     close_input_file(file);
     if (got == 0) return VideoProbe{VideoStatus::not_video, 0, FileProblem()};
-    return probe_container_duration(name).video;
+    return probe_container_duration(name, time_limit_ms);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "bytes/file_problem.h"
 #include "timecode/time_code.h"
+#include "video/media_read.h"
 
 enum class VideoStatus {
     found,
@@ -10,6 +11,7 @@ enum class VideoStatus {
     damaged,          // the headers are cut short or say nothing usable
     unknown_format,   // the system's media library knows no reader for the file
     avi_only,         // the build reads AVI files only
+    timed_out,        // the media library had not measured the file within the time limit
 };
 
 struct VideoProbe {
@@ -19,5 +21,5 @@ struct VideoProbe {
 };
 
 // The running time of a video file: AVI files by their own headers, other
-// containers by the reader the build has, if any.
-VideoProbe probe_video_duration(const char* name);
+// containers by the reader the build has, if any, within the time limit.
+VideoProbe probe_video_duration(const char* name, int time_limit_ms = media_time_limit_ms);

@@ -1,0 +1,19 @@
+#pragma once
+#include "video/audio_samples.h"
+#include "video/media_read.h"
+
+// A film's sound, for lining a subtitle file up with its speech.
+
+struct DecodeProgress {
+    // Now and then: how much of the film's duration is decoded, 0 to 1. Null for none;
+    // not called for a file that states no duration.
+    void (*tell)(void* context, double fraction);
+    void* context;
+};
+
+// Decodes the first audio stream to speech_sample_rate, one channel, handing
+// the samples to the sink as they come, a block at a time: memory stays the same
+// however long the film. found when decoded to its end; stopped when the sink
+// returned false; library_missing names the package the decoding needs.
+MediaRead decode_audio(const char* name, SampleSink sink, DecodeProgress progress,
+                       int time_limit_ms = media_time_limit_ms);

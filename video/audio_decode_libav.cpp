@@ -1,0 +1,177 @@
+#include <cstdint>
+#include <vector>
+
+#include "video/audio_decode.h"
+#include "video/media_file_libav.h"
+
+namespace {
+
+const double progress_step = 0.01;
+
+struct AudioDecoding {
+    const Libav* av;
+    const LibavCodec* codec;
+    const LibSwresample* resample;
+    SampleSink sink;
+    DecodeProgress progress;
+    const AVStream* stream = nullptr;
+    AVCodecContext* decoder = nullptr;
+    SwrContext* resampler = nullptr;
+    AVFrame* frame = nullptr;
+    std::vector<std::int16_t> block;
+    std::int64_t duration = 0;  // in the stream's time base; 0 when unknown
+    double told = -1;
+    bool stopped = false;
+    bool any_decoded = false;
+};
+
+MediaRead read_with(MediaStatus status, const char* package = nullptr) {
+    return MediaRead{status, FileProblem(), package};
+}
+
+MediaRead load_libraries(AudioDecoding& decoding) {
+    decoding.av = load_libav();
+    decoding.codec = load_libavcodec();
+    decoding.resample = load_libswresample();
+    if (decoding.av == nullptr) return read_with(MediaStatus::library_missing, libavformat_package);
+    if (decoding.codec == nullptr) return read_with(MediaStatus::library_missing, libavcodec_package);
+    if (decoding.resample == nullptr) return read_with(MediaStatus::library_missing, libswresample_package);
+    return read_with(MediaStatus::found);
+}
+
+int first_audio_stream(const AVFormatContext* format) {
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        if (format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::int64_t stream_duration(const Libav& av, const AVFormatContext* format, const AVStream* stream) {
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) return stream->duration;
+    if (format->duration == AV_NOPTS_VALUE || format->duration <= 0) return 0;
+    return av.rescale_q_rnd(format->duration, AVRational{1, AV_TIME_BASE}, stream->time_base, AV_ROUND_NEAR_INF);
+}
+
+MediaStatus open_decoder(AudioDecoding& decoding) {
+    const LibavCodec& codec = *decoding.codec;
+    const AVCodec* found = codec.find_decoder(decoding.stream->codecpar->codec_id);
+    if (found == nullptr) return MediaStatus::unknown_format;
+    decoding.decoder = codec.alloc_context(found);
+    decoding.frame = codec.frame_alloc();
+    if (decoding.decoder == nullptr || decoding.frame == nullptr ||
+        codec.parameters_to_context(decoding.decoder, decoding.stream->codecpar) < 0 ||
+        codec.open(decoding.decoder, found, nullptr) < 0) {
+        return MediaStatus::damaged;
+    }
+    return MediaStatus::found;
+}
+
+// Made for the first frame, which tells the layout, format and rate the decoder gives.
+bool start_resampler(AudioDecoding& decoding, AVFrame* frame) {
+    const LibSwresample& resample = *decoding.resample;
+    AVChannelLayout mono;
+    resample.default_layout(&mono, 1);
+    int made = resample.alloc_set_opts2(&decoding.resampler, &mono, AV_SAMPLE_FMT_S16, speech_sample_rate,
+                                        &frame->ch_layout, static_cast<AVSampleFormat>(frame->format),
+                                        frame->sample_rate, 0, nullptr);
+    resample.uninit_layout(&mono);
+    return made >= 0 && resample.init(decoding.resampler) >= 0;
+}
+
+// Resamples what is given (null for what the resampler still holds) and hands it to the sink.
+bool hand_on(AudioDecoding& decoding, const std::uint8_t** samples, int count) {
+    const LibSwresample& resample = *decoding.resample;
+    int room = resample.out_samples(decoding.resampler, count);
+    if (room <= 0) return true;
+    decoding.block.resize(static_cast<std::size_t>(room));
+    std::uint8_t* out = reinterpret_cast<std::uint8_t*>(decoding.block.data());
+    int made = resample.convert(decoding.resampler, &out, room, samples, count);
+    if (made <= 0) return true;
+    decoding.any_decoded = true;
+    if (!decoding.sink.take(decoding.sink.context, decoding.block.data(), static_cast<std::size_t>(made))) {
+        decoding.stopped = true;
+    }
+    return !decoding.stopped;
+}
+
+void tell_progress(AudioDecoding& decoding, std::int64_t at) {
+    if (decoding.progress.tell == nullptr || decoding.duration <= 0 || at == AV_NOPTS_VALUE) return;
+    std::int64_t start = decoding.stream->start_time != AV_NOPTS_VALUE ? decoding.stream->start_time : 0;
+    double fraction = static_cast<double>(at - start) / static_cast<double>(decoding.duration);
+    fraction = fraction < 0 ? 0 : (fraction > 1 ? 1 : fraction);
+    if (fraction < decoding.told + progress_step) return;
+    decoding.told = fraction;
+    decoding.progress.tell(decoding.progress.context, fraction);
+}
+
+// Takes every frame the decoder has ready (each call clears the frame before it
+// fills it); false once the sink stops.
+bool take_frames(AudioDecoding& decoding) {
+    AVFrame* frame = decoding.frame;
+    while (decoding.codec->receive_frame(decoding.decoder, frame) >= 0) {
+        bool going = (decoding.resampler != nullptr || start_resampler(decoding, frame)) &&
+                     hand_on(decoding, const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
+        tell_progress(decoding, frame->best_effort_timestamp);
+        if (decoding.stopped) return false;
+        if (!going) return true;  // a resampler that would not start: the frame is lost, not the film
+    }
+    return true;
+}
+
+MediaStatus decode_packets(AudioDecoding& decoding, MediaFile& file) {
+    const Libav& av = *decoding.av;
+    AVPacket* packet = av.packet_alloc();
+    if (packet == nullptr) return MediaStatus::damaged;
+    int result;
+    while ((result = av.read_frame(file.format, packet)) >= 0) {
+        // A damaged packet is passed over, as players do.
+        if (packet->stream_index == decoding.stream->index) decoding.codec->send_packet(decoding.decoder, packet);
+        av.packet_unref(packet);
+        if (!take_frames(decoding)) break;
+    }
+    av.packet_free(&packet);
+    if (decoding.stopped) return MediaStatus::stopped;
+    if (file.input.problem.kind != FileProblemKind::none) return MediaStatus::file_problem;
+    decoding.codec->send_packet(decoding.decoder, nullptr);
+    if (!take_frames(decoding)) return MediaStatus::stopped;
+    if (decoding.resampler != nullptr && !hand_on(decoding, nullptr, 0)) return MediaStatus::stopped;
+    if (result != AVERROR_EOF || !decoding.any_decoded) return MediaStatus::damaged;
+    if (decoding.progress.tell != nullptr && decoding.duration > 0) decoding.progress.tell(decoding.progress.context, 1);
+    return MediaStatus::found;
+}
+
+MediaStatus decode_file(AudioDecoding& decoding, MediaFile& file) {
+    AVFormatContext* format = file.format;
+    int index = first_audio_stream(format);
+    if (index < 0) return MediaStatus::no_audio_stream;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        if (static_cast<int>(i) != index) format->streams[i]->discard = AVDISCARD_ALL;
+    }
+    decoding.stream = format->streams[index];
+    decoding.duration = stream_duration(*decoding.av, format, decoding.stream);
+    MediaStatus status = open_decoder(decoding);
+    return status == MediaStatus::found ? decode_packets(decoding, file) : status;
+}
+
+void end_decoding(AudioDecoding& decoding) {
+    if (decoding.resampler != nullptr) decoding.resample->free(&decoding.resampler);
+    if (decoding.frame != nullptr) decoding.codec->frame_free(&decoding.frame);
+    if (decoding.decoder != nullptr) decoding.codec->free_context(&decoding.decoder);
+}
+
+}  // namespace
+
+MediaRead decode_audio(const char* name, SampleSink sink, DecodeProgress progress, int time_limit_ms) {
+    AudioDecoding decoding;
+    decoding.sink = sink;
+    decoding.progress = progress;
+    MediaRead read = load_libraries(decoding);
+    if (read.status != MediaStatus::found) return read;
+    MediaFile file;
+    read.status = open_media_file(*decoding.av, name, MediaOpening{0, time_limit_ms}, file);
+    if (read.status == MediaStatus::found) read.status = decode_file(decoding, file);
+    if (read.status == MediaStatus::file_problem) read.problem = file.input.problem;
+    end_decoding(decoding);
+    close_media_file(*decoding.av, file);
+    return read;
+}

@@ -1,0 +1,5 @@
+#include "video/audio_decode.h"
+
+MediaRead decode_audio(const char*, SampleSink, DecodeProgress, int) {
+    return MediaRead{MediaStatus::not_in_build, FileProblem(), nullptr};
+}

@@ -1,0 +1,115 @@
+#include "video/audio_decode.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string video = std::string(FIXTURES_FOLDER) + "/video/";
+const bool media_foundation = std::string(CONTAINER_READER) == "mediafoundation";
+// Wine's source reader decodes to the film's own rate and channels only.
+const char* const no_resampling = "the system's source reader does not resample to 16 kHz, one channel";
+
+// Each fixture's sound: a 440 Hz tone at half the full scale for a second, then a second of silence.
+const double tone_rms = 0.5 * 32767 / std::sqrt(2.0);
+// One frame of the encoder (AAC's 1024 samples, more than Opus's 20 ms), counted at 16 kHz:
+// the last one is padded.
+long frame_slack(long encoded_rate) {
+    return 1024L * speech_sample_rate / encoded_rate + 1;
+}
+
+struct Collected {
+    std::vector<std::int16_t> samples;
+    std::size_t blocks = 0;
+    std::size_t stop_after = 0;  // 0: never
+};
+
+bool collect(void* context, const std::int16_t* samples, std::size_t count) {
+    Collected& collected = *static_cast<Collected*>(context);
+    collected.samples.insert(collected.samples.end(), samples, samples + count);
+    ++collected.blocks;
+    return collected.stop_after == 0 || collected.blocks < collected.stop_after;
+}
+
+struct Told {
+    std::vector<double> fractions;
+};
+
+void remember(void* context, double fraction) {
+    static_cast<Told*>(context)->fractions.push_back(fraction);
+}
+
+// Leaves out a tenth of a second at each end of the range, where the codec's ramps are.
+double rms(const std::vector<std::int16_t>& samples, double from_second, double to_second) {
+    std::size_t from = static_cast<std::size_t>((from_second + 0.1) * speech_sample_rate);
+    std::size_t to = static_cast<std::size_t>((to_second - 0.1) * speech_sample_rate);
+    if (to > samples.size() || from >= to) return -1;
+    double sum = 0;
+    for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+}  // namespace
+
+TEST(AudioDecode, GivesTheFirstAudioStreamAsOneChannelAt16kHz) {
+    for (const char* name : {"tone-then-silence.mkv", "tone-then-silence.mp4"}) {
+        Collected collected;
+        Told told;
+        MediaRead read = decode_audio((video + name).c_str(), SampleSink{collect, &collected}, DecodeProgress{remember, &told});
+        if (media_foundation && read.status == MediaStatus::unknown_format) GTEST_SKIP() << no_resampling;
+        ASSERT_EQ(read.status, MediaStatus::found) << name;
+        EXPECT_NEAR(static_cast<long>(collected.samples.size()), 2 * speech_sample_rate, frame_slack(48000)) << name;
+        EXPECT_NEAR(rms(collected.samples, 0, 1), tone_rms, tone_rms * 0.1) << name;
+        EXPECT_LT(rms(collected.samples, 1, 2), 0.01 * 32767) << name;
+        EXPECT_GT(collected.blocks, 1u) << name;
+        ASSERT_FALSE(told.fractions.empty()) << name;
+        for (std::size_t i = 1; i < told.fractions.size(); ++i) EXPECT_GE(told.fractions[i], told.fractions[i - 1]) << name;
+        EXPECT_EQ(told.fractions.back(), 1.0) << name;
+    }
+}
+
+TEST(AudioDecode, DecodesAFileOfSoundAlone) {
+    Collected collected;
+    // A second of silence, encoded at 8 kHz.
+    MediaRead read = decode_audio((video + "audio-only.mp4").c_str(), SampleSink{collect, &collected}, DecodeProgress{nullptr, nullptr});
+    if (media_foundation && read.status == MediaStatus::unknown_format) GTEST_SKIP() << no_resampling;
+    ASSERT_EQ(read.status, MediaStatus::found);
+    EXPECT_NEAR(static_cast<long>(collected.samples.size()), speech_sample_rate, frame_slack(8000));
+    EXPECT_LT(rms(collected.samples, 0, 1), 0.01 * 32767);
+}
+
+TEST(AudioDecode, StopsWhenTheSinkSaysSo) {
+    Collected collected;
+    collected.stop_after = 1;
+    MediaRead read = decode_audio((video + "tone-then-silence.mkv").c_str(), SampleSink{collect, &collected},
+                                  DecodeProgress{nullptr, nullptr});
+    if (media_foundation && read.status == MediaStatus::unknown_format) GTEST_SKIP() << no_resampling;
+    EXPECT_EQ(read.status, MediaStatus::stopped);
+    EXPECT_EQ(collected.blocks, 1u);
+}
+
+TEST(AudioDecode, SaysWhyAFileGivesNoSound) {
+    struct Case {
+        std::string name;
+        MediaStatus status;
+        FileProblemKind problem;
+        int time_limit_ms;
+    };
+    const Case cases[] = {
+        {video + "50-frames-25fps.mkv", MediaStatus::no_audio_stream, FileProblemKind::none, media_time_limit_ms},
+        {video + "no-such-file.mkv", MediaStatus::file_problem, FileProblemKind::missing, media_time_limit_ms},
+        {video, MediaStatus::file_problem, FileProblemKind::folder, media_time_limit_ms},
+        {video + "tone-then-silence.mkv", MediaStatus::timed_out, FileProblemKind::none, 0},
+    };
+    for (const Case& c : cases) {
+        Collected collected;
+        MediaRead read = decode_audio(c.name.c_str(), SampleSink{collect, &collected}, DecodeProgress{nullptr, nullptr},
+                                      c.time_limit_ms);
+        EXPECT_EQ(read.status, c.status) << c.name;
+        EXPECT_EQ(read.problem.kind, c.problem) << c.name;
+        EXPECT_TRUE(collected.samples.empty()) << c.name;
+    }
+}

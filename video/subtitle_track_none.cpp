@@ -1,0 +1,5 @@
+#include "video/subtitle_track.h"
+
+SubtitleTrack read_subtitle_track(const char*, int) {
+    return SubtitleTrack{MediaRead{MediaStatus::not_in_build, FileProblem(), nullptr}, {}};
+}
