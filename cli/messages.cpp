@@ -116,6 +116,8 @@ const char* const reason_system_format = "Причина: %s\n";
 const char* const reason_not_video_text = "Причина: это не видеофайл\n";
 const char* const reason_no_video_stream_text = "Причина: в видеофайле нет видеопотока\n";
 const char* const reason_damaged_video_text = "Причина: заголовки видеофайла повреждены или неполны\n";
+const char* const reason_timed_out_text =
+    "Причина: система не прочла заголовки видеофайла за 20 секунд (файл, возможно, скачан не полностью)\n";
 const char* const reason_empty_text = "Причина: файл пуст\n";
 const char* const reason_binary_text = "Причина: в начале файла нулевые или управляющие байты, это не текст\n";
 const char* const reason_no_subtitle_format_text =

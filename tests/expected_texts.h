@@ -86,6 +86,8 @@ inline const std::string because_not_video = "Причина: это не вид
 inline const std::string because_unknown_video = "Причина: это не видеофайл или система не знает его формата\n";
 inline const std::string because_no_video_stream = "Причина: в видеофайле нет видеопотока\n";
 inline const std::string because_damaged_headers = "Причина: заголовки видеофайла повреждены или неполны\n";
+inline const std::string because_not_measured_in_time =
+    "Причина: система не прочла заголовки видеофайла за 20 секунд (файл, возможно, скачан не полностью)\n";
 inline const std::string only_avi_read = "Эта сборка читает только AVI-файлы\n";
 
 inline std::string cannot_read(const std::string& name, const std::string& why) {
