@@ -14,12 +14,15 @@ enum class SpeechStatus {
     failed,           // the detector could not be set up, or refused a frame
 };
 
-// How hard the detector is set and how it is framed, chosen on the spoken fixtures.
 struct SpeechSettings {
     int mode;  // WebRTC's aggressiveness, 0 to 3
     SpanRule spans;
 };
 
+// Measured on the spoken fixtures: mode 3 finds speech as well as 2 under noise and music
+// and takes a fifth as much of the music alone for it; 10 ms frames place starts finest.
+// Pauses under 300 ms are joined, the shortest that leaves few splits inside sentences;
+// spans under 250 ms go, short of the shortest word said alone ("Yeah.").
 const SpeechSettings default_speech_settings = {3, {10, 300, 250}};
 
 constexpr int most_frame_samples = speech_sample_rate * 30 / 1000;
