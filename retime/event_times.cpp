@@ -8,6 +8,12 @@ TimeValue kept_within(std::int64_t value, TimeValue top) {
     return value < 0 ? 0 : value > top ? top : static_cast<TimeValue>(value);
 }
 
+// A scaled start past every time has no shift of its own: the table's top is far below it.
+TimeValue shift_of_scaled(ShiftRule& rule, std::int64_t scaled_start) {
+    if (rule.kind != RuleKind::scaled_table || scaled_start > std::numeric_limits<TimeValue>::max()) return 0;
+    return shift_for_start(rule, static_cast<TimeValue>(scaled_start));
+}
+
 }  // namespace
 
 std::int64_t scaled_time(TimeValue time, Fraction scale, TimeValue unit) {
@@ -28,8 +34,10 @@ std::int64_t scaled_time(TimeValue time, Fraction scale, TimeValue unit) {
     return sign * static_cast<std::int64_t>(value > largest ? largest : value);
 }
 
-MovedTimes scaled_event(Fraction scale, EventTimes times, TimeValue unit) {
-    return MovedTimes{scaled_time(times.start, scale, unit), scaled_time(times.end, scale, unit)};
+MovedTimes scaled_event(ShiftRule& rule, EventTimes times, TimeValue unit) {
+    std::int64_t start = scaled_time(times.start, rule.scale, unit), end = scaled_time(times.end, rule.scale, unit);
+    std::int64_t shift = shift_of_scaled(rule, start);
+    return MovedTimes{start + shift, end + shift};
 }
 
 EventTimes clamped_event(MovedTimes moved, EventTimes times, EventTimes tops, PassReport& report) {
@@ -42,6 +50,9 @@ EventTimes clamped_event(MovedTimes moved, EventTimes times, EventTimes tops, Pa
 }
 
 TimeValue retime_inner_time(ShiftRule& rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit) {
-    if (rule.kind == RuleKind::scale) return kept_within(scaled_time(time, rule.scale, unit), top);
+    if (rule.kind >= RuleKind::scale) {
+        std::int64_t shift = shift_of_scaled(rule, scaled_time(event_start, rule.scale, unit));
+        return kept_within(scaled_time(time, rule.scale, unit) + shift, top);
+    }
     return kept_within(static_cast<std::int64_t>(time) + shift_for_start(rule, event_start), top);
 }

@@ -90,3 +90,24 @@ TEST(ScaledTime, LargePartsRoundAsSmallOnesDo) {
     EXPECT_EQ(scaled_time(3600000, large, hundredth_unit), 3753750);
     EXPECT_EQ(scaled_time(-3604000, large, millisecond_unit), -3757925);
 }
+
+TEST(RetimeEvent, AScaledTableScalesFirstAndShiftsByTheScaledStart) {
+    ShiftTable table;
+    table.points[0] = ShiftPoint{0, 1000};
+    table.points[1] = ShiftPoint{60000, 63000};
+    table.points[2] = ShiftPoint{120000, 123000};
+    table.count = 3;
+    // 25 / 24: 48 s becomes 50 s, 60 s becomes 62.5 s
+    ShiftRule rule = scaled_table_rule(Fraction{25, 24}, table);
+    PassReport report;
+    EventTimes before_point = retime_event(rule, EventTimes{48000, 49200}, largest_time_value, millisecond_unit, report);
+    EXPECT_EQ(before_point.start, 51000);  // 50 s and the first segment's second
+    EXPECT_EQ(before_point.end, 52250);
+    // 60 s scales past the point at 60 s: the second segment's three seconds
+    EventTimes past_point = retime_event(rule, EventTimes{60000, 62400}, largest_time_value, millisecond_unit, report);
+    EXPECT_EQ(past_point.start, 65500);
+    EXPECT_EQ(past_point.end, 68000);
+    EXPECT_EQ(report.clamped_events, 0);
+    // inside the cue, a time is scaled on its own and takes its cue's shift: 61.2 s is 63.75 s, then 3 s on
+    EXPECT_EQ(retime_inner_time(rule, 60000, 61200, largest_time_value, millisecond_unit), 66750);
+}

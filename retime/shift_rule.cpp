@@ -88,8 +88,15 @@ ShiftRule frame_rate_rule(Fraction source, Fraction target) {
     return rule;
 }
 
+ShiftRule scaled_table_rule(Fraction scale, const ShiftTable& table) {
+    ShiftRule rule = hard_table_rule(table);
+    rule.kind = RuleKind::scaled_table;
+    rule.scale = scale;
+    return rule;
+}
+
 TimeValue table_shift(ShiftRule& rule, TimeValue start) {
-    if (rule.kind == RuleKind::hard_table) return hard_shift_in(rule.table, remembered_segment(rule, start));
+    if (rule.kind != RuleKind::soft_table) return hard_shift_in(rule.table, remembered_segment(rule, start));
     TimeValue shift;
     if (soft_shift_outside(rule.table, start, shift)) return shift;
     return soft_shift_in(rule.table, remembered_segment(rule, start), start);

@@ -19,6 +19,7 @@ enum class RuleKind {
     hard_table,  // each point's difference holds up to the next; nothing moves outside them
     soft_table,  // the difference runs along straight lines between points
     scale,       // every time multiplied on its own by numerator / denominator
+    scaled_table,  // every time scaled first, then moved by the hard table's shift of its event's scaled start
 };
 
 // How the times move. A shift rule gives an event line one shift, taken from
@@ -39,10 +40,13 @@ ShiftRule soft_table_rule(const ShiftTable& table);
 // Times taken from the source frame rate to the target: time * source / target.
 // Both rates positive, their parts at most largest_rate_part.
 ShiftRule frame_rate_rule(Fraction source, Fraction target);
+// What an alignment found: a ratio (exact, reduced), then shifts by a hard table of scaled times.
+ShiftRule scaled_table_rule(Fraction scale, const ShiftTable& table);
 
 TimeValue table_shift(ShiftRule& rule, TimeValue start);
 
-// The shift of the event that starts there; none for a scale rule.
+// The shift of the event that starts there (for a scaled table, its scaled
+// start); none for a scale rule.
 inline TimeValue shift_for_start(ShiftRule& rule, TimeValue start) {
     if (rule.kind == RuleKind::constant) return rule.shift;
     return rule.kind == RuleKind::scale ? 0 : table_shift(rule, start);
