@@ -8,7 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
-for target in time_code event_line script_pass subrip_pass webvtt_pass line_reader shift_table avi_header; do
+for target in time_code event_line script_pass subrip_pass webvtt_pass line_reader shift_table alignment avi_header; do
     mkdir -p "$work/$target"
     seeds=("$top/fuzz/seeds/$target")
     if [[ $target == *_pass ]] && [ -d "$top/../shared/corpus" ]; then
