@@ -13,6 +13,7 @@ targets=(
     webvtt_pass
     line_reader
     shift_table
+    alignment
     avi_header
 )
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,0 +1,235 @@
+#include "retime/alignment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Random {
+    std::uint64_t state;
+};
+
+int next_between(Random& random, int low, int high) {
+    random.state = random.state * 6364136223846793005u + 1442695040888963407u;
+    return low + static_cast<int>((random.state >> 33) % static_cast<std::uint64_t>(high - low + 1));
+}
+
+// A film's worth of dialogue: 160 lines of 0.8-4.5 s, 0.2-4 s apart, from 5 s on.
+std::vector<EventTimes> film(std::uint64_t seed) {
+    Random random{seed};
+    std::vector<EventTimes> events;
+    TimeValue at = 5000;
+    for (int i = 0; i < 160; ++i) {
+        TimeValue length = next_between(random, 800, 4500);
+        events.push_back({at, at + length});
+        at += length + next_between(random, 200, 4000);
+    }
+    return events;
+}
+
+// time * num / den in whole milliseconds, halves up, as -r rounds a positive time.
+TimeValue scaled_by_hand(TimeValue time, Fraction ratio) {
+    return static_cast<TimeValue>((2 * std::int64_t{time} * ratio.numerator + ratio.denominator) /
+                                  (2 * ratio.denominator));
+}
+
+// The input and, for each of its lines, where it belongs in the reference.
+struct Fixture {
+    const char* name;
+    std::vector<EventTimes> input;
+    std::vector<EventTimes> reference;
+    std::vector<TimeValue> truth;
+    Fraction ratio;
+    int segments;
+    TimeValue tolerance;  // ms between a mapped start and its truth
+};
+
+EventTimes moved(EventTimes event, TimeValue by) {
+    return {event.start + by, event.end + by};
+}
+
+// The input is the reference moved back by each line's shift: shift[i] takes
+// input line i to reference line i; lines with no shift are cut from the input.
+Fixture moved_input(const char* name, const std::vector<EventTimes>& reference, const std::vector<TimeValue>& shifts,
+                    const std::vector<bool>& cut, int segments) {
+    Fixture fixture{name, {}, reference, {}, {1, 1}, segments, 0};
+    for (std::size_t i = 0; i < reference.size(); ++i) {
+        if (cut[i]) continue;
+        fixture.input.push_back(moved(reference[i], -shifts[i]));
+        fixture.truth.push_back(reference[i].start);
+    }
+    return fixture;
+}
+
+// The reference is the input scaled by the ratio and moved by each line's shift.
+Fixture scaled_reference(const char* name, const std::vector<EventTimes>& input, Fraction ratio,
+                         const std::vector<TimeValue>& shifts, int segments) {
+    Fixture fixture{name, input, {}, {}, ratio, segments, 0};
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        EventTimes target{scaled_by_hand(input[i].start, ratio) + shifts[i], scaled_by_hand(input[i].end, ratio) + shifts[i]};
+        fixture.reference.push_back(target);
+        fixture.truth.push_back(target.start);
+    }
+    return fixture;
+}
+
+// Shift a before line `at`, b from it on.
+std::vector<TimeValue> two_shifts(std::size_t count, std::size_t at, TimeValue a, TimeValue b) {
+    std::vector<TimeValue> shifts(count, a);
+    for (std::size_t i = at; i < count; ++i) shifts[i] = b;
+    return shifts;
+}
+
+// Every 7th line split in two halves, every 11th merged with the next, every 13th gone.
+std::vector<EventTimes> reworked(const std::vector<EventTimes>& lines) {
+    std::vector<EventTimes> out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EventTimes line = lines[i];
+        if (i % 13 == 5) continue;
+        if (i % 11 == 3 && i + 1 < lines.size()) {
+            out.push_back({line.start, lines[++i].end});
+        } else if (i % 7 == 2) {
+            TimeValue middle = line.start + (line.end - line.start) / 2;
+            out.push_back({line.start, middle});
+            out.push_back({middle, line.end});
+        } else {
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+std::vector<EventTimes> jittered(const std::vector<EventTimes>& lines, std::uint64_t seed) {
+    Random random{seed};
+    std::vector<EventTimes> out;
+    for (EventTimes line : lines) {
+        TimeValue start = line.start + next_between(random, -200, 200);
+        out.push_back({start, std::max(start + 100, line.end + next_between(random, -200, 200))});
+    }
+    return out;
+}
+
+std::vector<Fixture> fixtures() {
+    const std::vector<EventTimes> base = film(11);
+    const std::size_t n = base.size();
+    std::vector<Fixture> all;
+    std::vector<bool> none(n, false);
+    all.push_back(moved_input("offset +2.5 s", base, std::vector<TimeValue>(n, 2500), none, 1));
+    all.push_back(moved_input("offset -7.3 s", base, std::vector<TimeValue>(n, -7300), none, 1));
+    // 45 s of advertising put into the input after its 70th line.
+    all.push_back(moved_input("one break", base, two_shifts(n, 70, -1000, -46000), none, 2));
+    // A minute put in after line 50; lines 100-119 cut out and the gap closed,
+    // so from line 120 on the shift grows by what lay between lines 100 and 120.
+    std::vector<TimeValue> shifts = two_shifts(n, 50, 4000, -56000);
+    std::vector<bool> cut(n, false);
+    for (std::size_t i = 100; i < n; ++i) shifts[i] = -56000 + (base[120].start - base[100].start);
+    for (std::size_t i = 100; i < 120; ++i) cut[i] = true;
+    all.push_back(moved_input("two breaks", base, shifts, cut, 3));
+    all.push_back(scaled_reference("ratio 25/23.976", base, {3125, 2997}, std::vector<TimeValue>(n, 0), 1));
+    all.push_back(scaled_reference("ratio 23.976/25 and a break", base, {2997, 3125}, two_shifts(n, 80, -2000, 38000), 2));
+    Fixture reworked_reference = moved_input("split, merged, missing", base, std::vector<TimeValue>(n, 1500), none, 1);
+    reworked_reference.reference = reworked(base);
+    all.push_back(reworked_reference);
+    // Uniform jitter of 0.2 s, independent per line: the best constant averages
+    // it over 160 lines, so it lands far closer than one line's jitter.
+    Fixture jitter = moved_input("jittered by 0.2 s", base, std::vector<TimeValue>(n, -3000), none, 1);
+    jitter.reference = jittered(reworked(base), 5);
+    jitter.tolerance = 60;
+    all.push_back(jitter);
+    all.push_back(moved_input("in sync", base, std::vector<TimeValue>(n, 0), none, 1));
+    return all;
+}
+
+}  // namespace
+
+TEST(Alignment, FindsHowEachFixtureWasMade) {
+    for (const Fixture& fixture : fixtures()) {
+        SCOPED_TRACE(fixture.name);
+        Alignment alignment = align_events(fixture.input, fixture.reference, 1);
+        ASSERT_EQ(alignment.status, AlignStatus::aligned);
+        EXPECT_EQ(alignment.ratio.numerator, fixture.ratio.numerator);
+        EXPECT_EQ(alignment.ratio.denominator, fixture.ratio.denominator);
+        EXPECT_EQ(static_cast<int>(alignment.segments.size()), fixture.segments);
+        for (std::size_t i = 0; i < fixture.input.size(); ++i) {
+            TimeValue scaled = alignment_scaled(alignment, fixture.input[i].start, 1);
+            TimeValue mapped = scaled + alignment_shift(alignment, scaled);
+            ASSERT_LE(std::abs(mapped - fixture.truth[i]), fixture.tolerance) << "line " << i;
+        }
+    }
+}
+
+TEST(Alignment, LeavesAnInputInSyncAsItIs) {
+    const std::vector<EventTimes> base = film(11);
+    for (const std::vector<EventTimes>& reference : {base, jittered(base, 9), jittered(reworked(base), 3)}) {
+        Alignment alignment = align_events(base, reference, 1);
+        ASSERT_EQ(alignment.status, AlignStatus::aligned);
+        ASSERT_EQ(alignment.segments.size(), 1u);
+        EXPECT_EQ(alignment.segments[0].shift, 0);
+        EXPECT_EQ(alignment.ratio.numerator, 1);
+        EXPECT_EQ(alignment.ratio.denominator, 1);
+    }
+}
+
+TEST(Alignment, RefusesWhatItCannotTrust) {
+    const std::vector<EventTimes> base = film(11);
+    const std::vector<EventTimes> few(base.begin(), base.begin() + fewest_alignment_lines - 1);
+    std::vector<EventTimes> no_durations = base;
+    for (EventTimes& event : no_durations) event.end = event.start;
+    struct Case {
+        const char* name;
+        std::vector<EventTimes> input;
+        std::vector<EventTimes> reference;
+        AlignStatus status;
+    };
+    const Case cases[] = {
+        {"another film", base, film(12), AlignStatus::poor_fit},
+        {"another film, the other way", film(13), base, AlignStatus::poor_fit},
+        {"no input", {}, base, AlignStatus::too_few_lines},
+        {"no reference", base, {}, AlignStatus::too_few_lines},
+        {"a handful of reference lines", base, few, AlignStatus::too_few_lines},
+        {"a handful of input lines", few, base, AlignStatus::too_few_lines},
+        {"reference lines without durations", base, no_durations, AlignStatus::too_few_lines},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Alignment alignment = align_events(c.input, c.reference, 1);
+        EXPECT_EQ(alignment.status, c.status);
+        EXPECT_TRUE(alignment.segments.empty());
+        EXPECT_EQ(alignment_shift(alignment, 60000), 0);
+    }
+}
+
+TEST(Alignment, BoundaryLiesBetweenTheSegmentsAndReadsAsAHardTable) {
+    const std::vector<EventTimes> base = film(11);
+    const std::size_t n = base.size();
+    std::vector<TimeValue> shifts = two_shifts(n, 70, -1000, -46000);
+    Fixture fixture = moved_input("one break", base, shifts, std::vector<bool>(n, false), 2);
+    Alignment alignment = align_events(fixture.input, fixture.reference, 1);
+    ASSERT_EQ(alignment.segments.size(), 2u);
+    // Line 69 starts at base[69] + 1 s, line 70 at base[70] + 46 s.
+    EXPECT_GE(alignment.segments[1].from, base[69].start + 1000);
+    EXPECT_LT(alignment.segments[1].from, base[70].start + 46000);
+    EXPECT_EQ(alignment.segments[1].from % 10, 0);
+    EXPECT_LE(alignment.segments[0].from, fixture.input.front().start);
+    EXPECT_GE(alignment.closing, fixture.input.back().start);
+    // At a point shared by two segments the earlier wins; nothing moves outside.
+    EXPECT_EQ(alignment_shift(alignment, alignment.segments[1].from), -1000);
+    EXPECT_EQ(alignment_shift(alignment, alignment.segments[1].from + 1), -46000);
+    EXPECT_EQ(alignment_shift(alignment, alignment.closing), -46000);
+    EXPECT_EQ(alignment_shift(alignment, alignment.closing + 1), 0);
+    EXPECT_EQ(alignment_shift(alignment, alignment.segments[0].from - 1), 0);
+}
+
+TEST(Alignment, KeepsShiftsInTheInputsUnit) {
+    // Hundredths, as a script holds them: the reference 1234 ms later.
+    std::vector<EventTimes> input = film(11), reference;
+    for (EventTimes& event : input) event = {event.start / 10 * 10, event.end / 10 * 10};
+    for (EventTimes event : input) reference.push_back(moved(event, 1234));
+    Alignment alignment = align_events(input, reference, 10);
+    ASSERT_EQ(alignment.status, AlignStatus::aligned);
+    ASSERT_EQ(alignment.segments.size(), 1u);
+    EXPECT_EQ(alignment.segments[0].shift, 1230);
+}
