@@ -23,7 +23,7 @@ TEST(CheckCommandLine, FindsTheFirstSlipThatWouldCostAFile) {
         {{"in.srt", "out.srt", "-t+0:00:01.00", "-r25:23.976"}, false, CommandSlip::extra_arguments, 4},
         {{"in.srt", "out.srt", "-x", "-y", "-z"}, false, CommandSlip::extra_arguments, 4},
         {{"in.srt", "out.srt", "ep2.fixed.srt"}, false, CommandSlip::unknown_option, 3},
-        {{"in.srt", "out.srt", "-a+0:00:01.00"}, false, CommandSlip::unknown_option, 3},  // not an option yet
+        {{"in.srt", "out.srt", "-A+ref.srt"}, false, CommandSlip::unknown_option, 3},  // options are small letters
         {{"in.srt", "out.srt", ""}, false, CommandSlip::unknown_option, 3},
         // two files dropped on the program
         {{"basic.ass", "basic.srt"}, true, CommandSlip::outside_console, 0},

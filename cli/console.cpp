@@ -28,6 +28,16 @@ void console_print_raw(const std::string& text) {
     write_console(text);
 }
 
+void console_progress(int percent) {
+    if (!error_output_is_terminal()) return;
+    std::fprintf(stderr, "\r%3d %%", percent);
+    std::fflush(stderr);
+}
+
+void console_progress_done() {
+    if (error_output_is_terminal()) std::fputs("\r      \r", stderr);
+}
+
 void console_flush() {
     std::fflush(stdout);
 }

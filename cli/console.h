@@ -20,6 +20,11 @@ void console_print_raw(const std::string& text);
 
 void console_flush();
 
+// A percentage on one line of the error stream while a long step goes on, only
+// where that stream is a terminal; done clears the line.
+void console_progress(int percent);
+void console_progress_done();
+
 // True when standard output is a terminal someone may be reading, not a file or a pipe.
 bool standard_output_is_terminal();
 

@@ -7,3 +7,5 @@
 std::string console_format(const char* text);
 // Writes a formatted text, converting what is still to be converted.
 void write_console(const std::string& text);
+// True when the error stream is a terminal.
+bool error_output_is_terminal();

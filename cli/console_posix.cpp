@@ -55,6 +55,10 @@ void write_console(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
+bool error_output_is_terminal() {
+    return isatty(STDERR_FILENO) != 0;
+}
+
 bool standard_output_is_terminal() {
     return isatty(STDOUT_FILENO) != 0;
 }

@@ -52,11 +52,23 @@ void write_console(const std::string& text) {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
-bool standard_output_is_terminal() {
-    // NUL is a character device too; only a console has a console mode.
-    HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+namespace {
+
+// NUL is a character device too; only a console has a console mode.
+bool is_console(DWORD standard_handle) {
+    HANDLE handle = GetStdHandle(standard_handle);
     DWORD mode = 0;
     return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != 0;
+}
+
+}  // namespace
+
+bool standard_output_is_terminal() {
+    return is_console(STD_OUTPUT_HANDLE);
+}
+
+bool error_output_is_terminal() {
+    return is_console(STD_ERROR_HANDLE);
 }
 
 // The console's window closes with the program, so only a console shared with its

@@ -17,7 +17,9 @@ const char* const usage_part_one =
     "   <avi> - имя AVI-файла, на продолжительность которого сдвигать время\n"
     "   -ra:b - пересчитать время с частоты кадров a на частоту b,\n"
     "           например -r25:23.976; частота - число (25, 23.976, 29.97)\n"
-    "           или дробь (24000/1001)\n";
+    "           или дробь (24000/1001)\n"
+    "   -a<образец> - выровнять время по правильно синхронизированному образцу:\n"
+    "           файлу субтитров или фильму (его субтитрам, а без них - речи)\n";
 
 const char* const usage_part_two =
     "   -s    - \"плавный\" сдвиг по таблице\n"
@@ -90,7 +92,7 @@ const char* const output_like_option_format =
     "Неверное имя выходного файла '%s': это параметр; не пропущено ли имя выходного файла?\n";
 const char* const name_apart_from_options_format = "Файл с таким именем укажите так: '%s'\n";
 const char* const unknown_option_format =
-    "Неизвестный параметр '%s': нужен один из -t, -f, -s, -h, -r (справка: vaxlim без аргументов)\n";
+    "Неизвестный параметр '%s': нужен один из -t, -f, -s, -h, -r, -a (справка: vaxlim без аргументов)\n";
 const char* const extra_arguments_format =
     "Лишние аргументы %s: после имён двух файлов пишется не больше одного параметра\n";
 const char* const outside_console_text =
@@ -101,6 +103,19 @@ const char* const one_point_hard_table_warning =
 const char* const clamped_events_warning_format =
     "Предупреждение: событий, время которых остановлено на нуле или на наибольшем времени формата: %ld, "
     "из них стали нулевой длины: %ld\n";
+
+const char* const align_by_subtitles_format = "Выровнять время по файлу субтитров '%s'\n";
+const char* const align_by_track_format = "Выровнять время по субтитрам видеофайла '%s'\n";
+const char* const align_by_speech_format = "Выровнять время по речи в видеофайле '%s' (найдено отрезков речи: %ld)\n";
+const char* const alignment_table_title = "Найденные сдвиги (жёсткие):\n";
+const char* const alignment_fit_format = "Совпадение: %d%% строк входного файла перекрываются строками образца\n";
+const char* const alignment_refused_format = "Не удалось выровнять время по '%s', ничего не записано\n";
+const char* const reference_unread_format = "Ошибка чтения образца '%s'\n";
+const char* const reason_too_few_lines_format = "Причина: во входном файле или в образце меньше %d событий\n";
+const char* const reason_poor_fit_format =
+    "Причина: образец слишком мало совпадает с входным файлом (совпадение %d%%, нужно не меньше %d%% "
+    "и больше, чем у случайного)\n";
+const char* const reason_too_many_breaks_format = "Причина: найдено больше %d разрывов\n";
 
 const char* const avi_open_failed_format = "Ошибка открытия AVI-файла '%s'\n";
 const char* const avi_only_build_text = "Эта сборка читает только AVI-файлы\n";
@@ -118,6 +133,14 @@ const char* const reason_no_video_stream_text = "Причина: в видеоф
 const char* const reason_damaged_video_text = "Причина: заголовки видеофайла повреждены или неполны\n";
 const char* const reason_timed_out_text =
     "Причина: система не прочла заголовки видеофайла за 20 секунд (файл, возможно, скачан не полностью)\n";
+const char* const reason_no_subtitle_track_text = "Причина: в видеофайле нет текстовых субтитров\n";
+const char* const reason_platform_shows_no_track_text =
+    "Причина: система не показывает субтитров этого видеофайла (их нет или она не умеет их читать)\n";
+const char* const reason_no_audio_text = "Причина: в файле нет звука\n";
+const char* const reason_damaged_media_text = "Причина: файл повреждён или неполон\n";
+const char* const reason_library_missing_format = "Причина: не установлена библиотека %s (apt-get install %s)\n";
+const char* const reason_no_media_reader_text = "Причина: эта сборка не читает видеофайлы, кроме AVI\n";
+const char* const reason_speech_failed_text = "Причина: не удалось найти речь в звуке файла\n";
 const char* const reason_empty_text = "Причина: файл пуст\n";
 const char* const reason_binary_text = "Причина: в начале файла нулевые или управляющие байты, это не текст\n";
 const char* const reason_no_subtitle_format_text =

@@ -44,6 +44,18 @@ extern const char* const outside_console_text;
 extern const char* const one_point_hard_table_warning;
 extern const char* const clamped_events_warning_format;
 
+// What -a lines the times up with, what it found, and why it could not.
+extern const char* const align_by_subtitles_format;
+extern const char* const align_by_track_format;
+extern const char* const align_by_speech_format;
+extern const char* const alignment_table_title;
+extern const char* const alignment_fit_format;
+extern const char* const alignment_refused_format;
+extern const char* const reference_unread_format;
+extern const char* const reason_too_few_lines_format;
+extern const char* const reason_poor_fit_format;
+extern const char* const reason_too_many_breaks_format;
+
 extern const char* const avi_open_failed_format;
 extern const char* const avi_only_build_text;
 
@@ -59,6 +71,14 @@ extern const char* const reason_no_video_stream_text;
 extern const char* const reason_damaged_video_text;
 extern const char* const reason_unknown_format_text;
 extern const char* const reason_timed_out_text;
+extern const char* const reason_no_subtitle_track_text;
+extern const char* const reason_platform_shows_no_track_text;
+extern const char* const reason_no_audio_text;
+extern const char* const reason_damaged_media_text;
+// The package, twice.
+extern const char* const reason_library_missing_format;
+extern const char* const reason_no_media_reader_text;
+extern const char* const reason_speech_failed_text;
 extern const char* const reason_empty_text;
 extern const char* const reason_binary_text;
 extern const char* const reason_no_subtitle_format_text;

@@ -79,6 +79,15 @@ bool read_rate(const char*& text, Fraction& rate) {
     return rate.numerator > 0;
 }
 
+// The reference's name starts right after the letter.
+OptionRequest align_request(const char* argument) {
+    OptionRequest request;
+    request.kind = OptionKind::align;
+    request.name = argument + 2;
+    request.valid = !request.name.empty();
+    return request;
+}
+
 OptionRequest rate_request(const char* argument) {
     OptionRequest request;
     request.kind = OptionKind::frame_rate;
@@ -112,6 +121,7 @@ OptionRequest parse_option(const char* argument) {
             case 's':
             case 'h': request = table_request(argument); break;
             case 'r': request = rate_request(argument); break;
+            case 'a': request = align_request(argument); break;
             default: break;
         }
     }
@@ -125,5 +135,5 @@ bool reads_as_option(const char* argument) {
     for (const char* word : {"--help", "--version", "/?"}) {
         if (std::strcmp(argument, word) == 0) return true;
     }
-    return std::strncmp(argument, "-a", 2) == 0;
+    return false;
 }

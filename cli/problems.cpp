@@ -16,6 +16,31 @@ void print_file_problem(const FileProblem& problem) {
     }
 }
 
+void print_media_problem(const MediaRead& read) {
+    switch (read.status) {
+        case MediaStatus::found:
+        case MediaStatus::stopped: return;
+        case MediaStatus::file_problem: return print_file_problem(read.problem);
+        case MediaStatus::not_video: return console_print_text(reason_not_video_text);
+        case MediaStatus::unknown_format: return console_print_text(reason_unknown_format_text);
+        case MediaStatus::no_subtitle_track: return console_print_text(reason_no_subtitle_track_text);
+        case MediaStatus::platform_shows_none: return console_print_text(reason_platform_shows_no_track_text);
+        case MediaStatus::no_audio_stream: return console_print_text(reason_no_audio_text);
+        case MediaStatus::damaged: return console_print_text(reason_damaged_media_text);
+        case MediaStatus::timed_out: return console_print_text(reason_timed_out_text);
+        case MediaStatus::library_missing: return console_print(reason_library_missing_format, read.package, read.package);
+        case MediaStatus::not_in_build: return console_print_text(reason_no_media_reader_text);
+    }
+}
+
+void print_no_subtitles_reason(NoSubtitles why) {
+    switch (why) {
+        case NoSubtitles::empty: return console_print_text(reason_empty_text);
+        case NoSubtitles::binary: return console_print_text(reason_binary_text);
+        case NoSubtitles::no_format: return console_print_text(reason_no_subtitle_format_text);
+    }
+}
+
 void print_video_problem(const VideoProbe& probe) {
     switch (probe.status) {
         case VideoStatus::found: return;

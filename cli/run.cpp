@@ -15,6 +15,7 @@
 #include "cli/usage.h"
 #include "bytes/background_writer.h"
 #include "bytes/script_files.h"
+#include "retime/alignment.h"
 #include "retime/subtitle_format.h"
 #include "bytes/text_encoding.h"
 
@@ -42,8 +43,50 @@ void print_frame_rates(const OptionRequest& request) {
     console_print(summary_frame_rate_format, request.source_rate_text.c_str(), request.target_rate_text.c_str());
 }
 
+// "0:01:02.50", or "0:01:02.503" where the file holds milliseconds; a sign below zero.
+std::string shown_time(TimeValue value, bool milliseconds) {
+    char text[24];
+    long magnitude = value < 0 ? -static_cast<long>(value) : value;
+    long seconds = magnitude / 1000, fraction = magnitude % 1000;
+    std::snprintf(text, sizeof text, milliseconds ? "%s%ld:%02ld:%02ld.%03ld" : "%s%ld:%02ld:%02ld.%02ld",
+                  value < 0 ? "-" : "", seconds / 3600, seconds / 60 % 60, seconds % 60,
+                  milliseconds ? fraction : fraction / 10);
+    return text;
+}
+
+void print_alignment_ratio(Fraction ratio) {
+    for (int i = 1; i < alignment_ratio_count; ++i) {
+        const Fraction& tried = alignment_ratios[i];
+        if (tried.numerator == ratio.numerator && tried.denominator == ratio.denominator) {
+            console_print(summary_frame_rate_format, alignment_ratio_rates[i][0], alignment_ratio_rates[i][1]);
+        }
+    }
+}
+
+// What the times were lined up with, the ratio if one was found, the shifts as the rows of a
+// hard table (a table file -h reads back), and how well it fits.
+void print_alignment(const RunSettings& settings) {
+    const AlignmentFound& found = settings.alignment;
+    const char* reference = settings.request.name.c_str();
+    switch (found.reference) {
+        case ReferenceKind::subtitles: console_print(align_by_subtitles_format, reference); break;
+        case ReferenceKind::subtitle_track: console_print(align_by_track_format, reference); break;
+        case ReferenceKind::speech: console_print(align_by_speech_format, reference, found.speech_spans); break;
+    }
+    print_alignment_ratio(found.ratio);
+    console_print(alignment_table_title);
+    const ShiftTable& table = settings.rule.table;
+    for (int i = 0; i < table.count; ++i) {
+        console_print_raw(std::string(i < 10 ? "0" : "") + std::to_string(i) + ": " +
+                          shown_time(table.points[i].was, found.milliseconds) + " - " +
+                          shown_time(table.points[i].became, found.milliseconds) + "\n");
+    }
+    console_print(alignment_fit_format, static_cast<int>(found.fit * 100 + 0.5));
+}
+
 void print_summary(const RunSettings& settings) {
     console_print(summary_names_format, settings.input_name.c_str(), settings.output_name.c_str());
+    if (settings.rule.kind == RuleKind::scaled_table) return print_alignment(settings);
     if (settings.rule.kind == RuleKind::scale) return print_frame_rates(settings.request);
     if (settings.rule.kind != RuleKind::constant) return print_shift_table(settings);
     TimeValue shift = settings.rule.shift;
@@ -93,19 +136,6 @@ void print_read_failure(const RunSettings& settings, const InputFile& input, con
     if (!text.malformed) print_file_problem(input.problem);
 }
 
-void print_not_subtitles(const std::string& name, const char* reason) {
-    console_print(not_subtitles_format, name.c_str());
-    console_print_text(reason);
-}
-
-const char* reason_of(NoSubtitles why) {
-    switch (why) {
-        case NoSubtitles::empty: return reason_empty_text;
-        case NoSubtitles::binary: return reason_binary_text;
-        case NoSubtitles::no_format: break;
-    }
-    return reason_no_subtitle_format_text;
-}
 
 const char* format_name(SubtitleFormat format) {
     switch (format) {
@@ -128,7 +158,8 @@ int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile&
     // is known to be no subtitle file only once it has all been read.
     if (report.no_events_section && report.status == PassStatus::finished) {
         abandon_output_file(output);
-        print_not_subtitles(settings.input_name, reason_no_events_text);
+        console_print(not_subtitles_format, settings.input_name.c_str());
+        console_print_text(reason_no_events_text);
         return status_failed;
     }
     if (report.status == PassStatus::write_failed || !commit_output_file(output)) {
@@ -154,8 +185,12 @@ bool open_subtitles(const RunSettings& settings, InputFile& input, SubtitleInput
     bool opened = open_subtitle_input(subtitles, input_file_reader(input));
     if (opened && subtitles.format != SubtitleFormat::none) return true;
     close_input_file(input);
-    if (!opened) print_read_failure(settings, input, subtitles.start.text);
-    else print_not_subtitles(settings.input_name, reason_of(subtitles.why));
+    if (!opened) {
+        print_read_failure(settings, input, subtitles.start.text);
+        return false;
+    }
+    console_print(not_subtitles_format, settings.input_name.c_str());
+    print_no_subtitles_reason(subtitles.why);
     return false;
 }
 

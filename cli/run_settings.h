@@ -5,12 +5,24 @@
 #include "retime/shift_rule.h"
 #include "retime/shift_table.h"
 
+// What -a lined the times up with, for the summary.
+enum class ReferenceKind { subtitles, subtitle_track, speech };
+
+struct AlignmentFound {
+    ReferenceKind reference = ReferenceKind::subtitles;
+    long speech_spans = 0;
+    Fraction ratio = {1, 1};
+    double fit = 0;          // the share of input lines that overlap a reference line after the move
+    bool milliseconds = false;  // the input holds milliseconds, so the shifts are shown in them
+};
+
 struct RunSettings {
     std::string input_name;
     std::string output_name;
     OptionRequest request;
-    ShiftRule rule;  // what the request came to once its video was probed or its table loaded
+    ShiftRule rule;  // what the request came to once its video was probed, its table loaded or its alignment found
     bool table_lines_ignored = false;
+    AlignmentFound alignment;
 };
 
 // Acts on the request: probes the video, loads the table. False when the run

@@ -5,6 +5,7 @@
 #include "cli/messages.h"
 #include "cli/problems.h"
 #include "cli/run_settings.h"
+#include "cli/settle_alignment.h"
 #include "video/video_probe.h"
 
 namespace {
@@ -92,6 +93,7 @@ bool settle_option(RunSettings& settings) {
         case OptionKind::soft_table:
         case OptionKind::hard_table: return settle_table(settings);
         case OptionKind::frame_rate: return settle_frame_rate(settings);
+        case OptionKind::align: return settle_alignment(settings);
         case OptionKind::none:
         case OptionKind::unknown: break;
     }

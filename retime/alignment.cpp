@@ -609,6 +609,23 @@ double share_scoring_over(const std::vector<Span>& lines, const Reference& refer
     return scored == 0 ? 0 : static_cast<double>(over) / scored;
 }
 
+// The share of the lines' time that lies on the reference's after the move.
+double share_covered(const std::vector<Span>& lines, const Reference& reference, const Mapping& mapping) {
+    double covered = 0, total = 0;
+    for (const Segment& segment : mapping.segments) {
+        for (std::size_t i = segment.first; i <= segment.last; ++i) {
+            if (!has_duration(lines[i])) continue;
+            Time start = lines[i].start + segment.shift, end = lines[i].end + segment.shift;
+            total += static_cast<double>(end - start);
+            const std::vector<Span>& pieces = reference.pieces;
+            for (std::size_t k = first_piece_after(pieces, start); k < pieces.size() && pieces[k].start < end; ++k) {
+                covered += static_cast<double>(std::min(end, pieces[k].end) - std::max(start, pieces[k].start));
+            }
+        }
+    }
+    return total == 0 ? 0 : covered / total;
+}
+
 // The reference backwards in time: its lines and rhythm, but none of its timing.
 Reference mirrored_reference(const std::vector<EventTimes>& events) {
     Time top = 0;
@@ -618,13 +635,29 @@ Reference mirrored_reference(const std::vector<EventTimes>& events) {
     return make_reference(mirrored);
 }
 
-// What the same ratio's best mapping gets against the mirrored reference.
-double share_close_by_chance(const Input& input, const std::vector<EventTimes>& reference_events, int ratio,
-                             TimeValue unit) {
+// What the same ratio's best mapping gets against the mirrored reference: the
+// share of lines close to its lines, and of time on them.
+void set_chance(const Input& input, const std::vector<EventTimes>& reference_events, int ratio, TimeValue unit,
+                Alignment& alignment) {
     Reference mirror = mirrored_reference(reference_events);
     std::vector<Mapping> mappings;
     add_family_mappings(input, mirror, Family{ratio, {ratio, 0, 0}, 1}, unit, mappings);
-    return share_scoring_over(scaled_lines(input, ratio, unit), mirror, mappings[0], close_score);
+    std::vector<Span> lines = scaled_lines(input, ratio, unit);
+    alignment.close_by_chance = share_scoring_over(lines, mirror, mappings[0], close_score);
+    alignment.covered_by_chance = share_covered(lines, mirror, mappings[0]);
+}
+
+// Speech spans hold several lines each and run past their ends, so few lines
+// score close to one: what tells a film's speech from chance is how much of the
+// lines' time lies on it.
+bool is_trusted(const Alignment& alignment, AlignReference kind) {
+    if (kind == AlignReference::speech) {
+        return alignment.fit >= lowest_trusted_speech_fit &&
+               alignment.covered - alignment.covered_by_chance >= least_covered_excess;
+    }
+    // Every line close to one of the reference's is no chance, however well the mirror does.
+    return alignment.fit >= lowest_trusted_fit &&
+           (alignment.close == 1 || alignment.close - alignment.close_by_chance >= least_close_excess);
 }
 
 }  // namespace
@@ -638,8 +671,17 @@ const Fraction alignment_ratios[alignment_ratio_count] = {
     {1250, 1001}, {1001, 1250},  // 30000/1001 / 24 and back
 };
 
+const char* const alignment_ratio_rates[alignment_ratio_count][2] = {
+    {"1", "1"},
+    {"24", "23.976"}, {"23.976", "24"},
+    {"25", "23.976"}, {"23.976", "25"},
+    {"25", "24"}, {"24", "25"},
+    {"30000/1001", "25"}, {"25", "30000/1001"},
+    {"30000/1001", "24"}, {"24", "30000/1001"},
+};
+
 Alignment align_events(const std::vector<EventTimes>& input_events, const std::vector<EventTimes>& reference_events,
-                       TimeValue unit) {
+                       TimeValue unit, AlignReference kind) {
     Reference reference = make_reference(reference_events);
     Input input = make_input(input_events);
     Alignment alignment;
@@ -651,11 +693,9 @@ Alignment align_events(const std::vector<EventTimes>& input_events, const std::v
     alignment = alignment_of(lines, reference, mapping);
     alignment.fit = share_scoring_over(lines, reference, mapping, 0);
     alignment.close = share_scoring_over(lines, reference, mapping, close_score);
-    alignment.close_by_chance = share_close_by_chance(input, reference_events, mapping.ratio, unit);
-    // Every line close to one of the reference's is no chance, however well the mirror does.
-    bool trusted = alignment.fit >= lowest_trusted_fit &&
-                   (alignment.close == 1 || alignment.close - alignment.close_by_chance >= least_close_excess);
-    alignment.status = trusted ? AlignStatus::aligned : AlignStatus::poor_fit;
+    alignment.covered = share_covered(lines, reference, mapping);
+    set_chance(input, reference_events, mapping.ratio, unit, alignment);
+    alignment.status = is_trusted(alignment, kind) ? AlignStatus::aligned : AlignStatus::poor_fit;
     if (alignment.status != AlignStatus::aligned) alignment.segments.clear();
     return alignment;
 }

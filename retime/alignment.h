@@ -33,6 +33,13 @@ constexpr int fewest_alignment_lines = 10;
 // exceeds close_by_chance by least_close_excess; alignment.cpp has the measurements.
 constexpr double lowest_trusted_fit = 0.9;
 constexpr double least_close_excess = 0.08;
+// Against a film's speech, the share of the lines' time that lies on speech must
+// beat chance's by least_covered_excess, with a fit of at least lowest_trusted_speech_fit.
+constexpr double lowest_trusted_speech_fit = 0.8;
+constexpr double least_covered_excess = 0.1;
+
+// What the reference's events are: another subtitle's lines, or the spans where a film's people speak.
+enum class AlignReference { subtitles, speech };
 
 struct AlignSegment {
     TimeValue from;   // in the input's time after the ratio
@@ -47,6 +54,8 @@ struct Alignment {
     double fit = 0;    // share of the input's lines with a duration that overlap a reference line after the move
     double close = 0;  // share of them that lie close to the reference's after the move (see alignment.cpp)
     double close_by_chance = 0;  // the same for the best mapping onto the reference backwards in time
+    double covered = 0;            // share of the input's lines' time that lies on the reference's after the move
+    double covered_by_chance = 0;  // the same for the mapping onto the reference backwards in time
 };
 
 // The mapping of the input's events (in file order, any order of start) onto the
@@ -54,7 +63,7 @@ struct Alignment {
 // ratio's rounding and the shifts follow it. Pure; no status but aligned carries
 // segments.
 Alignment align_events(const std::vector<EventTimes>& input, const std::vector<EventTimes>& reference,
-                       TimeValue unit);
+                       TimeValue unit, AlignReference kind = AlignReference::subtitles);
 
 // The shift for an event whose start, after the ratio, is scaled_start: as -h
 // reads the same points, so 0 outside [from[0], closing] and when not aligned.
@@ -69,3 +78,5 @@ TimeValue alignment_scaled(const Alignment& alignment, TimeValue time, TimeValue
 // kept within a TimeValue.
 constexpr int alignment_ratio_count = 11;
 extern const Fraction alignment_ratios[alignment_ratio_count];
+// Each ratio as the two frame rates -r would take for it, source then target.
+extern const char* const alignment_ratio_rates[alignment_ratio_count][2];

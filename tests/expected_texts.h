@@ -144,7 +144,7 @@ inline std::string spelled_apart(const std::string& spelling) {
 }
 
 inline std::string unknown_option(const std::string& argument) {
-    return "Неизвестный параметр '" + argument + "': нужен один из -t, -f, -s, -h, -r (справка: vaxlim без аргументов)\n";
+    return "Неизвестный параметр '" + argument + "': нужен один из -t, -f, -s, -h, -r, -a (справка: vaxlim без аргументов)\n";
 }
 
 // The extra arguments, each quoted: "'-x', 'y z'".
@@ -172,6 +172,41 @@ inline std::string other_format_output(const std::string& output, const std::str
                                        const std::string& input_format) {
     return "Выходной файл '" + output + "' уже есть, и в нём субтитры другого формата (" + its_format +
            "), чем во входном (" + input_format + "): он не заменён\n";
+}
+
+// What -a lined the times up with, what it found, and why it could not.
+inline std::string aligned_by_subtitles(const std::string& reference) {
+    return "Выровнять время по файлу субтитров '" + reference + "'\n";
+}
+
+inline std::string aligned_by_track(const std::string& reference) {
+    return "Выровнять время по субтитрам видеофайла '" + reference + "'\n";
+}
+
+inline std::string aligned_by_speech(const std::string& reference, int spans) {
+    return "Выровнять время по речи в видеофайле '" + reference + "' (найдено отрезков речи: " + std::to_string(spans) +
+           ")\n";
+}
+
+inline const std::string shifts_found_title = "Найденные сдвиги (жёсткие):\n";
+
+inline std::string alignment_fit(int percent) {
+    return "Совпадение: " + std::to_string(percent) + "% строк входного файла перекрываются строками образца\n";
+}
+
+inline std::string alignment_refused(const std::string& reference, const std::string& why) {
+    return "Не удалось выровнять время по '" + reference + "', ничего не записано\n" + why;
+}
+
+inline const std::string because_too_few_lines = "Причина: во входном файле или в образце меньше 10 событий\n";
+
+inline std::string because_poor_fit(int percent) {
+    return "Причина: образец слишком мало совпадает с входным файлом (совпадение " + std::to_string(percent) +
+           "%, нужно не меньше 90% и больше, чем у случайного)\n";
+}
+
+inline std::string reference_unread(const std::string& reference, const std::string& why) {
+    return "Ошибка чтения образца '" + reference + "'\n" + why;
 }
 
 inline std::string bad_shift(const std::string& option) {

@@ -120,7 +120,7 @@ TEST(Slips, AFileNamedLikeAnOptionIsReadAndWrittenUnderTheNameTheMessageGives) {
 
 TEST(Slips, AThirdArgumentThatIsNoOptionIsRefused) {
     for (const char* argument : {"-x", "t+0:00:05.00", "-T+0:00:05.00", "--shift=+0:00:05.00", "ep2.fixed.srt",
-                                 "-a+0:00:01.00", "--help", ""}) {
+                                 "-A+ref.srt", "--help", ""}) {
         Folder folder;
         fill_folder(folder);
         expect_refused(folder, {"in.ass", "out.ass", argument}, unknown_option(argument));

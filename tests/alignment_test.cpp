@@ -1,0 +1,203 @@
+// -a: a file lined up with a correctly timed reference, a film's subtitle track or its speech.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "expected_texts.h"
+#include "harness.h"
+
+namespace {
+
+const std::string aligned = fixtures + "/align";
+
+// Every time of the timing lines (SubRip, WebVTT: a fraction counts milliseconds) or event lines
+// (SSA/ASS: hundredths), in milliseconds, in order.
+std::vector<long> event_times(const std::string& text) {
+    static const std::regex time("(\\d+):(\\d\\d):(\\d\\d)[.,](\\d{2,3})");
+    std::vector<long> times;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        bool cue = line.find("-->") != std::string::npos;
+        if (!cue && line.rfind("Dialogue:", 0) != 0) continue;
+        for (std::sregex_iterator it(line.begin(), line.end(), time), done; it != done; ++it) {
+            const std::smatch& m = *it;
+            long fraction = std::stol(m[4]) * (cue ? 1 : 10);
+            times.push_back(((std::stol(m[1]) * 60 + std::stol(m[2])) * 60 + std::stol(m[3])) * 1000 + fraction);
+        }
+    }
+    return times;
+}
+
+// The output's times against the truth's, each within tolerance.
+void expect_times_near(const std::string& output, const std::string& truth, long tolerance, const std::string& label) {
+    std::vector<long> got = event_times(output), expected = event_times(truth);
+    ASSERT_EQ(got.size(), expected.size()) << label;
+    ASSERT_FALSE(got.empty()) << label;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_LE(std::labs(got[i] - expected[i]), tolerance) << label << ", time " << i;
+    }
+}
+
+// The fixture moved out of step by another option of the program.
+std::string moved(Folder& folder, const std::string& name, const std::string& option) {
+    std::string path = folder / ("moved-" + name);
+    Outcome outcome = run_vaxlim({aligned + "/" + name, path, option});
+    EXPECT_EQ(outcome.status, exit_finished) << name << " " << option << ": " << outcome.console;
+    return path;
+}
+
+}  // namespace
+
+TEST(Alignment, EachFormatIsLinedUpWithEachKindOfReference) {
+    struct Case {
+        const char* input;
+        const char* reference;
+        long tolerance;  // a unit of the coarser of the two: an SSA/ASS time is cut to hundredths
+    };
+    const Case cases[] = {
+        {"film.ass", "film.ass", 0},    {"film.ass", "film.srt", 10},  {"film.ass", "film.vtt", 10},
+        {"film.srt", "film.srt", 0},    {"film.srt", "film.vtt", 0},   {"film.srt", "film.ass", 10},
+        {"film.vtt", "film.vtt", 0},    {"film.vtt", "film.srt", 0},   {"film.vtt", "film.ass", 10},
+        // a film's cue times count from its start, which the sound's first packet may put a little before zero
+        {"film.srt", "track.mkv", 5},   {"film.ass", "track.mkv", 10}, {"film.vtt", "track.mp4", 5},
+    };
+    // The first cue starts at 1 s: a move back of more would stop it at zero, and nothing could tell where it was.
+    const char* moves[] = {"-t+0:00:03.20", "-t-0:00:00.80", "-r23.976:25"};
+    for (const Case& c : cases) {
+        std::string reference = aligned + "/" + c.reference;
+        bool video = std::string(c.reference).rfind("track.", 0) == 0;
+        if (video && !reads_containers()) continue;
+        for (const char* move : moves) {
+            Folder folder;
+            std::string input = moved(folder, c.input, move);
+            Outcome outcome = run_vaxlim({input, folder / "out", "-a" + reference});
+            std::string label = std::string(c.input) + " " + move + " onto " + c.reference;
+            ASSERT_EQ(outcome.status, exit_finished) << label << ": " << outcome.console;
+            std::string first = file_names(input, folder / "out") +
+                                (video ? aligned_by_track(reference) : aligned_by_subtitles(reference));
+            EXPECT_EQ(outcome.console.substr(0, first.size()), first) << label;
+            // a ratio is found and named as -r names it: the way back
+            bool ratio = std::string(move) == "-r23.976:25";
+            EXPECT_EQ(outcome.console.find(rate_line("25", "23.976")) != std::string::npos, ratio) << label;
+            // 23.976 / 25 and back rounds each time twice: a unit of the input more either way
+            long unit = std::string(c.input) == "film.ass" ? 10 : 1;
+            expect_times_near(read_file(folder / "out"), fixture("align/" + std::string(c.input)),
+                              c.tolerance + (ratio ? unit : 0), label);
+        }
+    }
+}
+
+TEST(Alignment, BreaksAreFoundAndTheRowsAreATableThatTheHardShiftReadsBack) {
+    Folder folder;
+    // 3 s late, an ad break of 5 s from the thirtieth minute and one of 12 s from the sixtieth.
+    write_file(folder / "steps.txt", "0:00:00.00 - 0:00:03.00\n0:30:00.00 - 0:30:08.00\n1:00:00.00 - 1:00:20.00\n"
+                                     "3:00:00.00 - 3:00:20.00\n");
+    std::string input = moved(folder, "film.ass", "-h" + (folder / "steps.txt"));
+    Outcome outcome = run_vaxlim({input, folder / "out.ass", "-a" + aligned + "/film.ass"});
+    ASSERT_EQ(outcome.status, exit_finished) << outcome.console;
+    EXPECT_EQ(read_file(folder / "out.ass"), fixture("align/film.ass"));
+    // the rows without their numbers, as a table file
+    std::size_t title = outcome.console.find(shifts_found_title);
+    ASSERT_NE(title, std::string::npos) << outcome.console;
+    std::string rows, console = outcome.console.substr(title + shifts_found_title.size());
+    static const std::regex row("^\\d\\d: (\\S+ - \\S+)$");
+    std::size_t at = 0, count = 0;
+    for (std::size_t end; (end = console.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::smatch m;
+        std::string line = console.substr(at, end - at);
+        if (!std::regex_match(line, m, row)) break;
+        rows += m[1].str() + "\n";
+        ++count;
+    }
+    EXPECT_EQ(count, 4u) << outcome.console;  // three segments and the closing point
+    write_file(folder / "found.txt", rows);
+    Outcome again = run_vaxlim({input, folder / "again.ass", "-h" + (folder / "found.txt")});
+    ASSERT_EQ(again.status, exit_finished) << again.console;
+    EXPECT_EQ(read_file(folder / "again.ass"), read_file(folder / "out.ass"));
+}
+
+TEST(Alignment, AFileInStepMovesByNothing) {
+    Folder folder;
+    Outcome outcome = run_vaxlim({aligned + "/film.srt", folder / "out.srt", "-a" + aligned + "/film.vtt"});
+    ASSERT_EQ(outcome.status, exit_finished) << outcome.console;
+    // written back in the form every time is written, with three digits of milliseconds
+    expect_times_near(read_file(folder / "out.srt"), fixture("align/film.srt"), 0, "in step");
+    EXPECT_NE(outcome.console.find(alignment_fit(100)), std::string::npos) << outcome.console;
+}
+
+TEST(Alignment, AFilmsSpeechLinesTheCuesUp) {
+    if (!reads_containers()) GTEST_SKIP() << "the build reads no sound";
+    if (windows_leg()) GTEST_SKIP() << "Wine's Media Foundation gives no sound at the detector's rate yet";
+    for (const char* film : {"speech.mkv", "speech.mp4", "speech.ogg"}) {
+        Folder folder;
+        Outcome moved_cues = run_vaxlim({fixtures + "/speech/cues.srt", folder / "moved.srt", "-t+0:00:03.20"});
+        ASSERT_EQ(moved_cues.status, exit_finished) << moved_cues.console;
+        std::string input = folder / "moved.srt";
+        std::string reference = fixtures + "/speech/" + film;
+        Outcome outcome = run_vaxlim({input, folder / "out.srt", "-a" + reference});
+        if (outcome.console.find("libwebrtc") != std::string::npos) GTEST_SKIP() << outcome.console;
+        ASSERT_EQ(outcome.status, exit_finished) << film << ": " << outcome.console;
+        EXPECT_NE(outcome.console.find("Выровнять время по речи в видеофайле '" + reference + "'"), std::string::npos)
+            << outcome.console;
+        // speech starts where a cue is said from; an MP4's sound starts a frame late
+        expect_times_near(read_file(folder / "out.srt"), fixture("speech/cues.srt"), 40, film);
+    }
+}
+
+TEST(Alignment, AReferenceThatSharesTooLittleWritesNothing) {
+    Folder folder;
+    // Forty lines at times that follow from nothing in the cues: another film.
+    std::string other = "WEBVTT\n";
+    unsigned seed = 12345;
+    long start = 1000;
+    for (int i = 0; i < 40; ++i) {
+        seed = seed * 1103515245 + 12345;
+        start += 700 + seed % 5000;
+        long end = start + 800 + (seed >> 8) % 2500;
+        char line[64];
+        std::snprintf(line, sizeof line, "\n%02ld:%02ld.%03ld --> %02ld:%02ld.%03ld\nx\n", start / 60000,
+                      start / 1000 % 60, start % 1000, end / 60000, end / 1000 % 60, end % 1000);
+        other += line;
+        start = end;
+    }
+    write_file(folder / "other.vtt", other);
+    write_file(folder / "notes.txt", "nothing timed here\n");
+    struct Case {
+        std::string reference;
+        bool refused_alignment;  // else the reference could not be read
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {fixtures + "/basic.srt", true, because_too_few_lines},
+        {folder / "notes.txt", false, because_no_subtitle_format},
+        {folder / "missing.srt", false, ""},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = run_vaxlim({aligned + "/film.srt", folder / "out.srt", "-a" + c.reference});
+        EXPECT_EQ(outcome.status, exit_error) << c.reference;
+        if (c.refused_alignment) EXPECT_EQ(outcome.console, alignment_refused(c.reference, c.why));
+        else if (!c.why.empty()) EXPECT_EQ(outcome.console, reference_unread(c.reference, c.why));
+        else EXPECT_EQ(outcome.console, cannot_read(c.reference, because_missing));
+        EXPECT_FALSE(exists(folder / "out.srt")) << c.reference;
+    }
+    Outcome unrelated = run_vaxlim({aligned + "/film.srt", folder / "out.srt", "-a" + (folder / "other.vtt")});
+    EXPECT_EQ(unrelated.status, exit_error) << unrelated.console;
+    EXPECT_EQ(unrelated.console.find("Не удалось выровнять время по '" + (folder / "other.vtt") + "'"), 0u)
+        << unrelated.console;
+    EXPECT_FALSE(exists(folder / "out.srt"));
+    if (!reads_containers() || windows_leg()) return;
+    for (const char* film : {"music.mkv", "silence.mkv"}) {
+        Outcome outcome = run_vaxlim({aligned + "/film.srt", folder / "out.srt", "-a" + fixtures + "/speech/" + film});
+        if (outcome.console.find("libwebrtc") != std::string::npos) continue;
+        EXPECT_EQ(outcome.console, alignment_refused(fixtures + "/speech/" + film, because_too_few_lines)) << film;
+        EXPECT_EQ(outcome.status, exit_error) << film;
+        EXPECT_FALSE(exists(folder / "out.srt")) << film;
+    }
+}
