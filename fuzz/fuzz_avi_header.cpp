@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "video/avi_header.h"
+#include "video/avi_in_memory_test.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::unique_ptr<unsigned char[]> copy(new unsigned char[size]);
