@@ -80,6 +80,18 @@ bool holds_binary(Line line, LeadLines& lines) {
     return false;
 }
 
+// An end of text that more than its like follows is no end of a text file, but a
+// byte of a film or a program: Matroska begins with one.
+bool holds_binary_bytes(const LeadReader& lead) {
+    bool ended = false;
+    for (std::size_t i = 0; i < lead.size; ++i) {
+        unsigned char c = static_cast<unsigned char>(lead.lead[i]);
+        if (is_binary_byte(c) || (ended && c != 0x1A)) return true;
+        ended = ended || c == 0x1A;
+    }
+    return false;
+}
+
 // Any line of the lead a section line: a script, whose events may come after a long header.
 bool holds_section_line(Line line, LeadLines& lines) {
     do {
@@ -105,6 +117,9 @@ void tell_format(SubtitleInput& input) {
     LeadLines lines = lead_lines(*lead_text, input.start);
     Line line;
     input.format = SubtitleFormat::none;
+    input.why = NoSubtitles::binary;
+    // Bytes as they are; UTF-16's own zero bytes are text, and its decoded text is looked at below.
+    if (input.start.encoding == TextEncoding::bytes && holds_binary_bytes(input.start.lead)) return;
     input.why = NoSubtitles::empty;
     if (read_line(lines.reader, line) != LineStatus::line) return;
     if (holds_binary(line, lines)) {

@@ -64,6 +64,8 @@ TEST(SubtitleFormat, IsKnownByTheFirstLines) {
         {"nothing", "", true, none},
         {"the end of the text before the cue", "1\x1A\n00:00:01,000 --> 00:00:02,000\n", true, none},
         {"a NUL", std::string("[Events]\n\0", 10), true, none},
+        {"text that ends where more follows, as Matroska begins", "\x1A" "E\xDF\xA3 matroska", true, none},
+        {"text that ends at the end", "1\n00:00:01,000 --> 00:00:02,000\nx\n\x1A\x1A", true, srt},
     };
     for (const Case& c : cases) {
         // A line that goes on past the first block: its end is not seen when the format is told.

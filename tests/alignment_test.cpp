@@ -73,7 +73,8 @@ TEST(Alignment, EachFormatIsLinedUpWithEachKindOfReference) {
     for (const Case& c : cases) {
         std::string reference = aligned + "/" + c.reference;
         bool video = std::string(c.reference).rfind("track.", 0) == 0;
-        if (video && !reads_containers()) continue;
+        // Wine's Media Foundation opens no film that holds a subtitle track
+        if (video && (!reads_containers() || windows_leg())) continue;
         for (const char* move : moves) {
             Folder folder;
             std::string input = moved(folder, c.input, move);

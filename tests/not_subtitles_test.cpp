@@ -43,6 +43,7 @@ TEST(NotSubtitles, AFileThatHoldsNoSubtitlesIsRefusedAndNothingIsWritten) {
         {"blank lines only", "\n  \r\n\t\n", because_empty},
         {"a program", elf, because_binary},
         {"a film", read_file(fixtures + "/video/ntsc-100-frames.mp4"), because_binary},
+        {"a Matroska film, whose first byte ends a text", read_file(fixtures + "/video/50-frames-25fps.mkv"), because_binary},
         {"UTF-16 without its mark", utf16_without_mark, because_binary},
         {"a NUL in the first block of a script", nul_in_script, because_binary},
         {"an escape byte", "1\n00:00:01,000 --> 00:00:02,000\n\x1B[1mx\n", because_binary},
