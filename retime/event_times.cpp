@@ -34,10 +34,14 @@ std::int64_t scaled_time(TimeValue time, Fraction scale, TimeValue unit) {
     return sign * static_cast<std::int64_t>(value > largest ? largest : value);
 }
 
-MovedTimes scaled_event(ShiftRule& rule, EventTimes times, TimeValue unit) {
-    std::int64_t start = scaled_time(times.start, rule.scale, unit), end = scaled_time(times.end, rule.scale, unit);
-    std::int64_t shift = shift_of_scaled(rule, start);
-    return MovedTimes{start + shift, end + shift};
+MovedTimes scaled_event(Fraction scale, EventTimes times, TimeValue unit) {
+    return MovedTimes{scaled_time(times.start, scale, unit), scaled_time(times.end, scale, unit)};
+}
+
+MovedTimes scaled_table_event(ShiftRule& rule, EventTimes times, TimeValue unit) {
+    MovedTimes scaled = scaled_event(rule.scale, times, unit);
+    std::int64_t shift = shift_of_scaled(rule, scaled.start);
+    return MovedTimes{scaled.start + shift, scaled.end + shift};
 }
 
 EventTimes clamped_event(MovedTimes moved, EventTimes times, EventTimes tops, PassReport& report) {

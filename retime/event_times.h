@@ -15,9 +15,10 @@ struct MovedTimes {
     std::int64_t end;
 };
 
-// Each time scaled on its own and rounded to the unit, then, for a scaled table,
-// both moved by the shift of the scaled start.
-MovedTimes scaled_event(ShiftRule& rule, EventTimes times, TimeValue unit);
+// Each time scaled on its own and rounded to the unit.
+MovedTimes scaled_event(Fraction scale, EventTimes times, TimeValue unit);
+// The same, then both moved by the scaled table's shift of the scaled start.
+MovedTimes scaled_table_event(ShiftRule& rule, EventTimes times, TimeValue unit);
 // The times kept within 0 and their tops, and what stopped there counted.
 EventTimes clamped_event(MovedTimes moved, EventTimes times, EventTimes tops, PassReport& report);
 
@@ -32,8 +33,10 @@ inline bool fits_under(std::int64_t value, TimeValue top) {
 inline EventTimes retime_event(ShiftRule& rule, EventTimes times, EventTimes tops, TimeValue unit,
                                PassReport& report) {
     MovedTimes moved;
-    if (rule.kind >= RuleKind::scale) {
-        moved = scaled_event(rule, times, unit);
+    if (rule.kind == RuleKind::scale) {
+        moved = scaled_event(rule.scale, times, unit);
+    } else if (rule.kind == RuleKind::scaled_table) {
+        moved = scaled_table_event(rule, times, unit);
     } else {
         std::int64_t shift = shift_for_start(rule, times.start);
         moved = MovedTimes{times.start + shift, times.end + shift};

@@ -1,5 +1,6 @@
 #include "retime/subtitle_format.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -11,16 +12,28 @@
 
 namespace {
 
-// The first lines, as the line reader hands them out; only whole ones count:
-// the last line of a block that is not the whole file may go on past it.
+// The first block's lines, read once, as the line reader hands them out. The
+// reader's one buffer holds all of the block's text twice over, so it never
+// moves and every line stays where it was handed out.
 struct LeadLines {
+    std::unique_ptr<LeadText> decoding;
     LineReader reader;
-    bool whole;
+    std::vector<Line> lines;
+    bool whole;  // the block is the whole file: its last line ends there
 };
 
-bool next_lead_line(LeadLines& lines, Line& line) {
-    if (read_line(lines.reader, line) != LineStatus::line) return false;
-    return line.end != LineEnd::none || lines.whole;
+void read_lead_lines(const TextStart& start, LeadLines& lead) {
+    lead.decoding = std::make_unique<LeadText>();
+    const std::size_t most_text = lead_capacity / 2 * 3 + 3;  // UTF-16 units as UTF-8, and the mark
+    lead.reader = make_line_reader(lead_text_reader(*lead.decoding, start), 4 * most_text);
+    lead.whole = start.lead.whole;
+    Line line;
+    while (read_line(lead.reader, line) == LineStatus::line) lead.lines.push_back(line);
+}
+
+// A line cut by the block's end is not known.
+bool is_whole(const LeadLines& lead, std::size_t i) {
+    return lead.lines[i].end != LineEnd::none || lead.whole;
 }
 
 // Digits only, blanks around them allowed.
@@ -40,15 +53,6 @@ bool is_webvtt_signature(const Line& line) {
     return line.length == length || is_blank(line.text[length]);
 }
 
-// The first line that is not blank is a cue number, and a timing line follows it.
-bool starts_as_subrip(LeadLines& lines, Line line) {
-    if (!is_cue_number(line) || !next_lead_line(lines, line)) return false;
-    // A first timing line that cannot be read still makes the file SubRip: it is kept and counted.
-    TimingLine split;
-    CueTime start, end;
-    return read_subrip_timing(line.text, line.length, split, start, end) || holds_arrow(line.text, line.length, false);
-}
-
 // Some players take a file of cues without their numbers.
 bool starts_with_timing_line(const Line& line) {
     TimingLine split;
@@ -63,6 +67,14 @@ bool is_section_line(const Line& line) {
     return last - first >= 2 && line.text[first] == '[' && line.text[last - 1] == ']';
 }
 
+// The first non-blank line a cue number, and a timing line the next.
+bool starts_as_subrip(const LeadLines& lead, std::size_t first) {
+    if (!is_cue_number(lead.lines[first]) || first + 1 >= lead.lines.size() || !is_whole(lead, first + 1)) return false;
+    // A first timing line that cannot be read still makes the file SubRip: it is kept and counted.
+    const Line& next = lead.lines[first + 1];
+    return starts_with_timing_line(next) || holds_arrow(next.text, next.length, false);
+}
+
 // Bytes below a space that text does not hold: what a film, a program or a
 // compressed file is full of. Tab, the line ends, vertical tab and form feed are
 // text, and 0x1A ends it.
@@ -70,90 +82,83 @@ bool is_binary_byte(unsigned char c) {
     return c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' && c != '\x1A';
 }
 
-// The lead's text, up to the end of it, holds a byte of no text: nothing else is looked at.
-bool holds_binary(Line line, LeadLines& lines) {
-    do {
-        for (std::size_t i = 0; i < line.length; ++i) {
-            if (is_binary_byte(static_cast<unsigned char>(line.text[i]))) return true;
+bool holds_control_byte(const char* data, std::size_t size) {
+    const std::uint64_t spaces = 0x2020202020202020, high_bits = 0x8080808080808080;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        if (((word - spaces) & ~word & high_bits) == 0) continue;  // no byte below a space: most words
+        for (std::size_t j = i; j < i + 8; ++j) {
+            if (is_binary_byte(static_cast<unsigned char>(data[j]))) return true;
         }
-    } while (read_line(lines.reader, line) == LineStatus::line);
+    }
+    for (; i < size; ++i) {
+        if (is_binary_byte(static_cast<unsigned char>(data[i]))) return true;
+    }
     return false;
 }
 
 // An end of text that more than its like follows is no end of a text file, but a
 // byte of a film or a program: Matroska begins with one.
-bool holds_binary_bytes(const LeadReader& lead) {
-    bool ended = false;
-    for (std::size_t i = 0; i < lead.size; ++i) {
-        unsigned char c = static_cast<unsigned char>(lead.lead[i]);
-        if (is_binary_byte(c) || (ended && c != 0x1A)) return true;
-        ended = ended || c == 0x1A;
+bool holds_binary_bytes(const char* data, std::size_t size) {
+    const char* end_of_text = static_cast<const char*>(std::memchr(data, '\x1A', size));
+    std::size_t text = end_of_text == nullptr ? size : static_cast<std::size_t>(end_of_text - data);
+    if (holds_control_byte(data, text)) return true;
+    for (std::size_t i = text; i < size; ++i) {
+        if (data[i] != '\x1A') return true;
     }
     return false;
 }
 
-// Any line of the lead a section line: a script, whose events may come after a long header.
-bool holds_section_line(Line line, LeadLines& lines) {
-    do {
-        if ((line.end != LineEnd::none || lines.whole) && is_section_line(line)) return true;
-    } while (read_line(lines.reader, line) == LineStatus::line);
+// Bytes as they are; UTF-16's own zero bytes are text, and its decoded text is looked at instead.
+bool is_binary(const TextStart& start, const LeadLines& lead) {
+    if (start.encoding == TextEncoding::bytes) return holds_binary_bytes(start.lead.lead, start.lead.size);
+    for (const Line& line : lead.lines) {
+        if (holds_control_byte(line.text, line.length)) return true;
+    }
     return false;
 }
 
-// Cues whose numbers and blank lines are off are SubRip still, as players read them.
-bool holds_timing_line(Line line, LeadLines& lines) {
-    do {
-        if ((line.end != LineEnd::none || lines.whole) && starts_with_timing_line(line)) return true;
-    } while (read_line(lines.reader, line) == LineStatus::line);
+template <typename Test>
+bool any_whole_line(const LeadLines& lead, Test test) {
+    for (std::size_t i = 0; i < lead.lines.size(); ++i) {
+        if (is_whole(lead, i) && test(lead.lines[i])) return true;
+    }
     return false;
-}
-
-LeadLines lead_lines(LeadText& lead_text, const TextStart& start) {
-    return LeadLines{make_line_reader(lead_text_reader(lead_text, start), lead_capacity), start.lead.whole};
 }
 
 void tell_format(SubtitleInput& input) {
-    auto lead_text = std::make_unique<LeadText>();
-    LeadLines lines = lead_lines(*lead_text, input.start);
-    Line line;
+    LeadLines lead;
+    read_lead_lines(input.start, lead);
     input.format = SubtitleFormat::none;
     input.why = NoSubtitles::binary;
-    // Bytes as they are; UTF-16's own zero bytes are text, and its decoded text is looked at below.
-    if (input.start.encoding == TextEncoding::bytes && holds_binary_bytes(input.start.lead)) return;
+    if (is_binary(input.start, lead)) return;
     input.why = NoSubtitles::empty;
-    if (read_line(lines.reader, line) != LineStatus::line) return;
-    if (holds_binary(line, lines)) {
-        input.why = NoSubtitles::binary;
-        return;
-    }
-    lines = lead_lines(*lead_text, input.start);
-    read_line(lines.reader, line);
+    if (lead.lines.empty()) return;
     // The mark is not part of the first line's text.
-    std::size_t mark = utf8_mark_size(line.text, line.length);
-    line.text += mark;
-    line.length -= mark;
-    if (is_webvtt_signature(line)) {  // a signature needs no whole line
+    Line& first = lead.lines[0];
+    std::size_t mark = utf8_mark_size(first.text, first.length);
+    first.text += mark;
+    first.length -= mark;
+    if (is_webvtt_signature(first)) {  // a signature needs no whole line
         input.format = SubtitleFormat::webvtt;
         return;
     }
-    while (is_blank_text(line.text, line.length) && (line.end != LineEnd::none || lines.whole)) {
-        if (read_line(lines.reader, line) != LineStatus::line) return;
-    }
+    std::size_t at = 0;
+    while (at < lead.lines.size() && is_whole(lead, at) && is_blank_text(lead.lines[at].text, lead.lines[at].length)) ++at;
+    if (at == lead.lines.size()) return;
     input.why = NoSubtitles::no_format;
-    if (line.end == LineEnd::none && !lines.whole) return;
-    if (starts_with_timing_line(line) || starts_as_subrip(lines, line)) {
+    if (!is_whole(lead, at)) return;
+    // Cues whose numbers and blank lines are off are SubRip still, as players read them; a section
+    // line anywhere makes a script, whose events may come after a long header.
+    if (starts_with_timing_line(lead.lines[at]) || starts_as_subrip(lead, at)) {
         input.format = SubtitleFormat::subrip;
-        return;
-    }
-    lines = lead_lines(*lead_text, input.start);
-    read_line(lines.reader, line);
-    if (holds_section_line(line, lines)) {
+    } else if (any_whole_line(lead, is_section_line)) {
         input.format = SubtitleFormat::script;
-        return;
+    } else if (any_whole_line(lead, starts_with_timing_line)) {
+        input.format = SubtitleFormat::subrip;
     }
-    lines = lead_lines(*lead_text, input.start);
-    read_line(lines.reader, line);
-    if (holds_timing_line(line, lines)) input.format = SubtitleFormat::subrip;
 }
 
 // Kept out of the run's code around it, which runs once and which the compiler builds for size:
