@@ -143,7 +143,7 @@ def rms_db(path, *form):
 
 
 def sox(*args):
-    subprocess.run(["sox"] + list(args), check=True, env=SOX_ENV)
+    subprocess.run(["sox", "-V1"] + list(args), check=True, env=SOX_ENV)  # the mix's dither clips a few samples
 
 
 def make_film(folder, jobs):
@@ -388,8 +388,13 @@ def main():
         for k in range(len(cases)):
             speech, subtitle = results[1 + 2 * k], results[2 + 2 * k]
             share = median(speech, 0) - median(subtitle, 0)
-            print("  %-40s %6.2f s against ffmpeg's extraction %.2f s: %.2f of it"
-                  % (cases[k][0], share, ffmpeg_wall, share / ffmpeg_wall))
+            print("  %-40s %6.2f s against ffmpeg's extraction %.2f s: %.2f of it (target: at most 1) %s"
+                  % (cases[k][0], share, ffmpeg_wall, share / ffmpeg_wall, "met" if share <= ffmpeg_wall else "NOT MET"))
+        print("\nplacement (target: at least 90 % within 0.2 s and 97 % within 0.4 s):")
+        for k in range(len(cases)):
+            score = scores[1 + 2 * k]
+            met = score and score[1] >= 0.90 and score[2] >= 0.97
+            print("  %-40s %s" % (cases[k][0], "met" if met else "NOT MET" + ("" if score else ", refused")))
         print("\nwhat the program said (-a film.mkv, its last run; less the names and the points):")
         for k in range(len(cases)):
             said, shifts = summary_of(results[1 + 2 * k][-1][4])
