@@ -162,7 +162,7 @@ def write_events(path, events):
 def build(folder):
     program = os.path.join(folder, "align_bench")
     sources = [os.path.join(HERE, "align_bench.cpp")] + [
-        os.path.join(TOP, "retime", name) for name in ("alignment.cpp", "event_times.cpp")]
+        os.path.join(TOP, "retime", name) for name in ("alignment.cpp", "event_times.cpp", "shift_rule.cpp")]
     subprocess.run(["g++", "-std=c++17", "-O3", "-DNDEBUG", "-I", TOP, "-o", program] + sources, check=True)
     return program
 
