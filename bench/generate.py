@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes a large realistic ASS script (CR LF, styles, override tags, karaoke, drawings), or with
-"srt" as third argument a large SubRip file (CR LF, numbered cues of one or two lines, some tags), the
-same bytes for the same seed and size."""
+"""Writes a large realistic ASS script (CR LF, styles, override tags, karaoke, drawings); with "srt"
+as third argument a large SubRip file (CR LF, numbered cues of one or two lines, some tags); with
+"vtt" a large WebVTT file (LF, a header, NOTE blocks, cue settings, <c> tags and karaoke timestamps).
+The same bytes for the same seed and size."""
 import random
 import sys
 
@@ -72,12 +73,72 @@ def subrip(size, rng, out):
     out.write("".join(block).encode("utf-8"))
 
 
+def vtt_time(ms):
+    return "%02d:%02d:%02d.%03d" % (ms // 3600000, ms // 60000 % 60, ms // 1000 % 60, ms % 1000)
+
+
+def vtt_words(rng, low, high):
+    return " ".join(rng.choice(WORDS) for _ in range(rng.randint(low, high)))
+
+
+def vtt_karaoke(rng, start, end):
+    """Words with timestamps between the cue's start and end, as karaoke and live captions have them."""
+    words = vtt_words(rng, 3, 8).split()
+    step = (end - start) // (len(words) + 1)
+    return " ".join("<%s><c>%s</c>" % (vtt_time(start + step * (i + 1)), w) if i else w
+                    for i, w in enumerate(words))
+
+
+def vtt_text(rng, start, end):
+    kind = rng.random()
+    if kind < 0.15:
+        return vtt_karaoke(rng, start, end)
+    lines = []
+    for _ in range(1 if rng.random() < 0.6 else 2):
+        words = vtt_words(rng, 2, 9)
+        if rng.random() < 0.1:
+            words = "<c.yellow>" + words + "</c>"
+        elif rng.random() < 0.05:
+            words = "<v Speaker>" + words
+        lines.append(words)
+    return "\n".join(lines)
+
+
+VTT_SETTINGS = ("", "", "", "", " align:start position:10%", " line:0", " size:80% align:center")
+
+
+def webvtt(size, rng, out):
+    written = 0
+    block = ["WEBVTT - Benchmark\nX-TIMESTAMP-MAP=LOCAL:00:00:00.000,MPEGTS:0\n\n"
+             "STYLE\n::cue { color: white }\n::cue(.yellow) { color: yellow }\n\n"]
+    start = 0
+    number = 0
+    while written < size:
+        number += 1
+        start = (start + rng.randint(0, 4000)) % 35000000
+        end = start + rng.randint(500, 6000)
+        if number % 500 == 0:
+            block.append("NOTE chapter %d, checked %s\nby the benchmark\n\n" % (number // 500, vtt_time(start)))
+        name = "%d\n" % number if rng.random() < 0.3 else ""
+        block.append("%s%s --> %s%s\n%s\n\n" % (
+            name, vtt_time(start), vtt_time(end), rng.choice(VTT_SETTINGS), vtt_text(rng, start, end)))
+        if len(block) >= 4000:
+            data = "".join(block).encode("utf-8")
+            out.write(data)
+            written += len(data)
+            block = []
+    out.write("".join(block).encode("utf-8"))
+
+
 def main():
     size = int(sys.argv[1]) * 1024 * 1024
     rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 1)
     out = sys.stdout.buffer
-    if len(sys.argv) > 3 and sys.argv[3] == "srt":
+    kind = sys.argv[3] if len(sys.argv) > 3 else "ass"
+    if kind == "srt":
         return subrip(size, rng, out)
+    if kind == "vtt":
+        return webvtt(size, rng, out)
     written = 0
     block = [header()]
     start = 0

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Benchmark: Vaxlim against plain copying and against other tools that shift subtitles.
+"""Benchmark: Vaxlim against the floors of copying a file and of looking at each of its lines, and
+against other tools that shift subtitles.
 
-Usage: python3 bench/run.py [path/to/vaxlim]   (default: build/vaxlim)
-Generates its scripts with a fixed seed in a temporary folder, needs no network, and prints for
-each case the median wall time, MB/s, the ratio to cat's throughput and the peak resident set.
-cat and the four retiming cases on the large script run in turn, round after round.
+Usage: python3 bench/run.py [--rounds N] [path/to/vaxlim]   (default: build/vaxlim, 21 rounds)
+Generates its files with a fixed seed in a temporary folder and builds bench/line_floor.c there with
+the system's cc; needs no network. For each format, the three floors (dd and mv; the line floor in
+one thread and with a writer thread) and Vaxlim's four modes run in turn, round after round, and it
+prints the medians with their interquartile range, the ratios to each floor and the peak resident
+set; then callgrind's instructions per input byte, the 10 MB and 1 GB scripts, the start-up and the
+peers.
 """
 import json
 import os
@@ -16,7 +20,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-RUNS = 11
+RUNS = 21
 
 
 TIME = "/usr/bin/time"
@@ -52,24 +56,34 @@ def measure(command, output, runs=RUNS, warm_up=True):
 
 
 def measure_in_turn(commands, output, runs=RUNS):
-    """Median wall and peak RSS of each command, the commands run in turn round after round.
+    """Every wall time and the peak RSS of each command, the commands run in turn round after round.
 
-    A shared machine's load comes and goes; taken in turn, cat and Vaxlim see the same of it."""
+    A shared machine's load comes and goes; taken in turn, the floors and Vaxlim see the same of it."""
     for command in commands:
         run_once(command, output)  # page cache and binary
     count = len(commands)
-    results = [[] for _ in commands]
+    walls = [[] for _ in commands]
+    peaks = [[] for _ in commands]
     for round_number in range(runs):
-        for k in range(count):  # each round starts one further on, so that no case always follows cat
+        for k in range(count):  # each round starts one further on, so that no case always follows another
             i = (round_number + k) % count
-            results[i].append(run_once(commands[i], output))
-    return [(statistics.median(r[0] for r in result), max(r[1] for r in result)) for result in results]
+            wall, rss = run_once(commands[i], output)
+            walls[i].append(wall)
+            peaks[i].append(rss)
+    return walls, [max(p) for p in peaks]
 
 
-def generate(path, megabytes, seed=1, kind="ass"):
-    with open(path, "wb") as out:
-        subprocess.run([sys.executable, os.path.join(HERE, "generate.py"), str(megabytes), str(seed), kind],
-                       stdout=out, check=True)
+def generate_all(folder, files):
+    """Each file by its own generator process: one after another they take a minute."""
+    running = []
+    for path, megabytes, seed, kind in files:
+        out = open(path, "wb")
+        command = [sys.executable, os.path.join(HERE, "generate.py"), str(megabytes), str(seed), kind]
+        running.append((subprocess.Popen(command, stdout=out), out))
+    for process, out in running:
+        if process.wait() != 0:
+            raise SystemExit("generate.py failed")
+        out.close()
 
 
 def repeat_events(source, path, times):
@@ -100,28 +114,136 @@ def write_table(path, points):
                 became // 3600000, became // 60000 % 60, became // 1000 % 60))
 
 
-def row(name, size, wall, rss, cat_rate=None):
+def build_floor(folder):
+    """The line floor, built as any C program of the system would be."""
+    compiler = os.environ.get("CC", "cc")
+    if not shutil.which(compiler):
+        raise SystemExit("the line floor needs a C compiler (apt-get install gcc), or CC set")
+    floor = os.path.join(folder, "line_floor")
+    subprocess.run([compiler, "-O2", "-pthread", "-o", floor, os.path.join(HERE, "line_floor.c")], check=True)
+    return floor
+
+
+def floor_cases(floor, source, out):
+    return [("dd bs=512K + mv", ["sh", "-c", 'dd if="$0" of="$1.dd" bs=512K status=none && mv "$1.dd" "$1"',
+                                 source, out]),
+            ("line floor, 1 thread", [floor, source, out]),
+            ("line floor, 2 threads", [floor, "-2", source, out])]
+
+
+def vaxlim_cases(vaxlim, source, out, soft, hard):
+    return [("vaxlim -t+0:00:05.00", [vaxlim, source, out, "-t+0:00:05.00"]),
+            ("vaxlim -s, 50 points", [vaxlim, source, out, "-s" + soft]),
+            ("vaxlim -h, 50 points", [vaxlim, source, out, "-h" + hard]),
+            ("vaxlim -r25:23.976", [vaxlim, source, out, "-r25:23.976"])]
+
+
+def quartiles(values):
+    q1, _, q3 = statistics.quantiles(values, n=4, method="inclusive")
+    return q1, q3
+
+
+def ratio_text(floor_walls, walls):
+    """Throughput against a floor: the ratio of the medians, and the quartiles of the ratios of each round.
+
+    Both ran in the same round, so a round's ratio carries little of the machine's load of the moment."""
+    rounds = [f / w for f, w in zip(floor_walls, walls)]
+    q1, q3 = quartiles(rounds)
+    return "%4.2f (%4.2f-%4.2f)" % (statistics.median(floor_walls) / statistics.median(walls), q1, q3)
+
+
+FLOOR_NAMES = ("x dd+mv", "x line floor 1", "x line floor 2")
+
+
+def print_format(title, size, names, walls, peaks):
+    print(title)
+    print("  %-22s %9s %17s %6s  %-17s%-17s%-17s%8s" % (("case", "median", "(q1-q3) ms", "MB/s") + FLOOR_NAMES
+                                                            + ("peak RSS",)))
+    for name, case_walls, rss in zip(names, walls, peaks):
+        median = statistics.median(case_walls)
+        q1, q3 = quartiles(case_walls)
+        ratios = [ratio_text(walls[k], case_walls) for k in range(len(FLOOR_NAMES))]
+        print("  %-22s %6.1f ms %17s %6.0f  %-17s%-17s%-17s%5.1f MB" % (
+            (name, median * 1000, "(%.1f-%.1f)" % (q1 * 1000, q3 * 1000), size / median / 1e6) + tuple(ratios)
+            + (rss / 1024,)))
+
+
+def run_format(title, source, out, vaxlim, floor, tables, runs):
+    """The floors and Vaxlim's four modes on one file, in turn; the rate of Vaxlim's -t."""
+    cases = floor_cases(floor, source, out) + vaxlim_cases(vaxlim, source, out, *tables)
+    walls, peaks = measure_in_turn([command for _, command in cases], out, runs)
+    size = os.path.getsize(source)
+    print_format(title % (size / 1e6), size, [name for name, _ in cases], walls, peaks)
+    return size / statistics.median(walls[len(FLOOR_NAMES)]) / 1e6
+
+
+def counted_instructions(command, folder):
+    """Instructions of user space, every thread's, as callgrind counts them: the same from run to run."""
+    report = os.path.join(folder, "callgrind.out")
+    subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + report] + command,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, check=True)
+    with open(report) as f:
+        totals = [line for line in f if line.startswith(("summary:", "totals:"))]
+    os.remove(report)
+    return int(totals[-1].split()[1])
+
+
+def instructions_per_byte(vaxlim, floor, files, folder):
+    if not shutil.which("valgrind"):
+        print("instructions per byte: valgrind not installed (apt-get install valgrind)")
+        return
+    print("instructions per input byte, callgrind (user space only, all threads)")
+    print("  %-8s %8s %16s %16s %8s" % ("format", "size", "vaxlim -t", "line floor 1", "ratio"))
+    for name, path in files:  # a name of its format's extension, as Vaxlim reads no other
+        out = os.path.join(folder, "callgrind" + os.path.splitext(path)[1])
+        size = os.path.getsize(path)
+        ours = counted_instructions([vaxlim, path, out, "-t+0:00:05.00"], folder)
+        os.remove(out)
+        theirs = counted_instructions([floor, path, out], folder)
+        os.remove(out)
+        print("  %-8s %5.1f MB %9.2f (%4.0f M) %9.2f (%4.0f M) %8.2f" % (
+            name, size / 1e6, ours / size, ours / 1e6, theirs / size, theirs / 1e6, ours / theirs))
+
+
+def row(name, size, wall, rss):
     rate = size / wall / 1e6
-    ratio = "%5.2f" % (rate / cat_rate) if cat_rate else "    -"
-    print("%-34s %9.1f ms %9.1f MB/s  x cat %s  %7.1f MB RSS" % (name, wall * 1000, rate, ratio, rss / 1024))
+    print("%-34s %9.1f ms %9.1f MB/s  %7.1f MB RSS" % (name, wall * 1000, rate, rss / 1024))
     return rate
 
 
+def small_file(path, first, line, last=""):
+    """About a kilobyte: what a start-up costs, with nearly nothing to read."""
+    text = first
+    while len(text.encode("utf-8")) < 1024:
+        text += line % (len(text) % 50)
+    with open(path, "w", newline="") as out:
+        out.write(text + last)
+
+
 def startup(vaxlim, folder):
-    tiny = os.path.join(folder, "tiny.ass")
-    with open(tiny, "w", newline="") as out:
-        out.write("[Events]\r\nFormat: Layer, Start, End, Style, Text\r\nDialogue: 0,0:00:01.00,0:00:02.00,A,x\r\n")
-    out = os.path.join(folder, "tiny.out.ass")
-    walls = [run_once([vaxlim, tiny, out, "-t+0:00:05.00"], out, with_rss=False)[0] for _ in range(300)]
-    print("%-34s %9.2f ms median of 300 runs, Python's start of the process included"
-          % ("start-up, tiny script", statistics.median(walls) * 1000))
-    if shutil.which("hyperfine"):
-        report = os.path.join(folder, "hyperfine.json")
-        subprocess.run(["hyperfine", "-N", "-w", "20", "-r", "300", "--style", "none", "--export-json", report,
-                        "%s %s %s -t+0:00:05.00" % (vaxlim, tiny, out)], stderr=subprocess.DEVNULL, check=True)
-        with open(report) as f:
-            median = json.load(f)["results"][0]["median"]
-        print("%-34s %9.2f ms median of 300 runs, by hyperfine" % ("start-up, tiny script", median * 1000))
+    files = (("script", "tiny.ass", "[Events]\r\nFormat: Layer, Start, End, Style, Text\r\n",
+              "Dialogue: 0,0:00:%02d.00,0:00:59.00,Default,a line of the tiny script\r\n"),
+             ("SubRip", "tiny.srt", "", "1\r\n00:00:%02d,000 --> 00:00:59,000\r\na line of the tiny file\r\n\r\n"),
+             ("WebVTT", "tiny.vtt", "WEBVTT\n\n", "00:00:%02d.000 --> 00:00:59.000\na line of the tiny file\n\n"))
+    for name, file_name, first, line in files:
+        tiny = os.path.join(folder, file_name)
+        small_file(tiny, first, line)
+        out = tiny + ".out"
+        size = os.path.getsize(tiny)
+        if shutil.which("hyperfine"):
+            report = os.path.join(folder, "hyperfine.json")
+            subprocess.run(["hyperfine", "-N", "-w", "20", "-r", "300", "--style", "none", "--export-json", report,
+                            "%s %s %s -t+0:00:05.00" % (vaxlim, tiny, out)], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, check=True)
+            with open(report) as f:
+                median = json.load(f)["results"][0]["median"]
+            how = "by hyperfine"
+        else:
+            median = statistics.median(run_once([vaxlim, tiny, out, "-t+0:00:05.00"], out, with_rss=False)[0]
+                                       for _ in range(300))
+            how = "Python's start of the process included (hyperfine not installed)"
+        print("%-34s %9.2f ms median of 300 runs, %s" % ("start-up, %s of %d bytes" % (name, size), median * 1000,
+                                                          how))
 
 
 def peers(vaxlim, folder, vaxlim_rate):
@@ -150,57 +272,71 @@ def peers(vaxlim, folder, vaxlim_rate):
         print("aeidon: not installed (apt-get install python3-aeidon)")
 
 
-def subrip(vaxlim, folder):
-    """A SubRip file of the same size, against cat of it, in turn."""
-    big = os.path.join(folder, "big.srt")
-    generate(big, 200, kind="srt")
-    size = os.path.getsize(big)
-    out = os.path.join(folder, "out.srt")
-    print("SubRip: %.1f MB, CR LF" % (size / 1e6))
-    cases = [("cat in > out, SubRip", ["sh", "-c", 'cat "$0" > "$1"', big, out]),
-             ("vaxlim -t+0:00:05.00, SubRip", [vaxlim, big, out, "-t+0:00:05.00"])]
-    results = measure_in_turn([command for _, command in cases], out)
-    cat_rate = row(cases[0][0], size, *results[0])
-    row(cases[1][0], size, *results[1], cat_rate)
-    os.remove(big)
+def arguments():
+    args = sys.argv[1:]
+    runs = RUNS
+    if len(args) >= 2 and args[0] == "--rounds":
+        runs = int(args[1])
+        args = args[2:]
+    vaxlim = args[0] if args else os.path.join(HERE, "..", "build", "vaxlim")
+    return os.path.abspath(vaxlim), runs
+
+
+def machine():
+    model = "unknown processor"
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    return "%s, %d cores (nproc), Linux %s" % (model, os.cpu_count(), os.uname().release)
+
+
+def line_counts(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    return data.count(b"\n"), data.count(b"-->")
 
 
 def main():
-    vaxlim = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build", "vaxlim"))
+    began = time.perf_counter()
+    vaxlim, runs = arguments()
     folder = tempfile.mkdtemp(prefix="vaxlim-bench-")
     try:
-        big = os.path.join(folder, "big.ass")
-        generate(big, 200)
-        small = os.path.join(folder, "small.ass")
-        generate(small, 10, seed=2)
-        huge = os.path.join(folder, "huge.ass")
-        repeat_events(big, huge, 5)
-        soft, hard = os.path.join(folder, "soft.txt"), os.path.join(folder, "hard.txt")
-        write_table(soft, 50)
-        write_table(hard, 50)
-        size = os.path.getsize(big)
-        with open(big, "rb") as f:
+        print(time.strftime("%Y-%m-%d %H:%M") + ", " + machine())
+        floor = build_floor(folder)
+        path = lambda name: os.path.join(folder, name)
+        generate_all(folder, [(path("big.ass"), 200, 1, "ass"), (path("small.ass"), 10, 2, "ass"),
+                              (path("big.srt"), 200, 1, "srt"), (path("small.srt"), 10, 2, "srt"),
+                              (path("big.vtt"), 200, 1, "vtt"), (path("small.vtt"), 10, 2, "vtt")])
+        repeat_events(path("big.ass"), path("huge.ass"), 5)
+        tables = (path("soft.txt"), path("hard.txt"))
+        for table in tables:
+            write_table(table, 50)
+        os.sync()  # else the write-back of the new files falls on the first rounds' writes
+        with open(path("big.ass"), "rb") as f:
             events = sum(line.startswith(b"Dialogue: ") for line in f)
-        print("script: %.1f MB, %d Dialogue lines, CR LF; %d rounds after a warm-up, median" % (size / 1e6, events, RUNS))
-        out = os.path.join(folder, "out.ass")
-        cases = [("cat in > out", ["sh", "-c", 'cat "$0" > "$1"', big, out]),
-                 ("vaxlim -t+0:00:05.00", [vaxlim, big, out, "-t+0:00:05.00"]),
-                 ("vaxlim -s, 50 points", [vaxlim, big, out, "-s" + soft]),
-                 ("vaxlim -h, 50 points", [vaxlim, big, out, "-h" + hard]),
-                 ("vaxlim -r25:23.976", [vaxlim, big, out, "-r25:23.976"])]
-        results = measure_in_turn([command for _, command in cases], out)
-        cat_rate = row(cases[0][0], size, *results[0])
-        vaxlim_rate = row(cases[1][0], size, *results[1], cat_rate)
-        for (name, _), (wall, rss) in zip(cases[2:], results[2:]):
-            row(name, size, wall, rss, cat_rate)
-        subrip(vaxlim, folder)
-        for name, path in (("10 MB", small), ("1 GB", huge)):
-            wall, rss = measure([vaxlim, path, out, "-t+0:00:05.00"], out, runs=3)
-            row("vaxlim -t, " + name + " script", os.path.getsize(path), wall, rss)
+        print("%d rounds after a warm-up; medians, (first-third quartile); x floor: the floor's time over the "
+              "case's,\nthe ratio of the medians and (the quartiles of the ratios within each round)" % runs)
+        vaxlim_rate = run_format("SSA/ASS script: %%.1f MB, %d Dialogue lines, CR LF" % events,
+                                 path("big.ass"), path("out.ass"), vaxlim, floor, tables, runs)
+        run_format("SubRip: %%.1f MB, %d lines, %d cues, CR LF" % line_counts(path("big.srt")), path("big.srt"),
+                   path("out.srt"), vaxlim, floor, tables, runs)
+        run_format("WebVTT: %%.1f MB, %d lines, %d cues, LF; NOTE blocks, cue settings, <c> tags, inner timestamps"
+                   % line_counts(path("big.vtt")), path("big.vtt"), path("out.vtt"), vaxlim, floor, tables, runs)
+        for name in ("big.srt", "big.vtt"):
+            os.remove(path(name))
+        instructions_per_byte(vaxlim, floor, [("SSA/ASS", path("small.ass")), ("SubRip", path("small.srt")),
+                                              ("WebVTT", path("small.vtt"))], folder)
+        out = path("out.ass")
+        for name, source in (("10 MB", path("small.ass")), ("1 GB", path("huge.ass"))):
+            wall, rss = measure([vaxlim, source, out, "-t+0:00:05.00"], out, runs=3)
+            row("vaxlim -t, " + name + " script", os.path.getsize(source), wall, rss)
         startup(vaxlim, folder)
         peers(vaxlim, folder, vaxlim_rate)
     finally:
         shutil.rmtree(folder)
+    print("the whole benchmark: %.0f s" % (time.perf_counter() - began))
 
 
 if __name__ == "__main__":
