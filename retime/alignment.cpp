@@ -84,6 +84,7 @@ constexpr int boundary_reach = 32;     // lines either side of a boundary
 constexpr double ratio_margin_share = 0.02;
 constexpr double stay_margin_share = 0.01;
 constexpr double close_score = 0.8;  // a line scoring more starts and ends near a reference line's
+constexpr Time speech_reach = 200;    // ms either side of a span's start that a line's start scores within
 
 struct Span {
     Time start;
@@ -91,6 +92,7 @@ struct Span {
 };
 
 struct Reference {
+    bool speech = false;       // spans of speech: a line scores by its start (start_score)
     std::vector<Span> pieces;  // disjoint, in order
     std::vector<Time> starts;  // of its lines with a duration, in order, each once
     std::vector<std::uint16_t> weights;  // of each start's votes
@@ -157,8 +159,9 @@ std::vector<std::uint16_t> start_weights(const std::vector<Time>& starts) {
     return weights;
 }
 
-Reference make_reference(const std::vector<EventTimes>& events) {
+Reference make_reference(const std::vector<EventTimes>& events, bool speech) {
     Reference reference;
+    reference.speech = speech;
     std::vector<std::pair<Time, int>> edges;
     for (const EventTimes& event : events) {
         if (event.end <= event.start) continue;
@@ -224,10 +227,30 @@ double line_score(const std::vector<Span>& pieces, Span line, Time shift) {
     return score_from(pieces, first_piece_after(pieces, line.start + shift), line, shift);
 }
 
+// Against speech a line scores by how near its moved start lies to where a span
+// of speech begins, falling straight from 1 to none at speech_reach: a span holds
+// several lines and runs on past them, but where speech begins again after a
+// pause a line begins too. Spans are apart by more than twice the reach, so one
+// start at most is near.
+double start_score(const Reference& reference, Span line, Time shift) {
+    if (!has_duration(line)) return 0;
+    Time start = line.start + shift;
+    auto near = std::lower_bound(reference.starts.begin(), reference.starts.end(), start - speech_reach);
+    double best = 0;
+    for (; near != reference.starts.end() && *near <= start + speech_reach; ++near) {
+        best = std::max(best, 1 - static_cast<double>(std::llabs(*near - start)) / speech_reach);
+    }
+    return best;
+}
+
+double line_value(const Reference& reference, Span line, Time shift) {
+    return reference.speech ? start_score(reference, line, shift) : line_score(reference.pieces, line, shift);
+}
+
 double run_score(const std::vector<Span>& lines, std::size_t first, std::size_t last, const Reference& reference,
                  Time shift) {
     double score = 0;
-    for (std::size_t i = first; i <= last; ++i) score += line_score(reference.pieces, lines[i], shift);
+    for (std::size_t i = first; i <= last; ++i) score += line_value(reference, lines[i], shift);
     return score;
 }
 
@@ -367,7 +390,8 @@ std::vector<int> best_path(const std::vector<Span>& lines, const Reference& refe
                 value[c] = change;
                 changed[i * count + c] = 1;
             }
-            value[c] += score_from(reference.pieces, k, lines[i], shifts[c]);
+            value[c] += reference.speech ? start_score(reference, lines[i], shifts[c])
+                                         : score_from(reference.pieces, k, lines[i], shifts[c]);
         }
     }
     std::vector<int> path(n);
@@ -381,12 +405,30 @@ std::vector<int> best_path(const std::vector<Span>& lines, const Reference& refe
 
 // The exact best shift for the lines within width of centre, by one sweep over
 // the corners of their scores; among equals the one that moves least.
+// The corners of the start scores: each span start near a line's rises to a peak and falls.
+void add_start_corners(const Span& line, const Reference& reference, Time centre, Time width,
+                       std::vector<std::pair<Time, double>>& corners) {
+    const double slope = 1.0 / speech_reach;
+    auto near = std::lower_bound(reference.starts.begin(), reference.starts.end(),
+                                 line.start + centre - width - speech_reach);
+    for (; near != reference.starts.end() && *near <= line.start + centre + width + speech_reach; ++near) {
+        Time peak = *near - line.start;
+        corners.push_back({peak - speech_reach, slope});
+        corners.push_back({peak, -2 * slope});
+        corners.push_back({peak + speech_reach, slope});
+    }
+}
+
 Time refined_shift(const std::vector<Span>& lines, std::size_t first, std::size_t last, const Reference& reference,
                    Time centre, Time width) {
     std::vector<std::pair<Time, double>> corners{{centre - width, 0.0}, {centre + width, 0.0}};
     for (std::size_t i = first; i <= last; ++i) {
         const Span line = lines[i];
         if (!has_duration(line)) continue;
+        if (reference.speech) {
+            add_start_corners(line, reference, centre, width, corners);
+            continue;
+        }
         Time length = line.end - line.start;
         for (std::size_t k = first_piece_after(reference.pieces, line.start + centre - width);
              k < reference.pieces.size() && reference.pieces[k].start < line.end + centre + width; ++k) {
@@ -432,8 +474,7 @@ void move_boundary(const std::vector<Span>& lines, const Reference& reference, S
     std::size_t best = later.first;
     std::vector<double> difference(high - low + 1);  // later's score less earlier's, per line
     for (std::size_t i = low; i <= high; ++i) {
-        difference[i - low] = line_score(reference.pieces, lines[i], later.shift) -
-                              line_score(reference.pieces, lines[i], earlier.shift);
+        difference[i - low] = line_value(reference, lines[i], later.shift) - line_value(reference, lines[i], earlier.shift);
     }
     // Beginning at i instead of later.first gains the differences of lines i..first-1,
     // or loses those of first..i-1.
@@ -595,65 +636,53 @@ Alignment alignment_of(const std::vector<Span>& lines, const Reference& referenc
     return alignment;
 }
 
-// The share of the lines with a duration that score more than floor after the move.
+// The share of the lines with a duration that score more than floor after the move
+// (by overlap, or, with by_start, by how near they start to where speech does).
 double share_scoring_over(const std::vector<Span>& lines, const Reference& reference, const Mapping& mapping,
-                          double floor) {
+                          double floor, bool by_start = false) {
     int over = 0, scored = 0;
     for (const Segment& segment : mapping.segments) {
         for (std::size_t i = segment.first; i <= segment.last; ++i) {
             if (!has_duration(lines[i])) continue;
             ++scored;
-            over += line_score(reference.pieces, lines[i], segment.shift) > floor;
+            double score = by_start ? start_score(reference, lines[i], segment.shift)
+                                    : line_score(reference.pieces, lines[i], segment.shift);
+            over += score > floor;
         }
     }
     return scored == 0 ? 0 : static_cast<double>(over) / scored;
 }
 
-// The share of the lines' time that lies on the reference's after the move.
-double share_covered(const std::vector<Span>& lines, const Reference& reference, const Mapping& mapping) {
-    double covered = 0, total = 0;
-    for (const Segment& segment : mapping.segments) {
-        for (std::size_t i = segment.first; i <= segment.last; ++i) {
-            if (!has_duration(lines[i])) continue;
-            Time start = lines[i].start + segment.shift, end = lines[i].end + segment.shift;
-            total += static_cast<double>(end - start);
-            const std::vector<Span>& pieces = reference.pieces;
-            for (std::size_t k = first_piece_after(pieces, start); k < pieces.size() && pieces[k].start < end; ++k) {
-                covered += static_cast<double>(std::min(end, pieces[k].end) - std::max(start, pieces[k].start));
-            }
-        }
-    }
-    return total == 0 ? 0 : covered / total;
+// Close: for a subtitle, scoring more than close_score; against speech, starting within reach of where it does.
+double share_close(const std::vector<Span>& lines, const Reference& reference, const Mapping& mapping) {
+    return reference.speech ? share_scoring_over(lines, reference, mapping, 0, true)
+                            : share_scoring_over(lines, reference, mapping, close_score);
 }
 
 // The reference backwards in time: its lines and rhythm, but none of its timing.
-Reference mirrored_reference(const std::vector<EventTimes>& events) {
+Reference mirrored_reference(const std::vector<EventTimes>& events, bool speech) {
     Time top = 0;
     for (const EventTimes& event : events) top = std::max<Time>(top, event.end);
     std::vector<EventTimes> mirrored;
     for (const EventTimes& event : events) mirrored.push_back({kept_time(top - event.end), kept_time(top - event.start)});
-    return make_reference(mirrored);
+    return make_reference(mirrored, speech);
 }
 
-// What the same ratio's best mapping gets against the mirrored reference: the
-// share of lines close to its lines, and of time on them.
-void set_chance(const Input& input, const std::vector<EventTimes>& reference_events, int ratio, TimeValue unit,
-                Alignment& alignment) {
-    Reference mirror = mirrored_reference(reference_events);
+// What the same ratio's best mapping gets against the mirrored reference: the share of lines close to its lines.
+void set_chance(const Input& input, const std::vector<EventTimes>& reference_events, bool speech, int ratio,
+                TimeValue unit, Alignment& alignment) {
+    Reference mirror = mirrored_reference(reference_events, speech);
     std::vector<Mapping> mappings;
     add_family_mappings(input, mirror, Family{ratio, {ratio, 0, 0}, 1}, unit, mappings);
-    std::vector<Span> lines = scaled_lines(input, ratio, unit);
-    alignment.close_by_chance = share_scoring_over(lines, mirror, mappings[0], close_score);
-    alignment.covered_by_chance = share_covered(lines, mirror, mappings[0]);
+    alignment.close_by_chance = share_close(scaled_lines(input, ratio, unit), mirror, mappings[0]);
 }
 
-// Speech spans hold several lines each and run past their ends, so few lines
-// score close to one: what tells a film's speech from chance is how much of the
-// lines' time lies on it.
+// Against speech, close is the share of lines that start near where speech does,
+// which chance reaches too where speech runs on (a quarter on a film of dense talk).
 bool is_trusted(const Alignment& alignment, AlignReference kind) {
     if (kind == AlignReference::speech) {
         return alignment.fit >= lowest_trusted_speech_fit &&
-               alignment.covered - alignment.covered_by_chance >= least_covered_excess;
+               alignment.close - alignment.close_by_chance >= least_start_excess;
     }
     // Every line close to one of the reference's is no chance, however well the mirror does.
     return alignment.fit >= lowest_trusted_fit &&
@@ -682,7 +711,7 @@ const char* const alignment_ratio_rates[alignment_ratio_count][2] = {
 
 Alignment align_events(const std::vector<EventTimes>& input_events, const std::vector<EventTimes>& reference_events,
                        TimeValue unit, AlignReference kind) {
-    Reference reference = make_reference(reference_events);
+    Reference reference = make_reference(reference_events, kind == AlignReference::speech);
     Input input = make_input(input_events);
     Alignment alignment;
     if (input.scored < fewest_alignment_lines || reference.lines < fewest_alignment_lines) {
@@ -692,9 +721,8 @@ Alignment align_events(const std::vector<EventTimes>& input_events, const std::v
     std::vector<Span> lines = scaled_lines(input, mapping.ratio, unit);
     alignment = alignment_of(lines, reference, mapping);
     alignment.fit = share_scoring_over(lines, reference, mapping, 0);
-    alignment.close = share_scoring_over(lines, reference, mapping, close_score);
-    alignment.covered = share_covered(lines, reference, mapping);
-    set_chance(input, reference_events, mapping.ratio, unit, alignment);
+    alignment.close = share_close(lines, reference, mapping);
+    set_chance(input, reference_events, reference.speech, mapping.ratio, unit, alignment);
     alignment.status = is_trusted(alignment, kind) ? AlignStatus::aligned : AlignStatus::poor_fit;
     if (alignment.status != AlignStatus::aligned) alignment.segments.clear();
     return alignment;

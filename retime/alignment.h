@@ -33,10 +33,12 @@ constexpr int fewest_alignment_lines = 10;
 // exceeds close_by_chance by least_close_excess; alignment.cpp has the measurements.
 constexpr double lowest_trusted_fit = 0.9;
 constexpr double least_close_excess = 0.08;
-// Against a film's speech, the share of the lines' time that lies on speech must
-// beat chance's by least_covered_excess, with a fit of at least lowest_trusted_speech_fit.
+// Against a film's speech, the share of lines that start within 0.2 s of where
+// speech starts must beat chance's by least_start_excess, with a fit of at least
+// lowest_trusted_speech_fit. Measured on the spoken fixture (30 cues: 0.73 against
+// a chance of 0.30) and the benchmark's two-hour spoken film (0.62 against 0.24).
 constexpr double lowest_trusted_speech_fit = 0.8;
-constexpr double least_covered_excess = 0.1;
+constexpr double least_start_excess = 0.15;
 
 // What the reference's events are: another subtitle's lines, or the spans where a film's people speak.
 enum class AlignReference { subtitles, speech };
@@ -52,10 +54,8 @@ struct Alignment {
     std::vector<AlignSegment> segments;  // in order of from; empty unless aligned
     TimeValue closing = 0;              // where the last segment ends
     double fit = 0;    // share of the input's lines with a duration that overlap a reference line after the move
-    double close = 0;  // share of them that lie close to the reference's after the move (see alignment.cpp)
+    double close = 0;  // share of them that lie close to the reference's after the move (against speech: that start near its start)
     double close_by_chance = 0;  // the same for the best mapping onto the reference backwards in time
-    double covered = 0;            // share of the input's lines' time that lies on the reference's after the move
-    double covered_by_chance = 0;  // the same for the mapping onto the reference backwards in time
 };
 
 // The mapping of the input's events (in file order, any order of start) onto the

@@ -233,3 +233,52 @@ TEST(Alignment, KeepsShiftsInTheInputsUnit) {
     ASSERT_EQ(alignment.segments.size(), 1u);
     EXPECT_EQ(alignment.segments[0].shift, 1230);
 }
+
+namespace {
+
+// Speech as a detector hears the film: lines less than 0.6 s apart run into one span,
+// which starts with its first line and runs 0.3 s past its last.
+std::vector<EventTimes> speech_of(const std::vector<EventTimes>& lines) {
+    std::vector<EventTimes> spans;
+    for (const EventTimes& line : lines) {
+        if (!spans.empty() && line.start - spans.back().end < 600) spans.back().end = line.end + 300;
+        else spans.push_back({line.start, line.end + 300});
+    }
+    return spans;
+}
+
+}  // namespace
+
+TEST(Alignment, AgainstSpeechItsStartsPlaceTheLines) {
+    const std::vector<EventTimes> base = film(11);
+    struct Case {
+        const char* name;
+        TimeValue offset;        // of the input behind the film
+        std::size_t break_at;    // the first line after an ad break in the film, or none
+        TimeValue break_length;
+    };
+    const Case cases[] = {
+        {"an offset", -2500, 0, 0},
+        {"an offset and an ad break", 1800, 90, 30000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // where each line is said in the film, and the input that lags it
+        std::vector<EventTimes> truth, input;
+        for (std::size_t i = 0; i < base.size(); ++i) {
+            truth.push_back(moved(base[i], c.break_at > 0 && i >= c.break_at ? c.break_length : 0));
+            input.push_back(moved(base[i], -c.offset));
+        }
+        const std::vector<EventTimes> speech = speech_of(truth);
+        ASSERT_LT(speech.size(), truth.size());  // some spans hold several lines
+        Alignment alignment = align_events(input, speech, 1, AlignReference::speech);
+        ASSERT_EQ(alignment.status, AlignStatus::aligned);
+        for (std::size_t i = 0; i < input.size(); ++i) {
+            TimeValue mapped = input[i].start + alignment_shift(alignment, input[i].start);
+            ASSERT_EQ(mapped, truth[i].start) << "line " << i;
+        }
+    }
+    // another film's speech is no film's
+    Alignment other = align_events(base, speech_of(film(12)), 1, AlignReference::speech);
+    EXPECT_EQ(other.status, AlignStatus::poor_fit);
+}
