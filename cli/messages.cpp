@@ -115,6 +115,9 @@ const char* const reason_too_few_lines_format = "Причина: во входн
 const char* const reason_poor_fit_format =
     "Причина: образец слишком мало совпадает с входным файлом (совпадение %d%%, нужно не меньше %d%% "
     "и больше, чем у случайного)\n";
+const char* const reason_poor_speech_fit_format =
+    "Причина: речь фильма слишком мало совпадает с входным файлом (начинаются вместе с речью %d%% строк, "
+    "случайно - %d%%, нужно на %d пунктов больше)\n";
 const char* const reason_too_many_breaks_format = "Причина: найдено больше %d разрывов\n";
 
 const char* const avi_open_failed_format = "Ошибка открытия AVI-файла '%s'\n";

@@ -54,6 +54,8 @@ extern const char* const alignment_refused_format;
 extern const char* const reference_unread_format;
 extern const char* const reason_too_few_lines_format;
 extern const char* const reason_poor_fit_format;
+// The share of lines that start with speech, that share by chance, the points more needed.
+extern const char* const reason_poor_speech_fit_format;
 extern const char* const reason_too_many_breaks_format;
 
 extern const char* const avi_open_failed_format;

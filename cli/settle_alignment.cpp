@@ -127,10 +127,13 @@ int percent(double share) {
     return static_cast<int>(share * 100 + 0.5);
 }
 
-void print_refusal(const std::string& reference, const Alignment& alignment) {
+void print_refusal(const std::string& reference, const Alignment& alignment, bool speech) {
     console_print(alignment_refused_format, reference.c_str());
     if (alignment.status == AlignStatus::too_few_lines) {
         console_print(reason_too_few_lines_format, fewest_alignment_lines);
+    } else if (speech) {
+        console_print(reason_poor_speech_fit_format, percent(alignment.close), percent(alignment.close_by_chance),
+                      percent(least_start_excess));
     } else {
         console_print(reason_poor_fit_format, percent(alignment.fit), percent(lowest_trusted_fit));
     }
@@ -153,7 +156,7 @@ bool settle_alignment(RunSettings& settings) {
     Alignment alignment =
         align_events(times_of(input.list), reference_times, script ? hundredth_unit : millisecond_unit, kind);
     if (alignment.status != AlignStatus::aligned) {
-        print_refusal(reference, alignment);
+        print_refusal(reference, alignment, kind == AlignReference::speech);
         return false;
     }
     ShiftTable table;
