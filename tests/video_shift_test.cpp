@@ -8,7 +8,7 @@
 #include "expected_texts.h"
 #include "harness.h"
 
-TEST(VideoShift, MovesEveryEventByTheRunningTimeOfTheFirstVideoStream) {
+TEST(VideoShift, MovesEveryEventByTheRunningTimeOfTheVideo) {
     struct Case {
         const char* sign;
         const char* file;
@@ -22,7 +22,11 @@ TEST(VideoShift, MovesEveryEventByTheRunningTimeOfTheFirstVideoStream) {
         {"+", "ntsc-100-frames.avi", "+0:00:03.33", "0:00:04.33,0:00:06.83", false},  // 3336 ms
         {"+", "audio-first.avi", "+0:00:01.00", "0:00:02.00,0:00:04.50", false},
         {"+", "50-frames-25fps.mkv", "+0:00:02.00", "0:00:03.00,0:00:05.50", true},
-        {"+", "ntsc-100-frames.mp4", "+0:00:03.33", "0:00:04.33,0:00:06.83", true},
+        {"+", "ntsc-100-frames.mp4", "+0:00:03.33", "0:00:04.33,0:00:06.83", true},  // the movie's 3337 ms
+        // the whole presentation: the sound's 7360 ms, not the picture's 5000
+        {"+", "audio-outlasts-video.mp4", "+0:00:07.36", "0:00:08.36,0:00:10.86", true},
+        // Matroska's 7424 ms: 1000 + 7424 and 3500 + 7424, to the hundredth below
+        {"+", "audio-outlasts-video.mkv", "+0:00:07.42", "0:00:08.42,0:00:10.92", true},
         {"+", "25-frames-25fps.webm", "+0:00:01.00", "0:00:02.00,0:00:04.50", true},
         {"+", "75-frames-25fps.ts", "+0:00:03.00", "0:00:04.00,0:00:06.50", true},
     };
