@@ -118,6 +118,8 @@ const char* const reason_no_video_stream_text = "Причина: в видеоф
 const char* const reason_damaged_video_text = "Причина: заголовки видеофайла повреждены или неполны\n";
 const char* const reason_timed_out_text =
     "Причина: система не прочла заголовки видеофайла за 20 секунд (файл, возможно, скачан не полностью)\n";
+const char* const reason_library_missing_format =
+    "Причина: не загружается библиотека, которая читает видеофайлы; установите пакет %s\n";
 const char* const reason_empty_text = "Причина: файл пуст\n";
 const char* const reason_binary_text = "Причина: в начале файла нулевые или управляющие байты, это не текст\n";
 const char* const reason_no_subtitle_format_text =

@@ -59,6 +59,7 @@ extern const char* const reason_no_video_stream_text;
 extern const char* const reason_damaged_video_text;
 extern const char* const reason_unknown_format_text;
 extern const char* const reason_timed_out_text;
+extern const char* const reason_library_missing_format;
 extern const char* const reason_empty_text;
 extern const char* const reason_binary_text;
 extern const char* const reason_no_subtitle_format_text;

@@ -81,6 +81,21 @@ TEST(VideoShift, AFileThatIsNoVideoEndsTheRunBeforeAnyScriptIsOpened) {
     }
 }
 
+// A build that reads containers, on a system where libavformat is there but will not load.
+TEST(VideoShift, ALibavformatThatWillNotLoadIsNamedForInstalling) {
+    if (windows_leg() || !reads_containers()) GTEST_SKIP() << "only the Linux build with libavformat loads it";
+    Folder folder;
+    // The loader looks here first, and an empty file is no library.
+    write_file(folder / ("libavformat.so." LIBAVFORMAT_MAJOR), "");
+    RunOptions options;
+    options.environment = {"LD_LIBRARY_PATH=" + folder.path()};
+    std::string video = fixtures + "/video/50-frames-25fps.mkv";
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f+" + video}, options);
+    EXPECT_EQ(outcome.console, cannot_open_video(video, because_library_missing("libavformat" LIBAVFORMAT_MAJOR)));
+    EXPECT_EQ(outcome.status, exit_error);
+    EXPECT_FALSE(exists(folder / "out.ass"));
+}
+
 TEST(VideoShift, AFourGigabyteFilmIsProbedByItsHeaders) {
     Folder folder;
     write_file(folder / "film.avi", read_file(fixtures + "/video/ntsc-100-frames.avi"));

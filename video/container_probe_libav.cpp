@@ -58,7 +58,7 @@ VideoProbe unopened(MediaStatus opened, const MediaFile& file) {
 
 VideoProbe probe_container_duration(const char* name, int time_limit_ms) {
     const Libav* av = load_libav();
-    if (av == nullptr) return failed(VideoStatus::avi_only);
+    if (av == nullptr) return VideoProbe{VideoStatus::library_missing, 0, FileProblem(), libavformat_package};
     MediaFile file;
     MediaStatus opened = open_media_file(*av, name, MediaOpening{most_read_bytes, time_limit_ms}, file);
     VideoProbe probe = opened == MediaStatus::found ? probe_format(*av, file.format) : unopened(opened, file);
