@@ -9,7 +9,6 @@
 namespace {
 
 const std::string video = std::string(FIXTURES_FOLDER) + "/video/";
-const bool media_foundation = std::string(CONTAINER_READER) == "mediafoundation";
 
 // Each fixture's sound: a 440 Hz tone at half the full scale for a second, then a second of silence.
 const double tone_rms = 0.5 * 32767 / std::sqrt(2.0);

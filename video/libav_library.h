@@ -40,7 +40,6 @@ struct LibavCodec {
     decltype(&av_frame_free) frame_free;
 };
 
-
 // Each is null when its library is not installed; the Debian package to install then.
 const Libav* load_libav();
 const LibavCodec* load_libavcodec();
