@@ -144,6 +144,8 @@ const char* const reason_damaged_media_text = "Причина: файл повр
 const char* const reason_library_missing_format = "Причина: не установлена библиотека %s (apt-get install %s)\n";
 const char* const reason_no_media_reader_text = "Причина: эта сборка не читает видеофайлы, кроме AVI\n";
 const char* const reason_speech_failed_text = "Причина: не удалось найти речь в звуке файла\n";
+const char* const reason_video_library_missing_format =
+    "Причина: не загружается библиотека, которая читает видеофайлы; установите пакет %s\n";
 const char* const reason_empty_text = "Причина: файл пуст\n";
 const char* const reason_binary_text = "Причина: в начале файла нулевые или управляющие байты, это не текст\n";
 const char* const reason_no_subtitle_format_text =

@@ -81,6 +81,7 @@ extern const char* const reason_damaged_media_text;
 extern const char* const reason_library_missing_format;
 extern const char* const reason_no_media_reader_text;
 extern const char* const reason_speech_failed_text;
+extern const char* const reason_video_library_missing_format;
 extern const char* const reason_empty_text;
 extern const char* const reason_binary_text;
 extern const char* const reason_no_subtitle_format_text;

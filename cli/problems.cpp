@@ -51,5 +51,6 @@ void print_video_problem(const VideoProbe& probe) {
         case VideoStatus::unknown_format: return console_print_text(reason_unknown_format_text);
         case VideoStatus::avi_only: return console_print_text(avi_only_build_text);
         case VideoStatus::timed_out: return console_print_text(reason_timed_out_text);
+        case VideoStatus::library_missing: return console_print(reason_video_library_missing_format, probe.package);
     }
 }

@@ -18,11 +18,15 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION video)
   # Depends comes from the libraries the program is linked with.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Loaded at run time, each by the major version of the headers: libavformat for
+  # containers other than AVI, libavcodec for their sound, WebRTC's library for speech.
+  set(recommends libwebrtc-audio-processing1)
   if(container_reader STREQUAL libav)
-    # Loaded at run time for containers other than AVI, by the major version of the headers.
     string(REGEX MATCH "^[0-9]+" libavformat_major "${LIBAV_libavformat_VERSION}")
-    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libavformat${libavformat_major})
+    string(REGEX MATCH "^[0-9]+" libavcodec_major "${LIBAV_libavcodec_VERSION}")
+    set(recommends "libavformat${libavformat_major}, libavcodec${libavcodec_major}, ${recommends}")
   endif()
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${recommends}")
 endif()
 
 include(CPack)

@@ -89,6 +89,9 @@ inline const std::string because_damaged_headers = "Причина: заголо
 inline const std::string because_not_measured_in_time =
     "Причина: система не прочла заголовки видеофайла за 20 секунд (файл, возможно, скачан не полностью)\n";
 inline const std::string only_avi_read = "Эта сборка читает только AVI-файлы\n";
+inline std::string because_library_missing(const std::string& package) {
+    return "Причина: не загружается библиотека, которая читает видеофайлы; установите пакет " + package + "\n";
+}
 
 inline std::string cannot_read(const std::string& name, const std::string& why) {
     return "Ошибка открытия файла на чтение '" + name + "'\n" + why;

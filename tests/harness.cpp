@@ -88,6 +88,7 @@ Running start_vaxlim(const std::vector<std::string>& arguments, const RunOptions
         environment = wine_environment(options.wine_locale);
     }
     command.insert(command.end(), arguments.begin(), arguments.end());
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
     int console[2];
     if (pipe(console) != 0) return {-1, -1, false};
     pid_t child = fork();

@@ -27,6 +27,7 @@ struct RunOptions {
     bool as_nobody = false;
     bool linux_build = false;  // the Linux build even where the cases run the Windows one
     std::string binary = VAXLIM_BINARY;
+    std::vector<std::string> environment;  // more variables for the program
 };
 
 struct Running {

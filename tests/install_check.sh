@@ -110,8 +110,12 @@ debian_package() {
     # A build that found libavformat's headers loads it at run time: a recommendation.
     if grep -q '^LIBAV_FOUND:INTERNAL=1$' "$build/CMakeCache.txt"; then
         dpkg-deb -f "$deb" Recommends | grep -q '^libavformat[0-9]' || fail "the .deb does not recommend libavformat"
-        dpkg-deb -f "$deb" Depends | grep -q 'libavformat' && fail "the .deb depends on libavformat"
+        dpkg-deb -f "$deb" Recommends | grep -q 'libavcodec[0-9]' || fail "the .deb does not recommend libavcodec"
+        dpkg-deb -f "$deb" Depends | grep -q 'libavformat\|libavcodec' && fail "the .deb depends on libavformat or libavcodec"
     fi
+    # WebRTC's detector is loaded at run time too.
+    dpkg-deb -f "$deb" Recommends | grep -q 'libwebrtc-audio-processing1' || fail "the .deb does not recommend libwebrtc-audio-processing1"
+    dpkg-deb -f "$deb" Depends | grep -q 'webrtc' && fail "the .deb depends on WebRTC's library"
     local listing=$scratch/deb.list path
     dpkg-deb -c "$deb" >"$listing"
     for path in ./usr/bin/vaxlim ./usr/share/man/man1/vaxlim.1.gz ./usr/share/man/ru/man1/vaxlim.1.gz ./usr/share/doc/vaxlim/copyright; do
@@ -157,6 +161,11 @@ windows_zip() {
         grep -q " vaxlim-[0-9.]*-win64/$name\$" "$scratch/zip.list" || fail "the zip lacks $name"
     done
     echo "ok: $(basename "$zip") holds vaxlim.exe, README.txt and LICENSES.txt"
+    # The exe is built with WebRTC's sources: their licence and patent grant go with it.
+    local licences
+    licences=$(unzip -p "$zip" "vaxlim-*-win64/LICENSES.txt" | tr -d '\r')
+    grep -q "Copyright (c) 2011, The WebRTC project authors" <<<"$licences" || fail "LICENSES.txt lacks WebRTC's licence"
+    grep -q "Additional IP Rights Grant (Patents)" <<<"$licences" || fail "LICENSES.txt lacks WebRTC's patent grant"
 }
 
 lint_pages

@@ -8,7 +8,7 @@
 #include "expected_texts.h"
 #include "harness.h"
 
-TEST(VideoShift, MovesEveryEventByTheRunningTimeOfTheFirstVideoStream) {
+TEST(VideoShift, MovesEveryEventByTheRunningTimeOfTheVideo) {
     struct Case {
         const char* sign;
         const char* file;
@@ -22,7 +22,11 @@ TEST(VideoShift, MovesEveryEventByTheRunningTimeOfTheFirstVideoStream) {
         {"+", "ntsc-100-frames.avi", "+0:00:03.33", "0:00:04.33,0:00:06.83", false},  // 3336 ms
         {"+", "audio-first.avi", "+0:00:01.00", "0:00:02.00,0:00:04.50", false},
         {"+", "50-frames-25fps.mkv", "+0:00:02.00", "0:00:03.00,0:00:05.50", true},
-        {"+", "ntsc-100-frames.mp4", "+0:00:03.33", "0:00:04.33,0:00:06.83", true},
+        {"+", "ntsc-100-frames.mp4", "+0:00:03.33", "0:00:04.33,0:00:06.83", true},  // the movie's 3337 ms
+        // the whole presentation: the sound's 7360 ms, not the picture's 5000
+        {"+", "audio-outlasts-video.mp4", "+0:00:07.36", "0:00:08.36,0:00:10.86", true},
+        // Matroska's 7424 ms: 1000 + 7424 and 3500 + 7424, to the hundredth below
+        {"+", "audio-outlasts-video.mkv", "+0:00:07.42", "0:00:08.42,0:00:10.92", true},
         {"+", "25-frames-25fps.webm", "+0:00:01.00", "0:00:02.00,0:00:04.50", true},
         {"+", "75-frames-25fps.ts", "+0:00:03.00", "0:00:04.00,0:00:06.50", true},
     };
@@ -75,6 +79,21 @@ TEST(VideoShift, AFileThatIsNoVideoEndsTheRunBeforeAnyScriptIsOpened) {
         EXPECT_EQ(outcome.status, exit_error) << name;
         EXPECT_FALSE(exists(folder / "out.ass")) << name;
     }
+}
+
+// A build that reads containers, on a system where libavformat is there but will not load.
+TEST(VideoShift, ALibavformatThatWillNotLoadIsNamedForInstalling) {
+    if (windows_leg() || !reads_containers()) GTEST_SKIP() << "only the Linux build with libavformat loads it";
+    Folder folder;
+    // The loader looks here first, and an empty file is no library.
+    write_file(folder / ("libavformat.so." LIBAVFORMAT_MAJOR), "");
+    RunOptions options;
+    options.environment = {"LD_LIBRARY_PATH=" + folder.path()};
+    std::string video = fixtures + "/video/50-frames-25fps.mkv";
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f+" + video}, options);
+    EXPECT_EQ(outcome.console, cannot_open_video(video, because_library_missing("libavformat" LIBAVFORMAT_MAJOR)));
+    EXPECT_EQ(outcome.status, exit_error);
+    EXPECT_FALSE(exists(folder / "out.ass"));
 }
 
 TEST(VideoShift, AFourGigabyteFilmIsProbedByItsHeaders) {

@@ -1,8 +1,8 @@
 #include <cstdint>
-#include <vector>
 
 #include "video/audio_decode.h"
 #include "video/media_file_libav.h"
+#include "video/sound_resampler.h"
 
 namespace {
 
@@ -11,14 +11,13 @@ const double progress_step = 0.01;
 struct AudioDecoding {
     const Libav* av;
     const LibavCodec* codec;
-    const LibSwresample* resample;
     SampleSink sink;
     DecodeProgress progress;
     const AVStream* stream = nullptr;
     AVCodecContext* decoder = nullptr;
-    SwrContext* resampler = nullptr;
+    Resampler resampler;
+    bool resampling = false;
     AVFrame* frame = nullptr;
-    std::vector<std::int16_t> block;
     std::int64_t duration = 0;  // in the stream's time base; 0 when unknown
     double told = -1;
     bool stopped = false;
@@ -32,10 +31,8 @@ MediaRead read_with(MediaStatus status, const char* package = nullptr) {
 MediaRead load_libraries(AudioDecoding& decoding) {
     decoding.av = load_libav();
     decoding.codec = load_libavcodec();
-    decoding.resample = load_libswresample();
     if (decoding.av == nullptr) return read_with(MediaStatus::library_missing, libavformat_package);
     if (decoding.codec == nullptr) return read_with(MediaStatus::library_missing, libavcodec_package);
-    if (decoding.resample == nullptr) return read_with(MediaStatus::library_missing, libswresample_package);
     return read_with(MediaStatus::found);
 }
 
@@ -66,29 +63,41 @@ MediaStatus open_decoder(AudioDecoding& decoding) {
     return MediaStatus::found;
 }
 
-// Made for the first frame, which tells the layout, format and rate the decoder gives.
-bool start_resampler(AudioDecoding& decoding, AVFrame* frame) {
-    const LibSwresample& resample = *decoding.resample;
-    AVChannelLayout mono;
-    resample.default_layout(&mono, 1);
-    int made = resample.alloc_set_opts2(&decoding.resampler, &mono, AV_SAMPLE_FMT_S16, speech_sample_rate,
-                                        &frame->ch_layout, static_cast<AVSampleFormat>(frame->format),
-                                        frame->sample_rate, 0, nullptr);
-    resample.uninit_layout(&mono);
-    return made >= 0 && resample.init(decoding.resampler) >= 0;
+bool sound_format(int format, SampleType& type, bool& planar) {
+    switch (format) {
+        case AV_SAMPLE_FMT_U8: case AV_SAMPLE_FMT_U8P: type = SampleType::u8; break;
+        case AV_SAMPLE_FMT_S16: case AV_SAMPLE_FMT_S16P: type = SampleType::s16; break;
+        case AV_SAMPLE_FMT_S32: case AV_SAMPLE_FMT_S32P: type = SampleType::s32; break;
+        case AV_SAMPLE_FMT_FLT: case AV_SAMPLE_FMT_FLTP: type = SampleType::f32; break;
+        case AV_SAMPLE_FMT_DBL: case AV_SAMPLE_FMT_DBLP: type = SampleType::f64; break;
+        default: return false;
+    }
+    planar = format >= AV_SAMPLE_FMT_U8P;
+    return true;
 }
 
-// Resamples what is given (null for what the resampler still holds) and hands it to the sink.
-bool hand_on(AudioDecoding& decoding, const std::uint8_t** samples, int count) {
-    const LibSwresample& resample = *decoding.resample;
-    int room = resample.out_samples(decoding.resampler, count);
-    if (room <= 0) return true;
-    decoding.block.resize(static_cast<std::size_t>(room));
-    std::uint8_t* out = reinterpret_cast<std::uint8_t*>(decoding.block.data());
-    int made = resample.convert(decoding.resampler, &out, room, samples, count);
-    if (made <= 0) return true;
+// Started by the first frame, which tells the layout, format and rate the decoder gives.
+bool start_resampling(AudioDecoding& decoding, const AVFrame* frame) {
+    SoundFormat format{frame->sample_rate, frame->ch_layout.nb_channels, SampleType::s16, false};
+    decoding.resampling = sound_format(frame->format, format.type, format.planar) &&
+                          start_resampler(decoding.resampler, format);
+    return decoding.resampling;
+}
+
+// A frame in another form than the first is passed over, as a damaged one is.
+bool same_form(const AudioDecoding& decoding, const AVFrame* frame) {
+    const SoundFormat& format = decoding.resampler.format;
+    SampleType type = SampleType::s16;
+    bool planar = false;
+    return frame->sample_rate == format.rate && frame->ch_layout.nb_channels == format.channels &&
+           sound_format(frame->format, type, planar) && type == format.type && planar == format.planar;
+}
+
+bool hand_on(AudioDecoding& decoding, const AVFrame* frame) {
+    if (!same_form(decoding, frame)) return true;
     decoding.any_decoded = true;
-    if (!decoding.sink.take(decoding.sink.context, decoding.block.data(), static_cast<std::size_t>(made))) {
+    const void* const* planes = reinterpret_cast<const void* const*>(frame->extended_data);
+    if (!resample(decoding.resampler, planes, static_cast<std::size_t>(frame->nb_samples), decoding.sink)) {
         decoding.stopped = true;
     }
     return !decoding.stopped;
@@ -109,11 +118,9 @@ void tell_progress(AudioDecoding& decoding, std::int64_t at) {
 bool take_frames(AudioDecoding& decoding) {
     AVFrame* frame = decoding.frame;
     while (decoding.codec->receive_frame(decoding.decoder, frame) >= 0) {
-        bool going = (decoding.resampler != nullptr || start_resampler(decoding, frame)) &&
-                     hand_on(decoding, const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
+        if (decoding.resampling || start_resampling(decoding, frame)) hand_on(decoding, frame);
         tell_progress(decoding, frame->best_effort_timestamp);
         if (decoding.stopped) return false;
-        if (!going) return true;  // a resampler that would not start: the frame is lost, not the film
     }
     return true;
 }
@@ -134,7 +141,7 @@ MediaStatus decode_packets(AudioDecoding& decoding, MediaFile& file) {
     if (file.input.problem.kind != FileProblemKind::none) return MediaStatus::file_problem;
     decoding.codec->send_packet(decoding.decoder, nullptr);
     if (!take_frames(decoding)) return MediaStatus::stopped;
-    if (decoding.resampler != nullptr && !hand_on(decoding, nullptr, 0)) return MediaStatus::stopped;
+    if (decoding.resampling && !finish_resampler(decoding.resampler, decoding.sink)) return MediaStatus::stopped;
     if (result != AVERROR_EOF || !decoding.any_decoded) return MediaStatus::damaged;
     if (decoding.progress.tell != nullptr && decoding.duration > 0) decoding.progress.tell(decoding.progress.context, 1);
     return MediaStatus::found;
@@ -154,7 +161,6 @@ MediaStatus decode_file(AudioDecoding& decoding, MediaFile& file) {
 }
 
 void end_decoding(AudioDecoding& decoding) {
-    if (decoding.resampler != nullptr) decoding.resample->free(&decoding.resampler);
     if (decoding.frame != nullptr) decoding.codec->frame_free(&decoding.frame);
     if (decoding.decoder != nullptr) decoding.codec->free_context(&decoding.decoder);
 }

@@ -4,34 +4,72 @@
 
 #include "video/audio_decode.h"
 #include "video/media_foundation.h"
+#include "video/sound_resampler.h"
 
 namespace {
 
 const DWORD first_audio = static_cast<DWORD>(MF_SOURCE_READER_FIRST_AUDIO_STREAM);
 const double progress_step = 0.01;
 
-// The reader decodes and resamples to this (Windows 8 and later).
-HRESULT ask_for_speech_samples(IMFSourceReader* reader) {
+std::size_t sample_size(SampleType type) {
+    switch (type) {
+        case SampleType::u8: return 1;
+        case SampleType::s16: return 2;
+        case SampleType::s32:
+        case SampleType::f32: return 4;
+        case SampleType::f64: return 8;
+    }
+    return 2;
+}
+
+// The decoder's own rate and channels, as float or else 16-bit samples: Wine's reader resamples to nothing else.
+HRESULT ask_for_pcm(IMFSourceReader* reader, const GUID& subtype) {
     IMFMediaType* type = nullptr;
     HRESULT result = MFCreateMediaType(&type);
     if (SUCCEEDED(result)) {
         type->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Audio);
-        type->SetGUID(MF_MT_SUBTYPE, MFAudioFormat_PCM);
-        type->SetUINT32(MF_MT_AUDIO_NUM_CHANNELS, 1);
-        type->SetUINT32(MF_MT_AUDIO_SAMPLES_PER_SECOND, speech_sample_rate);
-        type->SetUINT32(MF_MT_AUDIO_BITS_PER_SAMPLE, 16);
-        type->SetUINT32(MF_MT_AUDIO_BLOCK_ALIGNMENT, 2);
-        type->SetUINT32(MF_MT_AUDIO_AVG_BYTES_PER_SECOND, 2 * speech_sample_rate);
-        result = reader->SetStreamSelection(static_cast<DWORD>(MF_SOURCE_READER_ALL_STREAMS), FALSE);
-        if (SUCCEEDED(result)) result = reader->SetStreamSelection(first_audio, TRUE);
-        if (SUCCEEDED(result)) result = reader->SetCurrentMediaType(first_audio, nullptr, type);
+        type->SetGUID(MF_MT_SUBTYPE, subtype);
+        result = reader->SetCurrentMediaType(first_audio, nullptr, type);
     }
     release(type);
     return result;
 }
 
+// What the reader gives, once it has settled on a type.
+HRESULT read_format(IMFSourceReader* reader, SoundFormat& format) {
+    IMFMediaType* type = nullptr;
+    HRESULT result = reader->GetCurrentMediaType(first_audio, &type);
+    GUID subtype = GUID_NULL;
+    UINT32 rate = 0, channels = 0, bits = 0;
+    if (SUCCEEDED(result)) {
+        type->GetGUID(MF_MT_SUBTYPE, &subtype);
+        type->GetUINT32(MF_MT_AUDIO_SAMPLES_PER_SECOND, &rate);
+        type->GetUINT32(MF_MT_AUDIO_NUM_CHANNELS, &channels);
+        type->GetUINT32(MF_MT_AUDIO_BITS_PER_SAMPLE, &bits);
+    }
+    release(type);
+    if (FAILED(result)) return result;
+    format = SoundFormat{static_cast<int>(rate), static_cast<int>(channels), SampleType::s16, false};
+    if (subtype == MFAudioFormat_Float && bits == 32) format.type = SampleType::f32;
+    else if (subtype == MFAudioFormat_Float && bits == 64) format.type = SampleType::f64;
+    else if (subtype == MFAudioFormat_PCM && bits == 16) format.type = SampleType::s16;
+    else if (subtype == MFAudioFormat_PCM && bits == 32) format.type = SampleType::s32;
+    else if (subtype == MFAudioFormat_PCM && bits == 8) format.type = SampleType::u8;
+    else return MF_E_INVALIDMEDIATYPE;
+    return S_OK;
+}
+
+HRESULT choose_pcm(IMFSourceReader* reader, SoundFormat& format) {
+    HRESULT result = reader->SetStreamSelection(static_cast<DWORD>(MF_SOURCE_READER_ALL_STREAMS), FALSE);
+    if (SUCCEEDED(result)) result = reader->SetStreamSelection(first_audio, TRUE);
+    if (SUCCEEDED(result) && FAILED(ask_for_pcm(reader, MFAudioFormat_Float))) result = ask_for_pcm(reader, MFAudioFormat_PCM);
+    if (SUCCEEDED(result)) result = read_format(reader, format);
+    return result;
+}
+
 struct SoundReading {
     SampleSink sink;
+    Resampler resampler;
     DecodeProgress progress;
     LONGLONG duration;  // 100 ns units; 0 when unknown
     double told;
@@ -54,8 +92,10 @@ bool hand_on(SoundReading& reading, IMFSample* sample) {
     DWORD size = 0;
     bool going = true;
     if (SUCCEEDED(buffer->Lock(&data, nullptr, &size))) {
-        going = size < 2 ||
-                reading.sink.take(reading.sink.context, reinterpret_cast<const std::int16_t*>(data), size / 2);
+        const SoundFormat& format = reading.resampler.format;
+        std::size_t frame_size = static_cast<std::size_t>(format.channels) * sample_size(format.type);
+        const void* planes[] = {data};
+        going = resample(reading.resampler, planes, size / frame_size, reading.sink);
         buffer->Unlock();
     }
     release(buffer);
@@ -74,6 +114,7 @@ MediaStatus read_samples(IMFSourceReader* reader, SoundReading& reading) {
         if (flags & MF_SOURCE_READERF_ENDOFSTREAM) break;
         tell_progress(reading, at);
     }
+    if (!finish_resampler(reading.resampler, reading.sink)) return MediaStatus::stopped;
     if (reading.progress.tell != nullptr && reading.duration > 0) reading.progress.tell(reading.progress.context, 1);
     return MediaStatus::found;
 }
@@ -85,8 +126,10 @@ MediaStatus read_source(MediaSource& media, SoundReading& reading) {
     HRESULT result = reader->GetNativeMediaType(first_audio, 0, &native);
     release(native);
     MediaStatus status = MediaStatus::no_audio_stream;
+    SoundFormat format{};
     if (SUCCEEDED(result)) {
-        result = ask_for_speech_samples(reader);
+        result = choose_pcm(reader, format);
+        if (SUCCEEDED(result) && !start_resampler(reading.resampler, format)) result = MF_E_INVALIDMEDIATYPE;
         status = SUCCEEDED(result) ? read_samples(reader, reading) : status_of_failure(result, media.problem);
     }
     release(reader);
@@ -101,7 +144,7 @@ MediaRead decode_audio(const char* name, SampleSink sink, DecodeProgress progres
     if (read.status == MediaStatus::found) {
         UINT64 duration = 0;
         if (FAILED(media.presentation->GetUINT64(MF_PD_DURATION, &duration))) duration = 0;
-        SoundReading reading{sink, progress, static_cast<LONGLONG>(duration), -1};
+        SoundReading reading{sink, Resampler(), progress, static_cast<LONGLONG>(duration), -1};
         read.status = read_source(media, reading);
     }
     read.problem = media.problem;

@@ -9,9 +9,6 @@
 namespace {
 
 const std::string video = std::string(FIXTURES_FOLDER) + "/video/";
-const bool media_foundation = std::string(CONTAINER_READER) == "mediafoundation";
-// Wine's source reader decodes to the film's own rate and channels only.
-const char* const no_resampling = "the system's source reader does not resample to 16 kHz, one channel";
 
 // Each fixture's sound: a 440 Hz tone at half the full scale for a second, then a second of silence.
 const double tone_rms = 0.5 * 32767 / std::sqrt(2.0);
@@ -59,7 +56,6 @@ TEST(AudioDecode, GivesTheFirstAudioStreamAsOneChannelAt16kHz) {
         Collected collected;
         Told told;
         MediaRead read = decode_audio((video + name).c_str(), SampleSink{collect, &collected}, DecodeProgress{remember, &told});
-        if (media_foundation && read.status == MediaStatus::unknown_format) GTEST_SKIP() << no_resampling;
         ASSERT_EQ(read.status, MediaStatus::found) << name;
         EXPECT_NEAR(static_cast<long>(collected.samples.size()), 2 * speech_sample_rate, frame_slack(48000)) << name;
         EXPECT_NEAR(rms(collected.samples, 0, 1), tone_rms, tone_rms * 0.1) << name;
@@ -75,7 +71,6 @@ TEST(AudioDecode, DecodesAFileOfSoundAlone) {
     Collected collected;
     // A second of silence, encoded at 8 kHz.
     MediaRead read = decode_audio((video + "audio-only.mp4").c_str(), SampleSink{collect, &collected}, DecodeProgress{nullptr, nullptr});
-    if (media_foundation && read.status == MediaStatus::unknown_format) GTEST_SKIP() << no_resampling;
     ASSERT_EQ(read.status, MediaStatus::found);
     EXPECT_NEAR(static_cast<long>(collected.samples.size()), speech_sample_rate, frame_slack(8000));
     EXPECT_LT(rms(collected.samples, 0, 1), 0.01 * 32767);
@@ -86,7 +81,6 @@ TEST(AudioDecode, StopsWhenTheSinkSaysSo) {
     collected.stop_after = 1;
     MediaRead read = decode_audio((video + "tone-then-silence.mkv").c_str(), SampleSink{collect, &collected},
                                   DecodeProgress{nullptr, nullptr});
-    if (media_foundation && read.status == MediaStatus::unknown_format) GTEST_SKIP() << no_resampling;
     EXPECT_EQ(read.status, MediaStatus::stopped);
     EXPECT_EQ(collected.blocks, 1u);
 }

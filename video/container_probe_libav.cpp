@@ -19,12 +19,13 @@ const AVStream* first_video_stream(const AVFormatContext* format) {
     return nullptr;
 }
 
-// Milliseconds truncated toward zero; -1 when the file states none.
+// The whole presentation's length, as a player shows it, in milliseconds truncated toward
+// zero; else the video stream's; -1 when the file states neither.
 std::int64_t stated_duration(const Libav& av, const AVFormatContext* format, const AVStream* video) {
+    if (format->duration != AV_NOPTS_VALUE && format->duration >= 0) return format->duration / 1000;
     if (video->duration != AV_NOPTS_VALUE && video->duration >= 0) {
         return av.rescale_q_rnd(video->duration, video->time_base, AVRational{1, 1000}, AV_ROUND_ZERO);
     }
-    if (format->duration != AV_NOPTS_VALUE && format->duration >= 0) return format->duration / 1000;
     return -1;
 }
 
@@ -57,7 +58,7 @@ VideoProbe unopened(MediaStatus opened, const MediaFile& file) {
 
 VideoProbe probe_container_duration(const char* name, int time_limit_ms) {
     const Libav* av = load_libav();
-    if (av == nullptr) return failed(VideoStatus::avi_only);
+    if (av == nullptr) return VideoProbe{VideoStatus::library_missing, 0, FileProblem(), libavformat_package};
     MediaFile file;
     MediaStatus opened = open_media_file(*av, name, MediaOpening{most_read_bytes, time_limit_ms}, file);
     VideoProbe probe = opened == MediaStatus::found ? probe_format(*av, file.format) : unopened(opened, file);

@@ -11,7 +11,6 @@
 namespace {
 
 const std::string video = std::string(FIXTURES_FOLDER) + "/video/";
-// Media Foundation gives the presentation's length where libavformat gives the video stream's.
 const bool media_foundation = std::string(CONTAINER_READER) == "mediafoundation";
 
 std::string temporary_name(const std::string& base) {
@@ -21,17 +20,21 @@ std::string temporary_name(const std::string& base) {
 
 }  // namespace
 
-TEST(ContainerProbe, TakesTheVideoStreamsStatedLengthElseTheFiles) {
+TEST(ContainerProbe, TakesTheWholePresentationsLengthOnEveryPlatform) {
     struct Case {
         const char* name;
         TimeValue milliseconds;
     };
     const Case cases[] = {
-        {"50-frames-25fps.mkv", 2000},  // Matroska states the file's length only
-        // 100 x 1001/30000 s, truncated; the file says 3337, and that is what Media Foundation gives
-        {"ntsc-100-frames.mp4", media_foundation ? 3337 : 3336},
+        {"50-frames-25fps.mkv", 2000},
+        // 100 x 1001/30000 s is 3336.67 ms; the movie header says 3337
+        {"ntsc-100-frames.mp4", 3337},
         {"25-frames-25fps.webm", 1000},
         {"75-frames-25fps.ts", 3000},  // starts at 1.44 s; the start does not count
+        // 5 s of picture; 115 AAC frames of 1024 samples at 16 kHz, 7.36 s of sound
+        {"audio-outlasts-video.mp4", 7360},
+        // the same, and Matroska keeps the encoder's first frame of priming: 116 x 64 ms
+        {"audio-outlasts-video.mkv", 7424},
     };
     for (const Case& c : cases) {
         VideoProbe probe = probe_container_duration((video + c.name).c_str(), media_time_limit_ms);

@@ -42,15 +42,6 @@ bool find_codec_symbols(void* library, LibavCodec& codec) {
            find_symbol(library, "av_frame_free", codec.frame_free);
 }
 
-bool find_resample_symbols(void* library, LibSwresample& resample) {
-    return find_symbol(library, "swr_alloc_set_opts2", resample.alloc_set_opts2) &&
-           find_symbol(library, "swr_init", resample.init) && find_symbol(library, "swr_convert", resample.convert) &&
-           find_symbol(library, "swr_get_out_samples", resample.out_samples) &&
-           find_symbol(library, "swr_free", resample.free) &&
-           find_symbol(library, "av_channel_layout_default", resample.default_layout) &&
-           find_symbol(library, "av_channel_layout_uninit", resample.uninit_layout);
-}
-
 // Opened once, on first need; null when the library or one of its calls is missing.
 template <typename Functions>
 const Functions* load_once(const char* file_name, bool (*find)(void*, Functions&)) {
@@ -67,7 +58,6 @@ const Functions* load_once(const char* file_name, bool (*find)(void*, Functions&
 
 const char* const libavformat_package = VAXLIM_VERSIONED("libavformat", LIBAVFORMAT_VERSION_MAJOR);
 const char* const libavcodec_package = VAXLIM_VERSIONED("libavcodec", LIBAVCODEC_VERSION_MAJOR);
-const char* const libswresample_package = VAXLIM_VERSIONED("libswresample", LIBSWRESAMPLE_VERSION_MAJOR);
 
 const Libav* load_libav() {
     return load_once<Libav>(VAXLIM_VERSIONED("libavformat.so.", LIBAVFORMAT_VERSION_MAJOR), find_format_symbols);
@@ -75,9 +65,4 @@ const Libav* load_libav() {
 
 const LibavCodec* load_libavcodec() {
     return load_once<LibavCodec>(VAXLIM_VERSIONED("libavcodec.so.", LIBAVCODEC_VERSION_MAJOR), find_codec_symbols);
-}
-
-const LibSwresample* load_libswresample() {
-    return load_once<LibSwresample>(VAXLIM_VERSIONED("libswresample.so.", LIBSWRESAMPLE_VERSION_MAJOR),
-                                    find_resample_symbols);
 }

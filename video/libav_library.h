@@ -5,10 +5,8 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
 #include <libavutil/log.h>
 #include <libavutil/mathematics.h>
-#include <libswresample/swresample.h>
 }
 
 struct Libav {
@@ -42,20 +40,8 @@ struct LibavCodec {
     decltype(&av_frame_free) frame_free;
 };
 
-struct LibSwresample {
-    decltype(&swr_alloc_set_opts2) alloc_set_opts2;
-    decltype(&swr_init) init;
-    decltype(&swr_convert) convert;
-    decltype(&swr_get_out_samples) out_samples;
-    decltype(&swr_free) free;
-    decltype(&av_channel_layout_default) default_layout;
-    decltype(&av_channel_layout_uninit) uninit_layout;
-};
-
 // Each is null when its library is not installed; the Debian package to install then.
 const Libav* load_libav();
 const LibavCodec* load_libavcodec();
-const LibSwresample* load_libswresample();
 extern const char* const libavformat_package;
 extern const char* const libavcodec_package;
-extern const char* const libswresample_package;

@@ -6,55 +6,82 @@
 #include <string>
 
 #include "bytes/wide_text_win32.h"
+#include "video/media_foundation_trial.h"
 
 namespace {
 
-// Once a worker is left waiting inside the library, shutting the library down would pull it from under that worker.
-bool worker_left_behind = false;
+// Once a creation is left pending inside the library, shutting the library down would pull it from under it.
+bool creation_left_behind = false;
 
-// Shared by the waiting thread and the worker; the last to let go frees it.
-struct SourceJob {
-    std::wstring path;
-    IMFMediaSource* source = nullptr;
-    IMFPresentationDescriptor* presentation = nullptr;
-    HRESULT result = E_FAIL;
+// Told by the library when the source is made; it may hold this past a cancelled wait, so it owns what it uses.
+struct Creation final : IMFAsyncCallback {
+    LONG references = 1;
+    IMFSourceResolver* resolver = nullptr;
     HANDLE done = nullptr;
-    LONG holders = 2;
+    HRESULT result = E_PENDING;
+    IUnknown* object = nullptr;
+
+    STDMETHODIMP QueryInterface(REFIID id, void** out) override {
+        if (id != IID_IUnknown && id != IID_IMFAsyncCallback) {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        *out = static_cast<IMFAsyncCallback*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references)); }
+    STDMETHODIMP_(ULONG) Release() override {
+        LONG left = InterlockedDecrement(&references);
+        if (left == 0) {
+            release(object);
+            release(resolver);
+            if (done != nullptr) CloseHandle(done);
+            delete this;
+        }
+        return static_cast<ULONG>(left);
+    }
+    STDMETHODIMP GetParameters(DWORD*, DWORD*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(IMFAsyncResult* async) override {
+        MF_OBJECT_TYPE type = MF_OBJECT_INVALID;
+        result = resolver->EndCreateObjectFromURL(async, &type, &object);
+        SetEvent(done);
+        return S_OK;
+    }
 };
 
-void let_go(SourceJob* job) {
-    if (InterlockedDecrement(&job->holders) != 0) return;
-    if (job->source != nullptr) job->source->Shutdown();
-    release(job->presentation);
-    release(job->source);
-    CloseHandle(job->done);
-    delete job;
-}
-
-HRESULT resolve(SourceJob& job) {
-    IMFSourceResolver* resolver = nullptr;
-    HRESULT result = MFCreateSourceResolver(&resolver);
-    MF_OBJECT_TYPE type = MF_OBJECT_INVALID;
-    IUnknown* object = nullptr;
-    if (SUCCEEDED(result)) {
-        result = resolver->CreateObjectFromURL(job.path.c_str(), MF_RESOLUTION_MEDIASOURCE | MF_RESOLUTION_READ,
-                                               nullptr, &type, &object);
-    }
-    if (SUCCEEDED(result)) result = object->QueryInterface(IID_PPV_ARGS(&job.source));
-    if (SUCCEEDED(result)) result = job.source->CreatePresentationDescriptor(&job.presentation);
-    release(object);
-    release(resolver);
+HRESULT take_source(Creation& creation, MediaSource& media) {
+    HRESULT result = creation.object->QueryInterface(IID_PPV_ARGS(&media.source));
+    if (SUCCEEDED(result)) result = media.source->CreatePresentationDescriptor(&media.presentation);
     return result;
 }
 
-DWORD WINAPI resolve_on_worker(void* context) {
-    SourceJob* job = static_cast<SourceJob*>(context);
-    HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    job->result = resolve(*job);
-    SetEvent(job->done);
-    let_go(job);
-    if (SUCCEEDED(com)) CoUninitialize();
-    return 0;
+// A result that came after the limit counts as none, so a limit of 0 always refuses.
+MediaStatus create_source(const std::wstring& path, int time_limit_ms, MediaSource& media) {
+    Creation* creation = new Creation;
+    creation->done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HRESULT result = creation->done != nullptr ? MFCreateSourceResolver(&creation->resolver) : E_OUTOFMEMORY;
+    IUnknown* cancel = nullptr;
+    ULONGLONG began = GetTickCount64();
+    if (SUCCEEDED(result)) {
+        result = creation->resolver->BeginCreateObjectFromURL(path.c_str(), MF_RESOLUTION_MEDIASOURCE | MF_RESOLUTION_READ,
+                                                              nullptr, &cancel, creation, nullptr);
+    }
+    MediaStatus status = MediaStatus::found;
+    if (FAILED(result)) {
+        status = status_of_failure(result, media.problem);
+    } else if (WaitForSingleObject(creation->done, static_cast<DWORD>(time_limit_ms < 0 ? 0 : time_limit_ms)) != WAIT_OBJECT_0) {
+        creation->resolver->CancelObjectCreation(cancel);
+        creation_left_behind = true;
+        status = MediaStatus::timed_out;
+    } else if (GetTickCount64() - began >= static_cast<ULONGLONG>(time_limit_ms)) {
+        status = MediaStatus::timed_out;
+    } else if (FAILED(creation->result) || FAILED(result = take_source(*creation, media))) {
+        status = status_of_failure(FAILED(creation->result) ? creation->result : result, media.problem);
+    }
+    release(cancel);
+    creation->Release();
+    return status;
 }
 
 // Not ExitProcess: its clean-up waits on, or crashes in, the library's threads.
@@ -78,22 +105,6 @@ std::wstring full_path(const std::wstring& name) {
     return full;
 }
 
-// A result that came after the limit counts as none, so a limit of 0 always refuses.
-MediaStatus wait_for(SourceJob* job, int time_limit_ms, MediaSource& media) {
-    ULONGLONG began = GetTickCount64();
-    DWORD waited = WaitForSingleObject(job->done, static_cast<DWORD>(time_limit_ms < 0 ? 0 : time_limit_ms));
-    if (waited != WAIT_OBJECT_0 || GetTickCount64() - began >= static_cast<ULONGLONG>(time_limit_ms)) {
-        if (waited != WAIT_OBJECT_0) worker_left_behind = true;
-        return MediaStatus::timed_out;
-    }
-    if (FAILED(job->result)) return status_of_failure(job->result, media.problem);
-    media.source = job->source;
-    media.presentation = job->presentation;
-    job->source = nullptr;
-    job->presentation = nullptr;
-    return MediaStatus::found;
-}
-
 }  // namespace
 
 MediaStatus status_of_failure(HRESULT result, FileProblem& problem) {
@@ -113,31 +124,24 @@ MediaStatus open_media_source(const char* name, int time_limit_ms, MediaSource& 
         media.problem = FileProblem{FileProblemKind::folder, std::string()};
         return MediaStatus::file_problem;
     }
+    SetConsoleCtrlHandler(stop_at_once, TRUE);
+    ULONGLONG began = GetTickCount64();
+    MediaTrial trial = try_media_source(path, time_limit_ms);
+    if (!trial.finished) return MediaStatus::timed_out;
+    if (FAILED(trial.result)) return status_of_failure(trial.result, media.problem);
+    long long left = static_cast<long long>(time_limit_ms) - static_cast<long long>(GetTickCount64() - began);
     media.com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     media.started = MFStartup(MF_VERSION, MFSTARTUP_LITE);
     if (FAILED(media.started)) return status_of_failure(media.started, media.problem);
-    SetConsoleCtrlHandler(stop_at_once, TRUE);
-    SourceJob* job = new SourceJob;
-    job->path = path;
-    job->done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE worker = job->done ? CreateThread(nullptr, 0, resolve_on_worker, job, 0, nullptr) : nullptr;
-    if (worker == nullptr) {
-        job->holders = 1;
-        let_go(job);
-        return status_of_failure(HRESULT_FROM_WIN32(GetLastError()), media.problem);
-    }
-    CloseHandle(worker);
-    MediaStatus status = wait_for(job, time_limit_ms, media);
-    let_go(job);
-    return status;
+    return create_source(path, left > 0 ? static_cast<int>(left) : 0, media);
 }
 
 void close_media_source(MediaSource& media) {
     if (media.source != nullptr) media.source->Shutdown();
     release(media.presentation);
     release(media.source);
-    if (SUCCEEDED(media.started) && !worker_left_behind) {
-        MFShutdown();
+    if (!creation_left_behind) {
+        if (SUCCEEDED(media.started)) MFShutdown();
         SetConsoleCtrlHandler(stop_at_once, FALSE);
     }
     if (SUCCEEDED(media.com)) CoUninitialize();

@@ -22,8 +22,9 @@ struct MediaSource {
 };
 
 // found, file_problem (the reason in media.problem), unknown_format or timed_out.
-// The library is resolved on a thread of its own, as it may wait forever for the
-// rest of a cut file; until close_media_source, Ctrl+C ends the program at once.
+// The file is first opened by a trial in a process of its own, as the library may
+// wait forever for the rest of a cut file; until close_media_source, Ctrl+C ends
+// the program at once.
 // Whatever it returns, close_media_source ends it.
 MediaStatus open_media_source(const char* name, int time_limit_ms, MediaSource& media);
 void close_media_source(MediaSource& media);

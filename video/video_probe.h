@@ -12,12 +12,14 @@ enum class VideoStatus {
     unknown_format,   // the system's media library knows no reader for the file
     avi_only,         // the build reads AVI files only
     timed_out,        // the media library had not measured the file within the time limit
+    library_missing,  // the build reads containers with a library that cannot be loaded: package names it
 };
 
 struct VideoProbe {
     VideoStatus status;
     TimeValue duration;  // milliseconds, not negative
     FileProblem problem;
+    const char* package = nullptr;  // for library_missing, the Debian package to install
 };
 
 // The running time of a video file: AVI files by their own headers, other

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "video/audio_samples.h"
+
+// A film's sound as its decoder gives it, brought to what speech detection takes:
+// one channel at speech_sample_rate. Written once for every decoder, so the same
+// film gives the same samples on every platform.
+
+enum class SampleType { u8, s16, s32, f32, f64 };
+
+struct SoundFormat {
+    int rate;
+    int channels;
+    SampleType type;
+    bool planar;  // one plane per channel; else one plane, the channels interleaved
+};
+
+// The channels are averaged, then a windowed-sinc low-pass (Kaiser) is taken at
+// an exact rational step: output sample n stands at input time n * down / up.
+// The filter is computed without the platform's mathematics library, so its
+// taps, and so the samples, are the same everywhere.
+struct Resampler {
+    SoundFormat format;
+    int up, down;             // speech_sample_rate / rate in lowest terms
+    int half;                 // taps on each side of a phase's centre
+    std::vector<double> taps; // up phases of 2 * half taps, each phase summing to 1
+    std::vector<double> held; // one channel, from the sound's sample held_from on
+    std::int64_t held_from;
+    std::int64_t taken;       // input samples so far
+    std::int64_t made;        // output samples so far
+    std::vector<std::int16_t> block;
+};
+
+// False for a rate or a number of channels it does not take.
+bool start_resampler(Resampler& resampler, SoundFormat format);
+
+// Takes frames in the format (planes: one per channel, or one) and hands the
+// samples it can make to the sink. False once the sink has stopped.
+bool resample(Resampler& resampler, const void* const* planes, std::size_t frames, SampleSink sink);
+
+// Makes the rest, the sound after the end taken as silence: in all, the input's
+// length times speech_sample_rate / rate samples, rounded up. False when the sink stopped.
+bool finish_resampler(Resampler& resampler, SampleSink sink);

@@ -1,0 +1,147 @@
+#include "video/sound_resampler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const double pi = 3.14159265358979323846;
+
+bool collect(void* context, const std::int16_t* samples, std::size_t count) {
+    auto& collected = *static_cast<std::vector<std::int16_t>*>(context);
+    collected.insert(collected.end(), samples, samples + count);
+    return true;
+}
+
+// Interleaved 16-bit frames of one tone, in every channel.
+std::vector<std::int16_t> tone(int rate, int channels, double frequency, double level, double seconds) {
+    std::vector<std::int16_t> frames;
+    long count = std::lround(seconds * rate);
+    for (long i = 0; i < count; ++i) {
+        auto value = static_cast<std::int16_t>(std::lround(level * 32767 * std::sin(2 * pi * frequency * i / rate)));
+        for (int c = 0; c < channels; ++c) frames.push_back(value);
+    }
+    return frames;
+}
+
+std::vector<std::int16_t> converted(SoundFormat format, const void* const* planes, std::size_t frames,
+                                    std::size_t block_frames) {
+    Resampler resampler;
+    std::vector<std::int16_t> out;
+    EXPECT_TRUE(start_resampler(resampler, format));
+    std::size_t sample_size = format.type == SampleType::s16 ? 2 : 4;
+    std::size_t step = format.planar ? sample_size : sample_size * static_cast<std::size_t>(format.channels);
+    for (std::size_t at = 0; at < frames; at += block_frames) {
+        std::vector<const void*> moved;
+        for (int c = 0; c < (format.planar ? format.channels : 1); ++c) {
+            moved.push_back(static_cast<const char*>(planes[c]) + at * step);
+        }
+        resample(resampler, moved.data(), std::min(block_frames, frames - at), SampleSink{collect, &out});
+    }
+    finish_resampler(resampler, SampleSink{collect, &out});
+    return out;
+}
+
+std::vector<std::int16_t> converted(int rate, int channels, const std::vector<std::int16_t>& frames,
+                                    std::size_t block_frames = 4096) {
+    const void* plane = frames.data();
+    return converted(SoundFormat{rate, channels, SampleType::s16, false}, &plane,
+                     frames.size() / static_cast<std::size_t>(channels), block_frames);
+}
+
+// Over the middle half, away from the ends, where the sound starts and stops.
+double middle_rms(const std::vector<std::int16_t>& samples) {
+    double sum = 0;
+    std::size_t from = samples.size() / 4, to = samples.size() * 3 / 4;
+    for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+// Rising zero crossings per second over the middle half.
+double middle_frequency(const std::vector<std::int16_t>& samples) {
+    std::size_t from = samples.size() / 4, to = samples.size() * 3 / 4;
+    int rises = 0;
+    for (std::size_t i = from + 1; i < to; ++i) rises += samples[i - 1] < 0 && samples[i] >= 0;
+    return rises * static_cast<double>(speech_sample_rate) / static_cast<double>(to - from);
+}
+
+}  // namespace
+
+TEST(SoundResampler, ATonesKeepsItsFrequencyAndLevel) {
+    struct Case {
+        int rate;
+        int channels;
+        double frequency;
+    };
+    const Case cases[] = {{48000, 2, 440}, {44100, 2, 1000}, {22050, 1, 3000}, {8000, 1, 440}, {16000, 1, 440}, {96000, 6, 6000}};
+    for (const Case& c : cases) {
+        std::vector<std::int16_t> out = converted(c.rate, c.channels, tone(c.rate, c.channels, c.frequency, 0.5, 2));
+        // Half the full scale: its RMS is 0.5 / sqrt 2 of it.
+        EXPECT_NEAR(middle_rms(out), 0.5 * 32767 / std::sqrt(2.0), 0.5 * 32767 / std::sqrt(2.0) * 0.01) << c.rate;
+        EXPECT_NEAR(middle_frequency(out), c.frequency, 4) << c.rate;
+    }
+}
+
+TEST(SoundResampler, MakesTheDurationTimes16000Samples) {
+    struct Case {
+        int rate;
+        long frames;
+        std::size_t samples;
+    };
+    const Case cases[] = {
+        {48000, 48000, 16000}, {44100, 88200, 32000}, {8000, 8000, 16000}, {16000, 12345, 12345},
+        {22050, 22050 * 3, 48000},
+        {44100, 1000, 363},  // 1000 * 160 / 441 = 362.8: the part sample counts
+    };
+    for (const Case& c : cases) {
+        std::vector<std::int16_t> silence(static_cast<std::size_t>(c.frames), 0);
+        EXPECT_EQ(converted(c.rate, 1, silence).size(), c.samples) << c.rate;
+    }
+}
+
+TEST(SoundResampler, KeepsAConstantTheSameConstant) {
+    for (int rate : {48000, 44100, 11025, 8000}) {
+        std::vector<std::int16_t> level(static_cast<std::size_t>(rate), 1000);
+        std::vector<std::int16_t> out = converted(rate, 1, level);
+        // Away from the ends, where silence comes before and after.
+        for (std::size_t i = 200; i + 200 < out.size(); ++i) ASSERT_EQ(out[i], 1000) << rate << " at " << i;
+    }
+}
+
+TEST(SoundResampler, LeavesOutWhatLiesAbove8kHz) {
+    // 12 kHz at 48 kHz would come back as 4 kHz if it were let through.
+    std::vector<std::int16_t> out = converted(48000, 1, tone(48000, 1, 12000, 0.5, 1));
+    EXPECT_LT(middle_rms(out), 0.5 * 32767 * 0.001);
+}
+
+TEST(SoundResampler, GivesTheSameSamplesWhateverTheBlocks) {
+    std::vector<std::int16_t> frames = tone(44100, 2, 440, 0.3, 1);
+    std::vector<std::int16_t> whole = converted(44100, 2, frames, frames.size());
+    for (std::size_t block : {1u, 7u, 441u, 1024u}) EXPECT_EQ(converted(44100, 2, frames, block), whole) << block;
+}
+
+TEST(SoundResampler, AveragesTheChannelsOfEveryLayout) {
+    // Left and right in opposite phase cancel; planar float gives what interleaved 16-bit gives.
+    std::vector<std::int16_t> mono = tone(48000, 1, 440, 0.5, 1), opposite;
+    std::vector<float> left, right;
+    for (std::int16_t v : mono) {
+        opposite.push_back(v);
+        opposite.push_back(static_cast<std::int16_t>(-v));
+        left.push_back(v / 32768.0f);
+        right.push_back(v / 32768.0f);
+    }
+    std::vector<std::int16_t> cancelled = converted(48000, 2, opposite);
+    for (std::int16_t v : cancelled) ASSERT_EQ(v, 0);
+    const void* planes[] = {left.data(), right.data()};
+    EXPECT_EQ(converted(SoundFormat{48000, 2, SampleType::f32, true}, planes, left.size(), 1000), converted(48000, 1, mono));
+}
+
+TEST(SoundResampler, RefusesWhatItCannotTake) {
+    Resampler resampler;
+    for (SoundFormat format : {SoundFormat{0, 2, SampleType::s16, false}, SoundFormat{48000, 0, SampleType::s16, false},
+                               SoundFormat{-8000, 1, SampleType::f32, true}}) {
+        EXPECT_FALSE(start_resampler(resampler, format)) << format.rate << " " << format.channels;
+    }
+}
