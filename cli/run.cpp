@@ -102,6 +102,7 @@ const char* reason_of(NoSubtitles why) {
     switch (why) {
         case NoSubtitles::empty: return reason_empty_text;
         case NoSubtitles::binary: return reason_binary_text;
+        case NoSubtitles::utf32: return reason_utf32_text;
         case NoSubtitles::no_format: break;
     }
     return reason_no_subtitle_format_text;

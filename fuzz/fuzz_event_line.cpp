@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemorySink sink;
     Pass pass;
     open_pass(pass, PassJob{memory_reader(nothing), memory_writer(sink), constant_shift_rule(shift)});
-    bool timed = put_event_line(pass, Line{&line[0], line.size(), LineEnd::lf});
+    bool timed = put_event_line(pass, Line{&line[0], line.size(), LineEnd::lf}, fixed_event_format);
     if (close_pass(pass).status != PassStatus::finished || line.size() != before.size()) std::abort();
     if (!timed) {
         if (line != before || !sink.data.empty()) std::abort();

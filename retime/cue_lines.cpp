@@ -15,7 +15,9 @@ std::size_t skip_blanks(const char* text, std::size_t length, std::size_t at) {
     return at;
 }
 
+// A '-' before the first digit is a negative time's.
 std::size_t skip_time(const char* text, std::size_t length, std::size_t at) {
+    if (length - at >= 2 && text[at] == '-' && text[at + 1] >= '0' && text[at + 1] <= '9') ++at;
     while (at < length && is_time_character(text[at])) ++at;
     return at;
 }
@@ -60,6 +62,7 @@ bool split_timing_line(const char* text, std::size_t length, bool broken_arrow, 
 void put_timing_line(Pass& pass, const Line& line, const TimingLine& split, CueTime start, CueTime end) {
     EventTimes times = move_event(pass, EventTimes{start.value, end.value}, EventTimes{largest_cue_time, largest_cue_time},
                                   millisecond_unit);
+    if (is_listing(pass)) return put_line(pass, line, line.end);  // the times as read may be below zero
     start.value = times.start;
     end.value = times.end;
     LineEdit edit = start_line_edit(pass, line);

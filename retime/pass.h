@@ -51,10 +51,14 @@ PassReport run_pass(const PassJob& job, Rules& rules) {
 
 void list_event(Pass& pass, EventTimes times);
 
+inline bool is_listing(const Pass& pass) {
+    return pass.listing != nullptr;
+}
+
 // An event's times as they go out: moved by the rule and kept within the tops,
 // what stopped there counted, or, when listing, listed and left as they are.
 inline EventTimes move_event(Pass& pass, EventTimes times, EventTimes tops, TimeValue unit) {
-    if (pass.listing != nullptr) {
+    if (is_listing(pass)) {
         list_event(pass, times);
         return times;
     }

@@ -30,7 +30,7 @@ RetimedLine retimed_line(std::string line, const ShiftRule& rule) {
     MemorySink sink;
     Pass pass;
     open_pass(pass, PassJob{memory_reader(nothing), memory_writer(sink), rule});
-    bool timed = put_event_line(pass, Line{&line[0], line.size(), LineEnd::lf});
+    bool timed = put_event_line(pass, Line{&line[0], line.size(), LineEnd::lf}, fixed_event_format);
     close_pass(pass);
     if (!timed) return RetimedLine{line, EventLineChange::untimed};
     EXPECT_EQ(sink.data.substr(sink.data.size() - 2), "\r\n") << before;
@@ -77,8 +77,13 @@ TEST(RetimeEventLine, RewritesOnlyRealTimeFields) {
         {3600000, "Dialogue: 0,9:30:00.00,09:30:00.00,", "Dialogue: 0,9:59:59.99,10:30:00.00,"},
         {3600000, "Dialogue: 0,99:00:00.00,99:30:00.00,", "Dialogue: 0,99:59:59.99,99:59:59.99,"},
         {0, "Dialogue: 0,0:99:99.99,0:99:99.99,", "Dialogue: 0,1:40:39.99,1:40:39.99,"},
-        // the ten-character form does not look at its separators
-        {1000, "Dialogue: 0,0:00:10.00,0:00:12:90,A", "Dialogue: 0,0:00:10.00,0:00:12:90,A"},
+        // the ten-character form does not look at its separators: a ':' for the '.' goes back as '.'
+        {1000, "Dialogue: 0,0:00:10.00,0:00:12:90,A", "Dialogue: 0,0:00:11.00,0:00:13.90,A"},
+        // below zero: moved, and written without the sign from zero on, or kept at zero
+        {7300, "Dialogue: 0,-0:00:06.84,-0:00:02.85,A", "Dialogue: 0,0:00:00.46,0:00:04.45,A"},
+        {1000, "Dialogue: 0,-0:00:06.84,0:00:08.00,A", "Dialogue: 0,0:00:00.00,0:00:09.00,A"},
+        {0, "Dialogue: 0,-00:00:00.50,00:00:01.00,A", "Dialogue: 0,00:00:00.00,00:00:01.00,A"},
+        {2000, "Dialogue: 0,-0:0:1.5,0:00:02.00,A", "Dialogue: 0,0:00:00.95,0:00:04.00,A"},
         // left alone: a field that is not all a time
         {1000, "Format: Layer, Start, End, Style, Name, MarginL, MarginR", "Format: Layer, Start, End, Style, Name, MarginL, MarginR"},
         {1000, "Dialogue: Marked=0,0:14:55.00,0:14:57.8?,Default", "Dialogue: Marked=0,0:14:55.00,0:14:57.8?,Default"},
@@ -86,7 +91,8 @@ TEST(RetimeEventLine, RewritesOnlyRealTimeFields) {
         {1000, "no comma at all 0:00:01.00 0:00:02.00", "no comma at all 0:00:01.00 0:00:02.00"},
         {1000, "Dialogue: 0,,0:00:02.00,A", "Dialogue: 0,,0:00:02.00,A"},
         {1000, "Dialogue: 0,Invalid,0:00:02.00,A", "Dialogue: 0,Invalid,0:00:02.00,A"},
-        {1000, "Dialogue: 0,-0:00:06.84,0:00:08.00,A", "Dialogue: 0,-0:00:06.84,0:00:08.00,A"},
+        {1000, "Dialogue: 0,-0:00:06.8x,0:00:08.00,A", "Dialogue: 0,-0:00:06.8x,0:00:08.00,A"},
+        {1000, "Dialogue: 0,- 0:00:06.84,0:00:08.00,A", "Dialogue: 0,- 0:00:06.84,0:00:08.00,A"},
         {1000, "Dialogue: 0,0:00:10.00,00:00:12:90,A", "Dialogue: 0,0:00:10.00,00:00:12:90,A"},
         {1000, "Dialogue: 0,0:00:01.00", "Dialogue: 0,0:00:01.00"},
         {1000, "Dialogue: 0,0:00:01.00,", "Dialogue: 0,0:00:01.00,"},
@@ -197,7 +203,7 @@ TEST(RewriteScript, ReportsWhatItCouldNotRetime) {
     EXPECT_EQ(none.report.untimed_lines, 0);
 
     PassResult some = run_pass(
-        "[Events]\nFormat: x\nDialogue: 0,-0:00:06.84,0:02:03.00,A\nComment: 0,0:00:01.00,Invalid\n"
+        "[Events]\nFormat: x\nDialogue: 0,-0:00:06.8,0:02:03.0x,A\nComment: 0,0:00:01.00,Invalid\n"
         "; note, with comma\nDialogue: 0,0:00:01.00,0:00:02.00,A\nDialogue: 0,0:2:01.53,0:02:03.00,A\n"
         "Dialogue: 0,0:00:01.00\nDialogue: 0, 0:00:01.00,0:00:02.00,A\n",
         0);

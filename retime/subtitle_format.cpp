@@ -105,6 +105,8 @@ void tell_format(SubtitleInput& input) {
     LeadLines lines = lead_lines(*lead_text, input.start);
     Line line;
     input.format = SubtitleFormat::none;
+    input.why = NoSubtitles::utf32;
+    if (has_utf32_mark(input.start.lead.lead, input.start.lead.size)) return;
     input.why = NoSubtitles::empty;
     if (read_line(lines.reader, line) != LineStatus::line) return;
     if (holds_binary(line, lines)) {
