@@ -191,6 +191,88 @@ TEST(RewriteScript, FollowsTheSectionsOfTheScript) {
     }
 }
 
+TEST(RewriteScript, FindsStartAndEndWhereTheFormatLineNamesThem) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"first, without a Layer, names padded with blanks",
+         "[Events]\nFormat:   Start     ,End       ,Style ,Text\nDialogue: 0:00:01.00,0:00:03.00,Bold  ,x, y\n",
+         "[Events]\r\nFormat:   Start     ,End       ,Style ,Text\r\nDialogue: 0:00:02.00,0:00:04.00,Bold  ,x, y\r\n"},
+        {"End before Start, any width, any case",
+         "[Events]\nFormat: Marked, END, Style, start, Text\nDialogue: Marked=0,0:00:03.00,A,0:0:1.5,x\n",
+         "[Events]\r\nFormat: Marked, END, Style, start, Text\r\nDialogue: Marked=0,0:00:04.00,A,0:00:02.05,x\r\n"},
+        {"the last field",
+         "[Events]\nFormat: Style, Start, End\nDialogue: A,0:00:01.00,-0:00:00.50\n",
+         "[Events]\r\nFormat: Style, Start, End\r\nDialogue: A,0:00:02.00,0:00:00.50\r\n"},
+        {"commented-out events move with the rest",
+         "[Events]\nFormat: Start, End, Text\n;Dialogue: 0:00:01.00,0:00:02.00,x\nNote: 0:00:03.00,0:00:04.00,y\n",
+         "[Events]\r\nFormat: Start, End, Text\r\n;Dialogue: 0:00:02.00,0:00:03.00,x\r\nNote: 0:00:04.00,0:00:05.00,y\r\n"},
+        {"a Format line that names neither: the fixed places",
+         "[Events]\nFormat: Layer, Begin, Finish\nDialogue: 0,0:00:01.00,0:00:02.00,x\n; 0,0:00:03.00,0:00:04.00\n",
+         "[Events]\r\nFormat: Layer, Begin, Finish\r\nDialogue: 0,0:00:02.00,0:00:03.00,x\r\n; 0,0:00:04.00,0:00:05.00\r\n"},
+        {"a Format line that names only the Start: the fixed places",
+         "[Events]\nFormat: Start, Stop, Layer\nDialogue: 0,0:00:01.00,0:00:02.00\n",
+         "[Events]\r\nFormat: Start, Stop, Layer\r\nDialogue: 0,0:00:02.00,0:00:03.00\r\n"},
+        {"each events section its own Format line",
+         "[Events]\nFormat: Start, End\nDialogue: 0:00:01.00,0:00:02.00\n[Events]\nDialogue: 0,0:00:03.00,0:00:04.00\n",
+         "[Events]\r\nFormat: Start, End\r\nDialogue: 0:00:02.00,0:00:03.00\r\n[Events]\r\nDialogue: 0,0:00:04.00,0:00:05.00\r\n"},
+        {"a later Format line takes over",
+         "[Events]\nDialogue: 0,0:00:01.00,0:00:02.00\nFormat: Start, End\nDialogue: 0:00:03.00,0:00:04.00\n",
+         "[Events]\r\nDialogue: 0,0:00:02.00,0:00:03.00\r\nFormat: Start, End\r\nDialogue: 0:00:04.00,0:00:05.00\r\n"},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t chunk : {std::size_t(1) << 20, std::size_t(3)}) {
+            EXPECT_EQ(run_pass(c.input, 1000, chunk).output, c.output) << c.name << ", chunk " << chunk;
+        }
+    }
+}
+
+TEST(RewriteScript, CountsEventLinesUnreadAtTheFormatLinesPlaces) {
+    // Start first: "0" and "0:00:01.00" are no Start and End; the fixed places would have read them
+    PassResult pass = run_pass(
+        "[Events]\nFormat: Start, End, Layer\nDialogue: 0,0:00:01.00,0:00:02.00\nDialogue: 0:00:01.00\n"
+        "Dialogue: 0:00:01.00,0:00:02.00,0\n",
+        1000);
+    EXPECT_EQ(pass.output,
+              "[Events]\r\nFormat: Start, End, Layer\r\nDialogue: 0,0:00:01.00,0:00:02.00\r\nDialogue: 0:00:01.00\r\n"
+              "Dialogue: 0:00:02.00,0:00:03.00,0\r\n");
+    EXPECT_EQ(pass.report.untimed_lines, 2);
+    EXPECT_EQ(pass.report.untimed_line_numbers[0], 3);
+    EXPECT_EQ(pass.report.untimed_line_numbers[1], 4);
+}
+
+TEST(ReadEventFormat, TellsTheStartAndEndFields) {
+    struct Case {
+        const char* line;
+        bool named;
+        EventFormat format;
+    };
+    const Case cases[] = {
+        {"Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text", true, {1, 2}},
+        {"Format: Start, End, Style, Text", true, {0, 1}},
+        {"Format:Text,End,\tstart\t", true, {2, 1}},
+        {"Format: Layer, Start, Ends", false, {}},
+        {"Format: Layer, Start", false, {}},
+        {"Format: Layer, St art, End", false, {}},
+        {"format: Start, End", false, {}},
+        {"Dialogue: Start, End", false, {}},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.line;
+        EventFormat format{-7, -7};
+        ASSERT_EQ(read_event_format(Line{&text[0], text.size(), LineEnd::lf}, format), c.named) << c.line;
+        if (!c.named) {
+            EXPECT_EQ(format.start, -7) << c.line;
+            continue;
+        }
+        EXPECT_EQ(format.start, c.format.start) << c.line;
+        EXPECT_EQ(format.end, c.format.end) << c.line;
+    }
+}
+
 TEST(RewriteScript, MovesTheTimesOfAVeryLongLine) {
     std::string drawing = "{\\p1}m 0 0 l " + std::string(10000, '1') + "{\\p0}";
     PassResult pass = run_pass("[Events]\nFormat: x\nDialogue: 0,0:00:01.00,0:00:02.00,A,," + drawing + "\n", 1000, 4096);
