@@ -62,7 +62,6 @@ bool split_timing_line(const char* text, std::size_t length, bool broken_arrow, 
 void put_timing_line(Pass& pass, const Line& line, const TimingLine& split, CueTime start, CueTime end) {
     EventTimes times = move_event(pass, EventTimes{start.value, end.value}, EventTimes{largest_cue_time, largest_cue_time},
                                   millisecond_unit);
-    if (is_listing(pass)) return put_line(pass, line, line.end);  // the times as read may be below zero
     start.value = times.start;
     end.value = times.end;
     LineEdit edit = start_line_edit(pass, line);

@@ -235,9 +235,7 @@ bool put_event_line(Pass& pass, const Line& line, EventFormat format) {
     bool read = fixed_places && read_fixed_fields(line.text, static_cast<std::size_t>(comma + 1 - line.text), line.length, fields);
     if (!read && !read_any_fields(line, format, fields)) return false;
     EventTimes times = move_event(pass, EventTimes{fields.start.value, fields.end.value}, fields.tops, hundredth_unit);
-    if (is_listing(pass)) {
-        put_line(pass, line, LineEnd::crlf);  // the times as read may be below zero
-    } else if (fields.fixed) {
+    if (fields.fixed) {
         write_time_code(line.text + fields.start_at, times.start);
         write_time_code(line.text + fields.end_at, times.end);
         put_line(pass, line, LineEnd::crlf);

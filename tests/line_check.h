@@ -255,12 +255,12 @@ inline bool hand_subrip_time(const std::string& text, std::size_t at, HandCueTim
     return true;
 }
 
-// WebVTT: digits, ':', two digits, then, when the first run was not two digits below
-// 60 or a ':' follows, ':' and two more digits; then '.' and three digits. Runs of
-// digits are taken whole. Whatever follows is not the time's.
+// WebVTT: 1 to 9 digits, ':', two digits, then, when the first run was not two digits
+// below 60 or a ':' follows, ':' and two more digits; then '.' and three digits. Runs
+// of digits are taken whole. Whatever follows is not the time's.
 inline bool hand_webvtt_time(const std::string& text, std::size_t at, HandCueTime& time) {
     std::size_t start = at, first = digit_run(text, at);
-    if (first == 0 || at + first >= text.size() || text[at + first] != ':') return false;
+    if (first == 0 || first > 9 || at + first >= text.size() || text[at + first] != ':') return false;
     long long first_value = 0;
     for (std::size_t i = 0; i < first; ++i) {
         first_value = first_value * 10 + (text[at + i] - '0');

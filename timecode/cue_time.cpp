@@ -58,8 +58,10 @@ std::size_t write_hours(char* out, TimeValue value, std::size_t digits) {
         out[0] = static_cast<char>('0' + hours);
         return 1;
     }
-    std::size_t count = hours_length(value, digits);
-    for (std::size_t i = count; i-- > 0; hours /= 10) out[i] = static_cast<char>('0' + hours % 10);
+    char reversed[12];
+    std::size_t count = 0;
+    for (; hours > 0 || count < digits; hours /= 10) reversed[count++] = static_cast<char>('0' + hours % 10);
+    for (std::size_t i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
     return count;
 }
 
@@ -153,7 +155,8 @@ std::size_t read_webvtt_time(const char* text, std::size_t length, CueTime& time
     std::size_t at = 0;
     long long first, minutes, seconds, milliseconds, hours = 0;
     std::size_t first_digits = collect_digits(text, length, at, first);
-    if (first_digits == 0 || at == length || text[at++] != ':') return 0;
+    // More hour digits than any time has are leading zeros: as many as SubRip's, and no more, are kept.
+    if (first_digits == 0 || first_digits > most_hour_digits || at == length || text[at++] != ':') return 0;
     if (collect_digits(text, length, at, minutes) != 2) return 0;
     bool with_hours = first_digits != 2 || first > 59 || (at < length && text[at] == ':');
     if (with_hours) {

@@ -25,7 +25,7 @@ bool read_subrip_time(const char* text, std::size_t length, CueTime& time);
 bool read_usual_subrip_time(const char* text, CueTime& time);
 
 // WebVTT: the timestamp at the start of the text, as the format's parser collects
-// one: "mm:ss.ttt", or "h:mm:ss.ttt" with hours of any number of digits; minutes
+// one: "mm:ss.ttt", or "h:mm:ss.ttt" with hours of one to nine digits; minutes
 // and seconds of exactly two, at most 59, and exactly three fraction digits. A first
 // part that is not two digits below 60 is hours. Its length, 0 when there is none.
 std::size_t read_webvtt_time(const char* text, std::size_t length, CueTime& time);

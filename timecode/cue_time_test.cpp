@@ -94,14 +94,14 @@ TEST(WebvttTime, ReadsATimestampAsTheFormatsParserCollectsOne) {
         TimeValue value;
         std::size_t hour_digits;
     };
-    const std::string many_hour_digits = std::string(12, '0') + "1:00:00.000";
     const Case cases[] = {
         {"00:01.000", 9, 1000, 0},
         {"59:59.999", 9, 3599999, 0},
         {"01:00:00.000", 12, 3600000, 2},
         {"0:00:01.000", 11, 1000, 1},  // hours of one digit
         {"266:18:35.679", 13, 958715679, 3},
-        {many_hour_digits.c_str(), 23, 3600000, 13},
+        {"000000001:00:00.000", 19, 3600000, 9},  // nine hour digits, as SubRip's most
+        {"0000000001:00:00.000", 0, 0, 0},
         // a first part that is not two digits below 60 is hours, and then they must come
         {"1:02.000", 0, 0, 0},
         {"60:00.000", 0, 0, 0},
@@ -153,7 +153,7 @@ TEST(WebvttTime, GainsHoursAtOneHourAndKeepsThemOnceWritten) {
         {{360000000, 2, '.'}, "100:00:00.000"},
         {{1000, 1, '.'}, "0:00:01.000"},
         {{36000000, 1, '.'}, "10:00:00.000"},
-        {{3600000, 13, '.'}, "0000000000001:00:00.000"},
+        {{3600000, 9, '.'}, "000000001:00:00.000"},
     };
     for (const Case& c : cases) {
         char out[32];
