@@ -155,7 +155,7 @@ std::size_t read_webvtt_time(const char* text, std::size_t length, CueTime& time
     std::size_t at = 0;
     long long first, minutes, seconds, milliseconds, hours = 0;
     std::size_t first_digits = collect_digits(text, length, at, first);
-    // More hour digits than any time has are leading zeros: as many as SubRip's, and no more, are kept.
+    // More than nine hour digits can only be leading zeros: such a time is not read, as in SubRip.
     if (first_digits == 0 || first_digits > most_hour_digits || at == length || text[at++] != ':') return 0;
     if (collect_digits(text, length, at, minutes) != 2) return 0;
     bool with_hours = first_digits != 2 || first > 59 || (at < length && text[at] == ':');
