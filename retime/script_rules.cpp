@@ -232,7 +232,8 @@ bool put_event_line(Pass& pass, const Line& line, EventFormat format) {
     bool fixed_places = format.start == fixed_event_format.start && format.end == fixed_event_format.end;
     const char* comma = static_cast<const char*>(std::memchr(line.text, ',', line.length));
     if (fixed_places && comma == nullptr) return false;
-    bool read = fixed_places && read_fixed_fields(line.text, static_cast<std::size_t>(comma + 1 - line.text), line.length, fields);
+    bool read = fixed_places &&
+                read_fixed_fields(line.text, static_cast<std::size_t>(comma + 1 - line.text), line.length, fields);
     if (!read && !read_any_fields(line, format, fields)) return false;
     EventTimes times = move_event(pass, EventTimes{fields.start.value, fields.end.value}, fields.tops, hundredth_unit);
     if (fields.fixed) {
