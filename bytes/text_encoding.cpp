@@ -175,6 +175,10 @@ TextEncoding encoding_by_mark(const char* data, std::size_t size) {
     return TextEncoding::bytes;
 }
 
+bool has_utf32_mark(const char* data, std::size_t size) {
+    return size >= 4 && (std::memcmp(data, "\xFF\xFE\0\0", 4) == 0 || std::memcmp(data, "\0\0\xFE\xFF", 4) == 0);
+}
+
 std::size_t utf8_mark_size(const char* data, std::size_t size) {
     return size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
 }

@@ -12,6 +12,9 @@ enum class TextEncoding { bytes, utf16_little_endian, utf16_big_endian };
 
 // By the byte order mark at the start of a file; bytes when there is none.
 TextEncoding encoding_by_mark(const char* data, std::size_t size);
+// A UTF-32 byte order mark at the start, of either order: text that is read by
+// no adapter here (its little-endian mark begins as UTF-16's does).
+bool has_utf32_mark(const char* data, std::size_t size);
 // The length of the UTF-8 byte order mark at the start, 0 when there is none.
 std::size_t utf8_mark_size(const char* data, std::size_t size);
 

@@ -151,4 +151,5 @@ const char* const reason_binary_text = "Причина: в начале файл
 const char* const reason_no_subtitle_format_text =
     "Причина: нет ни разделов SSA/ASS ([Events]), ни субтитров SubRip, ни заголовка WEBVTT\n";
 const char* const reason_no_events_text = "Причина: в нём нет раздела [Events]\n";
+const char* const reason_utf32_text = "Причина: текст в кодировке UTF-32, её программа не читает\n";
 const char* const reason_unknown_format_text = "Причина: это не видеофайл или система не знает его формата\n";

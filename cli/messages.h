@@ -86,3 +86,4 @@ extern const char* const reason_empty_text;
 extern const char* const reason_binary_text;
 extern const char* const reason_no_subtitle_format_text;
 extern const char* const reason_no_events_text;
+extern const char* const reason_utf32_text;

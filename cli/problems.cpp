@@ -37,6 +37,7 @@ void print_no_subtitles_reason(NoSubtitles why) {
     switch (why) {
         case NoSubtitles::empty: return console_print_text(reason_empty_text);
         case NoSubtitles::binary: return console_print_text(reason_binary_text);
+        case NoSubtitles::utf32: return console_print_text(reason_utf32_text);
         case NoSubtitles::no_format: return console_print_text(reason_no_subtitle_format_text);
     }
 }

@@ -40,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (report.status != PassStatus::finished) std::abort();
     std::vector<std::string> in = simple_lines(source.data);
     std::vector<std::string> out = output_lines(sink.data);
-    LineMatch match = match_lines(in, out, [shift](const std::string& line, const std::string& written) {
-        return ssa_line_same_or_moved(line, written, shift);
+    ScriptReading reading{shift, HandFormat()};
+    LineMatch match = match_lines(in, out, [&reading](const std::string& line, const std::string& written) {
+        return script_line_same_or_moved(reading, line, written);  // called once a line, in order
     });
     if (!all_lines_kept(match, in, out)) std::abort();  // a line lost, damaged or made up
     return 0;

@@ -15,7 +15,9 @@ std::size_t skip_blanks(const char* text, std::size_t length, std::size_t at) {
     return at;
 }
 
+// A '-' before the first digit is a negative time's.
 std::size_t skip_time(const char* text, std::size_t length, std::size_t at) {
+    if (length - at >= 2 && text[at] == '-' && text[at + 1] >= '0' && text[at + 1] <= '9') ++at;
     while (at < length && is_time_character(text[at])) ++at;
     return at;
 }

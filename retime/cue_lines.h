@@ -18,7 +18,8 @@ struct TimingLine {
 bool holds_arrow(const char* text, std::size_t length, bool broken_arrow);
 
 // Blanks, a time, blanks, the arrow, blanks, a time, then the end of the line
-// or a blank and anything. A time here is a run of digits, ':', '.' and ','.
+// or a blank and anything. A time here is a run of digits, ':', '.' and ',',
+// with a '-' before its first digit when it is negative.
 // broken_arrow: "- >" counts as the arrow too. False when the line is not so.
 bool split_timing_line(const char* text, std::size_t length, bool broken_arrow, TimingLine& split);
 

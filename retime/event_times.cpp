@@ -44,12 +44,15 @@ MovedTimes scaled_table_event(ShiftRule& rule, EventTimes times, TimeValue unit)
     return MovedTimes{scaled.start + shift, scaled.end + shift};
 }
 
-EventTimes clamped_event(MovedTimes moved, EventTimes times, EventTimes tops, PassReport& report) {
+EventTimes clamped_event(MovedTimes moved, EventTimes times, EventTimes tops, TimeValue unit, PassReport& report) {
     EventTimes kept{kept_within(moved.start, tops.start), kept_within(moved.end, tops.end)};
     ++report.clamped_events;
-    // Under a lower top of its own, the end may stop before the start.
-    bool crossed = kept.end < kept.start && times.start <= times.end;
-    if ((kept.start == kept.end && times.start != times.end) || crossed) ++report.emptied_events;
+    // A top keeps the milliseconds a field drops: 9:59:59.99 is 35,999,990 ms read
+    // and 35,999,999 stopped there. Under a lower top of its own, the end may stop
+    // before the start.
+    TimeValue start_shown = kept.start / unit, end_shown = kept.end / unit;
+    bool crossed = end_shown < start_shown && times.start <= times.end;
+    if ((start_shown == end_shown && times.start != times.end) || crossed) ++report.emptied_events;
     return kept;
 }
 

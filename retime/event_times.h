@@ -19,8 +19,9 @@ struct MovedTimes {
 MovedTimes scaled_event(Fraction scale, EventTimes times, TimeValue unit);
 // The same, then both moved by the scaled table's shift of the scaled start.
 MovedTimes scaled_table_event(ShiftRule& rule, EventTimes times, TimeValue unit);
-// The times kept within 0 and their tops, and what stopped there counted.
-EventTimes clamped_event(MovedTimes moved, EventTimes times, EventTimes tops, PassReport& report);
+// The times kept within 0 and their tops, and what stopped there counted; an
+// event counts as emptied by what its fields show, in whole units.
+EventTimes clamped_event(MovedTimes moved, EventTimes times, EventTimes tops, TimeValue unit, PassReport& report);
 
 inline bool fits_under(std::int64_t value, TimeValue top) {
     return static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(top);  // negatives wrap above
@@ -44,7 +45,7 @@ inline EventTimes retime_event(ShiftRule& rule, EventTimes times, EventTimes top
     if (fits_under(moved.start, tops.start) && fits_under(moved.end, tops.end)) {
         return EventTimes{static_cast<TimeValue>(moved.start), static_cast<TimeValue>(moved.end)};
     }
-    return clamped_event(moved, times, tops, report);
+    return clamped_event(moved, times, tops, unit, report);
 }
 
 // The same, for two fields that hold as much as each other.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "timecode/cue_time.h"
+
 namespace {
 
 const Fraction fps25 = {25, 1};
@@ -44,6 +46,9 @@ TEST(RetimeEvent, ScalesEachTimeAndRoundsToTheUnit) {
         // 34000 s gives 35452.1187... s; 35000 s gives 36494.8... s, past 9:59:59.99
         {"the end stops at the top", fps25, fps23_976, hundredth_unit, {34000000, 35000000}, {35452120, top}, 1, 0},
         {"both stop at the top", fps25, fps23_976, hundredth_unit, {35000000, 35500000}, {top, top}, 1, 1},
+        // 9:35:25.43 gives 35999.98957... s, 9:59:59.99 as written; the end stops at the top,
+        // 9:59:59.99 too: what is written has no length left
+        {"both show the top", fps25, fps23_976, hundredth_unit, {34525430, 35000000}, {35999990, top}, 1, 1},
         {"far past 64 bits", {largest_rate_part, 1}, {1, largest_rate_part}, millisecond_unit, {1, top}, {top, top}, 1, 1},
         {"far below a unit", {1, largest_rate_part}, {largest_rate_part, 1}, millisecond_unit, {0, top}, {0, 0}, 0, 0},
     };
@@ -56,6 +61,46 @@ TEST(RetimeEvent, ScalesEachTimeAndRoundsToTheUnit) {
         EXPECT_EQ(report.clamped_events, c.clamped) << c.label;
         EXPECT_EQ(report.emptied_events, c.emptied) << c.label;
     }
+}
+
+TEST(RetimeEvent, ATimeThatLandsOnTheTopIsNotStopped) {
+    struct Case {
+        TimeValue shift;
+        EventTimes times;
+        EventTimes expected;
+        long clamped;
+        long emptied;
+    };
+    const TimeValue top = largest_cue_time;
+    const Case cases[] = {
+        {1000, {top - 2000, top - 1000}, {top - 1000, top}, 0, 0},
+        {1001, {top - 2000, top - 1000}, {top - 999, top}, 1, 0},
+        {1000, {top - 1000, top - 1000}, {top, top}, 0, 0},
+        {-1000, {1000, 1000}, {0, 0}, 0, 0},
+        {-1001, {1000, 2000}, {0, 999}, 1, 0},
+        // below zero as read: moved by the rule like any time
+        {7300, {-6843, -2850}, {457, 4450}, 0, 0},
+        {1000, {-4567, -3456}, {0, 0}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        PassReport report;
+        ShiftRule rule = constant_shift_rule(c.shift);
+        EventTimes moved = retime_event(rule, c.times, top, millisecond_unit, report);
+        EXPECT_EQ(moved.start, c.expected.start) << c.shift << " from " << c.times.start;
+        EXPECT_EQ(moved.end, c.expected.end) << c.shift << " from " << c.times.start;
+        EXPECT_EQ(report.clamped_events, c.clamped) << c.shift << " from " << c.times.start;
+        EXPECT_EQ(report.emptied_events, c.emptied) << c.shift << " from " << c.times.start;
+    }
+}
+
+TEST(RetimeEvent, ScalesATimeBelowZeroAsAnyOther) {
+    // -4 s and 2 s scaled by 25 / 23.976: -4170.837... and 2085.418... ms; the start is kept at zero
+    PassReport report;
+    ShiftRule rule = frame_rate_rule(fps25, fps23_976);
+    EventTimes moved = retime_event(rule, EventTimes{-4000, 2000}, largest_cue_time, millisecond_unit, report);
+    EXPECT_EQ(moved.start, 0);
+    EXPECT_EQ(moved.end, 2085);
+    EXPECT_EQ(report.clamped_events, 1);
 }
 
 TEST(RetimeEvent, AShiftIgnoresTheUnit) {

@@ -2,7 +2,7 @@
 
 void open_pass(Pass& pass, const PassJob& job) {
     open_line_pipe(pass.pipe, job.input, job.listing != nullptr ? discarding_writer() : job.output);
-    pass.rule = job.rule;
+    pass.rule = job.listing != nullptr ? ShiftRule() : job.rule;
     pass.listing = job.listing;
 }
 

@@ -22,7 +22,7 @@ struct ListedEvent {
 struct PassJob {
     ByteReader input;
     ByteWriter output;                             // unused when listing
-    ShiftRule rule;                                // unused when listing
+    ShiftRule rule;                                // when listing, none: nothing moves
     std::vector<ListedEvent>* listing = nullptr;  // set: list the events instead
 };
 
@@ -52,12 +52,11 @@ PassReport run_pass(const PassJob& job, Rules& rules) {
 void list_event(Pass& pass, EventTimes times);
 
 // An event's times as they go out: moved by the rule and kept within the tops,
-// what stopped there counted, or, when listing, listed and left as they are.
+// what stopped there counted. A listing pass lists them as they are, below zero
+// too, and its rule moves nothing: what it writes, which no one reads, is kept
+// within the tops as a rewrite's would be.
 inline EventTimes move_event(Pass& pass, EventTimes times, EventTimes tops, TimeValue unit) {
-    if (pass.listing != nullptr) {
-        list_event(pass, times);
-        return times;
-    }
+    if (pass.listing != nullptr) list_event(pass, times);
     return retime_event(pass.rule, times, tops, unit, pass.report);
 }
 

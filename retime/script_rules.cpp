@@ -1,6 +1,8 @@
 #include "retime/script_rules.h"
 
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "retime/blanks.h"
 #include "timecode/ssa_time.h"
@@ -53,6 +55,7 @@ bool is_event_line(const Line& line) {
 struct ScriptRules {
     Phase phase = Phase::header;
     bool events_seen = false;
+    EventFormat format = fixed_event_format;  // the events section's
 };
 
 void handle_header_line(ScriptRules& rules, Pass& pass, const Line& line) {
@@ -60,13 +63,19 @@ void handle_header_line(ScriptRules& rules, Pass& pass, const Line& line) {
     if (is_events_section_line(line)) {
         rules.phase = Phase::format_line;
         rules.events_seen = true;
+        rules.format = fixed_event_format;
     }
 }
 
 // A line that may hold times: retimed when it does, counted when it should have.
-void handle_timed_line(Pass& pass, const Line& line) {
-    if (put_event_line(pass, line)) return;
-    if (is_event_line(line)) note_untimed(pass);
+// A Format line holds none; it tells where the times of the lines after it are.
+void handle_timed_line(ScriptRules& rules, Pass& pass, const Line& line) {
+    if (put_event_line(pass, line, rules.format)) return;
+    if (is_event_line(line)) {
+        note_untimed(pass);
+    } else if (starts_with(line, "Format:") && !read_event_format(line, rules.format)) {
+        rules.format = fixed_event_format;
+    }
     put_line(pass, line, LineEnd::crlf);
 }
 
@@ -78,10 +87,10 @@ void handle_line(ScriptRules& rules, Pass& pass, const Line& line) {
     }
     if (rules.phase == Phase::format_line) {
         rules.phase = Phase::events;
-        return handle_timed_line(pass, line);
+        return handle_timed_line(rules, pass, line);
     }
     if (line.length == 0) return;
-    handle_timed_line(pass, line);
+    handle_timed_line(rules, pass, line);
 }
 
 
@@ -114,53 +123,126 @@ bool read_fixed_fields(const char* line, std::size_t start_at, std::size_t lengt
     return true;
 }
 
+// Where a field begins and how long it is.
+struct FieldSpan {
+    std::size_t at;
+    std::size_t length;
+};
+
+// Field 0 begins after the kind's ':' and blanks, when that ':' comes before the first
+// comma; field n after the nth comma. Each ends at the next comma or the line's end.
+bool find_field(const Line& line, int index, FieldSpan& span) {
+    const char* text = line.text;
+    const char* line_end = text + line.length;
+    const char* comma = static_cast<const char*>(std::memchr(text, ',', line.length));
+    const char* at;
+    if (index == 0) {
+        const char* colon = static_cast<const char*>(std::memchr(text, ':', line.length));
+        if (colon == nullptr || (comma != nullptr && colon > comma)) return false;
+        for (at = colon + 1; at != line_end && is_blank(*at); ++at) {
+        }
+    } else {
+        for (int i = 1; comma != nullptr && i < index; ++i) {
+            comma = static_cast<const char*>(std::memchr(comma + 1, ',', static_cast<std::size_t>(line_end - comma - 1)));
+        }
+        if (comma == nullptr) return false;
+        at = comma + 1;
+        comma = static_cast<const char*>(std::memchr(at, ',', static_cast<std::size_t>(line_end - at)));
+    }
+    const char* stop = comma != nullptr ? comma : line_end;
+    span = FieldSpan{static_cast<std::size_t>(at - text), static_cast<std::size_t>(stop - at)};
+    return true;
+}
+
 // Fields of any width, each kept within what its own hour digits hold.
-bool read_any_fields(const char* line, std::size_t start_at, std::size_t length, EventFields& fields) {
-    const char* line_end = line + length;
-    const char* start_text = line + start_at;
-    const char* start_stop = static_cast<const char*>(std::memchr(start_text, ',', line_end - start_text));
-    if (start_stop == nullptr) return false;
-    const char* end_text = start_stop + 1;
-    const char* end_stop = static_cast<const char*>(std::memchr(end_text, ',', line_end - end_text));
-    if (end_stop == nullptr) end_stop = line_end;
-    if (!read_time_field(start_text, start_stop - start_text, fields.start) ||
-        !read_time_field(end_text, end_stop - end_text, fields.end)) {
+bool read_any_fields(const Line& line, EventFormat format, EventFields& fields) {
+    FieldSpan start, end;
+    if (!find_field(line, format.start, start) || !find_field(line, format.end, end) ||
+        !read_time_field(line.text + start.at, start.length, fields.start) ||
+        !read_time_field(line.text + end.at, end.length, fields.end)) {
         return false;
     }
-    fields.start_at = start_at;
-    fields.start_length = static_cast<std::size_t>(start_stop - start_text);
-    fields.end_at = static_cast<std::size_t>(end_text - line);
-    fields.end_length = static_cast<std::size_t>(end_stop - end_text);
+    fields.start_at = start.at;
+    fields.start_length = start.length;
+    fields.end_at = end.at;
+    fields.end_length = end.length;
     fields.tops = EventTimes{largest_time_with_hour_digits(fields.start.hour_digits),
                              largest_time_with_hour_digits(fields.end.hour_digits)};
     fields.fixed = false;
     return true;
 }
 
+// Both fields written back with their own hour digits, so the line's length may change;
+// the edit goes left to right, whichever field comes first.
+void put_any_fields(Pass& pass, const Line& line, const EventFields& fields, EventTimes times) {
+    struct Field {
+        std::size_t at, length;
+        TimeValue value;
+        int hour_digits;
+    };
+    Field first{fields.start_at, fields.start_length, times.start, fields.start.hour_digits};
+    Field second{fields.end_at, fields.end_length, times.end, fields.end.hour_digits};
+    if (second.at < first.at) std::swap(first, second);
+    LineEdit edit = start_line_edit(pass, line);
+    for (const Field& field : {first, second}) {
+        char* out = room_in_line(edit, field.at, field.length, static_cast<std::size_t>(field.hour_digits) + 9);
+        write_time_field(out, field.value, field.hour_digits);
+    }
+    put_edited_line(pass, edit, LineEnd::crlf);
+}
+
+// Lowercase ASCII, blanks around it dropped: how the names of a Format line compare.
+bool is_field_name(const char* text, std::size_t length, const char* name) {
+    while (length > 0 && is_blank(*text)) ++text, --length;
+    while (length > 0 && is_blank(text[length - 1])) --length;
+    if (length != std::strlen(name)) return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != name[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool put_event_line(Pass& pass, const Line& line) {
-    const char* comma = static_cast<const char*>(std::memchr(line.text, ',', line.length));
-    if (comma == nullptr) return false;
-    std::size_t start_at = static_cast<std::size_t>(comma + 1 - line.text);
-    EventFields fields;
-    if (!read_fixed_fields(line.text, start_at, line.length, fields) &&
-        !read_any_fields(line.text, start_at, line.length, fields)) {
-        return false;
+bool read_event_format(const Line& line, EventFormat& format) {
+    static const char prefix[] = "Format:";
+    const std::size_t prefix_length = sizeof prefix - 1;
+    if (line.length < prefix_length || std::memcmp(line.text, prefix, prefix_length) != 0) return false;
+    EventFormat found{-1, -1};
+    const char* at = line.text + prefix_length;
+    const char* line_end = line.text + line.length;
+    for (int index = 0;; ++index) {
+        const char* comma = static_cast<const char*>(std::memchr(at, ',', static_cast<std::size_t>(line_end - at)));
+        const char* stop = comma != nullptr ? comma : line_end;
+        std::size_t length = static_cast<std::size_t>(stop - at);
+        if (found.start < 0 && is_field_name(at, length, "start")) found.start = index;
+        if (found.end < 0 && is_field_name(at, length, "end")) found.end = index;
+        if (comma == nullptr) break;
+        at = comma + 1;
     }
+    if (found.start < 0 || found.end < 0) return false;
+    format = found;
+    return true;
+}
+
+bool put_event_line(Pass& pass, const Line& line, EventFormat format) {
+    EventFields fields;
+    bool fixed_places = format.start == fixed_event_format.start && format.end == fixed_event_format.end;
+    const char* comma = static_cast<const char*>(std::memchr(line.text, ',', line.length));
+    if (fixed_places && comma == nullptr) return false;
+    bool read = fixed_places &&
+                read_fixed_fields(line.text, static_cast<std::size_t>(comma + 1 - line.text), line.length, fields);
+    if (!read && !read_any_fields(line, format, fields)) return false;
     EventTimes times = move_event(pass, EventTimes{fields.start.value, fields.end.value}, fields.tops, hundredth_unit);
     if (fields.fixed) {
         write_time_code(line.text + fields.start_at, times.start);
         write_time_code(line.text + fields.end_at, times.end);
         put_line(pass, line, LineEnd::crlf);
-        return true;
+    } else {
+        put_any_fields(pass, line, fields, times);
     }
-    // Each field written back with its own hour digits, so its length may change.
-    LineEdit edit = start_line_edit(pass, line);
-    int start_digits = fields.start.hour_digits, end_digits = fields.end.hour_digits;
-    write_time_field(room_in_line(edit, fields.start_at, fields.start_length, start_digits + 9), times.start, start_digits);
-    write_time_field(room_in_line(edit, fields.end_at, fields.end_length, end_digits + 9), times.end, end_digits);
-    put_edited_line(pass, edit, LineEnd::crlf);
     return true;
 }
 

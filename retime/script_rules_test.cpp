@@ -30,7 +30,7 @@ RetimedLine retimed_line(std::string line, const ShiftRule& rule) {
     MemorySink sink;
     Pass pass;
     open_pass(pass, PassJob{memory_reader(nothing), memory_writer(sink), rule});
-    bool timed = put_event_line(pass, Line{&line[0], line.size(), LineEnd::lf});
+    bool timed = put_event_line(pass, Line{&line[0], line.size(), LineEnd::lf}, fixed_event_format);
     close_pass(pass);
     if (!timed) return RetimedLine{line, EventLineChange::untimed};
     EXPECT_EQ(sink.data.substr(sink.data.size() - 2), "\r\n") << before;
@@ -77,8 +77,13 @@ TEST(RetimeEventLine, RewritesOnlyRealTimeFields) {
         {3600000, "Dialogue: 0,9:30:00.00,09:30:00.00,", "Dialogue: 0,9:59:59.99,10:30:00.00,"},
         {3600000, "Dialogue: 0,99:00:00.00,99:30:00.00,", "Dialogue: 0,99:59:59.99,99:59:59.99,"},
         {0, "Dialogue: 0,0:99:99.99,0:99:99.99,", "Dialogue: 0,1:40:39.99,1:40:39.99,"},
-        // the ten-character form does not look at its separators
-        {1000, "Dialogue: 0,0:00:10.00,0:00:12:90,A", "Dialogue: 0,0:00:10.00,0:00:12:90,A"},
+        // the ten-character form does not look at its separators: a ':' for the '.' goes back as '.'
+        {1000, "Dialogue: 0,0:00:10.00,0:00:12:90,A", "Dialogue: 0,0:00:11.00,0:00:13.90,A"},
+        // below zero: moved, and written without the sign from zero on, or kept at zero
+        {7300, "Dialogue: 0,-0:00:06.84,-0:00:02.85,A", "Dialogue: 0,0:00:00.46,0:00:04.45,A"},
+        {1000, "Dialogue: 0,-0:00:06.84,0:00:08.00,A", "Dialogue: 0,0:00:00.00,0:00:09.00,A"},
+        {0, "Dialogue: 0,-00:00:00.50,00:00:01.00,A", "Dialogue: 0,00:00:00.00,00:00:01.00,A"},
+        {2000, "Dialogue: 0,-0:0:1.5,0:00:02.00,A", "Dialogue: 0,0:00:00.95,0:00:04.00,A"},
         // left alone: a field that is not all a time
         {1000, "Format: Layer, Start, End, Style, Name, MarginL, MarginR", "Format: Layer, Start, End, Style, Name, MarginL, MarginR"},
         {1000, "Dialogue: Marked=0,0:14:55.00,0:14:57.8?,Default", "Dialogue: Marked=0,0:14:55.00,0:14:57.8?,Default"},
@@ -86,7 +91,8 @@ TEST(RetimeEventLine, RewritesOnlyRealTimeFields) {
         {1000, "no comma at all 0:00:01.00 0:00:02.00", "no comma at all 0:00:01.00 0:00:02.00"},
         {1000, "Dialogue: 0,,0:00:02.00,A", "Dialogue: 0,,0:00:02.00,A"},
         {1000, "Dialogue: 0,Invalid,0:00:02.00,A", "Dialogue: 0,Invalid,0:00:02.00,A"},
-        {1000, "Dialogue: 0,-0:00:06.84,0:00:08.00,A", "Dialogue: 0,-0:00:06.84,0:00:08.00,A"},
+        {1000, "Dialogue: 0,-0:00:06.8x,0:00:08.00,A", "Dialogue: 0,-0:00:06.8x,0:00:08.00,A"},
+        {1000, "Dialogue: 0,- 0:00:06.84,0:00:08.00,A", "Dialogue: 0,- 0:00:06.84,0:00:08.00,A"},
         {1000, "Dialogue: 0,0:00:10.00,00:00:12:90,A", "Dialogue: 0,0:00:10.00,00:00:12:90,A"},
         {1000, "Dialogue: 0,0:00:01.00", "Dialogue: 0,0:00:01.00"},
         {1000, "Dialogue: 0,0:00:01.00,", "Dialogue: 0,0:00:01.00,"},
@@ -185,6 +191,88 @@ TEST(RewriteScript, FollowsTheSectionsOfTheScript) {
     }
 }
 
+TEST(RewriteScript, FindsStartAndEndWhereTheFormatLineNamesThem) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"first, without a Layer, names padded with blanks",
+         "[Events]\nFormat:   Start     ,End       ,Style ,Text\nDialogue: 0:00:01.00,0:00:03.00,Bold  ,x, y\n",
+         "[Events]\r\nFormat:   Start     ,End       ,Style ,Text\r\nDialogue: 0:00:02.00,0:00:04.00,Bold  ,x, y\r\n"},
+        {"End before Start, any width, any case",
+         "[Events]\nFormat: Marked, END, Style, start, Text\nDialogue: Marked=0,0:00:03.00,A,0:0:1.5,x\n",
+         "[Events]\r\nFormat: Marked, END, Style, start, Text\r\nDialogue: Marked=0,0:00:04.00,A,0:00:02.05,x\r\n"},
+        {"the last field",
+         "[Events]\nFormat: Style, Start, End\nDialogue: A,0:00:01.00,-0:00:00.50\n",
+         "[Events]\r\nFormat: Style, Start, End\r\nDialogue: A,0:00:02.00,0:00:00.50\r\n"},
+        {"commented-out events move with the rest",
+         "[Events]\nFormat: Start, End, Text\n;Dialogue: 0:00:01.00,0:00:02.00,x\nNote: 0:00:03.00,0:00:04.00,y\n",
+         "[Events]\r\nFormat: Start, End, Text\r\n;Dialogue: 0:00:02.00,0:00:03.00,x\r\nNote: 0:00:04.00,0:00:05.00,y\r\n"},
+        {"a Format line that names neither: the fixed places",
+         "[Events]\nFormat: Layer, Begin, Finish\nDialogue: 0,0:00:01.00,0:00:02.00,x\n; 0,0:00:03.00,0:00:04.00\n",
+         "[Events]\r\nFormat: Layer, Begin, Finish\r\nDialogue: 0,0:00:02.00,0:00:03.00,x\r\n; 0,0:00:04.00,0:00:05.00\r\n"},
+        {"a Format line that names only the Start: the fixed places",
+         "[Events]\nFormat: Start, Stop, Layer\nDialogue: 0,0:00:01.00,0:00:02.00\n",
+         "[Events]\r\nFormat: Start, Stop, Layer\r\nDialogue: 0,0:00:02.00,0:00:03.00\r\n"},
+        {"each events section its own Format line",
+         "[Events]\nFormat: Start, End\nDialogue: 0:00:01.00,0:00:02.00\n[Events]\nDialogue: 0,0:00:03.00,0:00:04.00\n",
+         "[Events]\r\nFormat: Start, End\r\nDialogue: 0:00:02.00,0:00:03.00\r\n[Events]\r\nDialogue: 0,0:00:04.00,0:00:05.00\r\n"},
+        {"a later Format line takes over",
+         "[Events]\nDialogue: 0,0:00:01.00,0:00:02.00\nFormat: Start, End\nDialogue: 0:00:03.00,0:00:04.00\n",
+         "[Events]\r\nDialogue: 0,0:00:02.00,0:00:03.00\r\nFormat: Start, End\r\nDialogue: 0:00:04.00,0:00:05.00\r\n"},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t chunk : {std::size_t(1) << 20, std::size_t(3)}) {
+            EXPECT_EQ(run_pass(c.input, 1000, chunk).output, c.output) << c.name << ", chunk " << chunk;
+        }
+    }
+}
+
+TEST(RewriteScript, CountsEventLinesUnreadAtTheFormatLinesPlaces) {
+    // Start first: "0" and "0:00:01.00" are no Start and End; the fixed places would have read them
+    PassResult pass = run_pass(
+        "[Events]\nFormat: Start, End, Layer\nDialogue: 0,0:00:01.00,0:00:02.00\nDialogue: 0:00:01.00\n"
+        "Dialogue: 0:00:01.00,0:00:02.00,0\n",
+        1000);
+    EXPECT_EQ(pass.output,
+              "[Events]\r\nFormat: Start, End, Layer\r\nDialogue: 0,0:00:01.00,0:00:02.00\r\nDialogue: 0:00:01.00\r\n"
+              "Dialogue: 0:00:02.00,0:00:03.00,0\r\n");
+    EXPECT_EQ(pass.report.untimed_lines, 2);
+    EXPECT_EQ(pass.report.untimed_line_numbers[0], 3);
+    EXPECT_EQ(pass.report.untimed_line_numbers[1], 4);
+}
+
+TEST(ReadEventFormat, TellsTheStartAndEndFields) {
+    struct Case {
+        const char* line;
+        bool named;
+        EventFormat format;
+    };
+    const Case cases[] = {
+        {"Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text", true, {1, 2}},
+        {"Format: Start, End, Style, Text", true, {0, 1}},
+        {"Format:Text,End,\tstart\t", true, {2, 1}},
+        {"Format: Layer, Start, Ends", false, {}},
+        {"Format: Layer, Start", false, {}},
+        {"Format: Layer, St art, End", false, {}},
+        {"format: Start, End", false, {}},
+        {"Dialogue: Start, End", false, {}},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.line;
+        EventFormat format{-7, -7};
+        ASSERT_EQ(read_event_format(Line{&text[0], text.size(), LineEnd::lf}, format), c.named) << c.line;
+        if (!c.named) {
+            EXPECT_EQ(format.start, -7) << c.line;
+            continue;
+        }
+        EXPECT_EQ(format.start, c.format.start) << c.line;
+        EXPECT_EQ(format.end, c.format.end) << c.line;
+    }
+}
+
 TEST(RewriteScript, MovesTheTimesOfAVeryLongLine) {
     std::string drawing = "{\\p1}m 0 0 l " + std::string(10000, '1') + "{\\p0}";
     PassResult pass = run_pass("[Events]\nFormat: x\nDialogue: 0,0:00:01.00,0:00:02.00,A,," + drawing + "\n", 1000, 4096);
@@ -197,7 +285,7 @@ TEST(RewriteScript, ReportsWhatItCouldNotRetime) {
     EXPECT_EQ(none.report.untimed_lines, 0);
 
     PassResult some = run_pass(
-        "[Events]\nFormat: x\nDialogue: 0,-0:00:06.84,0:02:03.00,A\nComment: 0,0:00:01.00,Invalid\n"
+        "[Events]\nFormat: x\nDialogue: 0,-0:00:06.8,0:02:03.0x,A\nComment: 0,0:00:01.00,Invalid\n"
         "; note, with comma\nDialogue: 0,0:00:01.00,0:00:02.00,A\nDialogue: 0,0:2:01.53,0:02:03.00,A\n"
         "Dialogue: 0,0:00:01.00\nDialogue: 0, 0:00:01.00,0:00:02.00,A\n",
         0);

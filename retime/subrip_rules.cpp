@@ -27,14 +27,23 @@ bool read_usual_timing(const char* text, std::size_t length, TimingLine& split, 
     return true;
 }
 
-// A line with the arrow is a timing line gone wrong only where it starts as one, with a
-// digit or with the arrow itself: "Go --> there" is a cue's text.
+// A letter of any script: an ASCII one, or a byte of a character beyond ASCII.
+bool is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// A line with the arrow is a timing line gone wrong only where it starts as one: with a
+// digit, a negative time's '-' and digit, the arrow itself, or "- " and no letter.
+// "Go --> there" is a cue's text, and so is "- Go --> there", a speaker's dash.
 bool starts_like_timing_line(const char* text, std::size_t length) {
     std::size_t at = 0;
     while (at < length && is_blank(text[at])) ++at;
     if (at == length) return false;
     if (is_digit(text[at])) return true;
-    return length - at >= 2 && text[at] == '-' && (text[at + 1] == '-' || text[at + 1] == ' ');
+    if (length - at < 2 || text[at] != '-') return false;
+    char next = text[at + 1];
+    if (next == '-' || is_digit(next)) return true;
+    return next == ' ' && !(length - at >= 3 && is_letter(text[at + 2]));
 }
 
 void handle_line(SubripRules&, Pass& pass, const Line& line) {
@@ -59,7 +68,8 @@ void handle_line(SubripRules&, Pass& pass, const Line& line) {
 
 bool read_subrip_timing(const char* text, std::size_t length, TimingLine& split, CueTime& start, CueTime& end) {
     if (read_usual_timing(text, length, split, start, end)) return true;
-    if (length == 0 || !(is_digit(text[0]) || text[0] == ' ' || text[0] == '\t')) return false;  // text
+    bool negative = length >= 2 && text[0] == '-' && is_digit(text[1]);
+    if (length == 0 || !(is_digit(text[0]) || negative || is_blank(text[0]))) return false;  // text
     return split_timing_line(text, length, true, split) &&
            read_subrip_time(text + split.start_at, split.start_length, start) &&
            read_subrip_time(text + split.end_at, split.end_length, end);

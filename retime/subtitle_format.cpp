@@ -132,6 +132,8 @@ void tell_format(SubtitleInput& input) {
     LeadLines lead;
     read_lead_lines(input.start, lead);
     input.format = SubtitleFormat::none;
+    input.why = NoSubtitles::utf32;
+    if (has_utf32_mark(input.start.lead.lead, input.start.lead.size)) return;
     input.why = NoSubtitles::binary;
     if (is_binary(input.start, lead)) return;
     input.why = NoSubtitles::empty;

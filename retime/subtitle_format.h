@@ -15,6 +15,7 @@ enum class NoSubtitles {
     empty,      // no text at all, or only blanks
     binary,     // a NUL or another control byte that no text holds
     no_format,  // text, but no section line, no SubRip cue and no WEBVTT signature
+    utf32,      // text in UTF-32, by its byte order mark, which nothing here reads
 };
 
 // A subtitle file's start, looked at once: its encoding and its format.

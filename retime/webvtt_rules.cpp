@@ -12,10 +12,27 @@ struct WebvttRules {
     bool in_cue = false;          // the lines after a timing line that was read, up to a blank line
 };
 
+// What the format's parser skips around the arrow: a space, a tab or a form feed.
+bool is_webvtt_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\f';
+}
+
+std::size_t skip_webvtt_blanks(const Line& line, std::size_t at) {
+    while (at < line.length && is_webvtt_blank(line.text[at])) ++at;
+    return at;
+}
+
+// As the format's parser reads a timing line: blanks, a timestamp, blanks, the
+// arrow, blanks, a timestamp, and all the rest the cue's settings, whatever it holds.
 bool read_webvtt_timing(const Line& line, TimingLine& split, CueTime& start, CueTime& end) {
-    return split_timing_line(line.text, line.length, false, split) &&
-           read_webvtt_time(line.text + split.start_at, split.start_length, start) &&
-           read_webvtt_time(line.text + split.end_at, split.end_length, end);
+    split.start_at = skip_webvtt_blanks(line, 0);
+    split.start_length = read_webvtt_time(line.text + split.start_at, line.length - split.start_at, start);
+    if (split.start_length == 0) return false;
+    std::size_t at = skip_webvtt_blanks(line, split.start_at + split.start_length);
+    if (line.length - at < 3 || std::memcmp(line.text + at, "-->", 3) != 0) return false;
+    split.end_at = skip_webvtt_blanks(line, at + 3);
+    split.end_length = read_webvtt_time(line.text + split.end_at, line.length - split.end_at, end);
+    return split.end_length > 0;
 }
 
 // Cue text: "<" time ">" anywhere in it is a timestamp of the cue, moved as the cue was.
@@ -28,7 +45,7 @@ void put_cue_text_line(WebvttRules& rules, Pass& pass, const Line& line) {
         while (close < end && ((*close >= '0' && *close <= '9') || *close == ':' || *close == '.')) ++close;
         CueTime time;
         std::size_t at = static_cast<std::size_t>(open + 1 - text), length = static_cast<std::size_t>(close - open - 1);
-        if (close == end || *close != '>' || !read_webvtt_time(open + 1, length, time)) continue;
+        if (close == end || *close != '>' || length == 0 || read_webvtt_time(open + 1, length, time) != length) continue;
         time.value = retime_inner_time(pass.rule, rules.cue_start, time.value, largest_cue_time, millisecond_unit);
         write_cue_time(room_in_line(edit, at, length, cue_time_length(time)), time);
         open = close;

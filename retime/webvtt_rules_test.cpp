@@ -54,6 +54,29 @@ TEST(RewriteWebvtt, MovesCuesAndTheirTimestampsAndKeepsEveryOtherByte) {
         {"text that is no timestamp", "WEBVTT\n\n00:01.000 --> 00:02.000\n<b>1 < 2</b> <00:01.5> <00:01.500 <1:00.000>\n",
          "WEBVTT\n\n00:02.000 --> 00:03.000\n<b>1 < 2</b> <00:01.5> <00:01.500 <1:00.000>\n", 0, 0, 0},
         {"the first line is never a cue", "WEBVTT 00:01.000 --> 00:02.000\n", "WEBVTT 00:01.000 --> 00:02.000\n", 0, 0, 0},
+        {"hours of one digit, kept until they need two",
+         "WEBVTT\n\n0:00:00.000 --> 00:00:01.000\n<0:00:00.500>\n\n9:59:59.500 --> 9:59:59.900\n",
+         "WEBVTT\n\n0:00:01.000 --> 00:00:02.000\n<0:00:01.500>\n\n10:00:04.500 --> 10:00:04.900\n", 0, 0, 0},
+        {"form feeds for blanks, no blanks, settings straight after the end",
+         std::string("WEBVTT\n\n\f00:01.000\f-->\f00:02.000\n\n00:03.000-->00:04.000x\n\n") +
+             std::string("00:05.000 --> 00:06.000\0align:end\n", 34),
+         std::string("WEBVTT\n\n\f00:02.000\f-->\f00:03.000\n\n00:04.000-->00:05.000x\n\n") +
+             std::string("00:06.000 --> 00:07.000\0align:end\n", 34),
+         0, 0, 0},
+        {"a timestamp that runs on is none", "WEBVTT\n\n00:01.000 --> 00:02.0001\n00:01.000x --> 00:02.000\n",
+         "WEBVTT\n\n00:01.000 --> 00:02.0001\n00:01.000x --> 00:02.000\n", 2, 3, 0},
+        {"an unreadable timing line ends the cue before it",
+         "WEBVTT\n\n00:01.000 --> 00:02.000\na<00:01.500>\n00:01:39 --> 00:01:41.040\n<00:01.500>\n",
+         "WEBVTT\n\n00:02.000 --> 00:03.000\na<00:02.500>\n00:01:39 --> 00:01:41.040\n<00:01.500>\n", 1, 5, 0},
+        {"a cue's text with the arrow is a timing line gone wrong",
+         "WEBVTT\n\n00:01.000 --> 00:02.000\nGo --> there\n<00:01.500>\n",
+         "WEBVTT\n\n00:02.000 --> 00:03.000\nGo --> there\n<00:01.500>\n", 1, 4, 0},
+        {"a line of blanks does not end a cue", "WEBVTT\n\n00:01.000 --> 00:02.000\n \t\n<00:01.500>\n",
+         "WEBVTT\n\n00:02.000 --> 00:03.000\n \t\n<00:02.500>\n", 0, 0, 0},
+        // the format's parser ends the header block before a line with the arrow and reads it as a cue
+        {"a timing line among the header lines is a cue",
+         "WEBVTT\nKind: captions\n00:01.000 --> 00:02.000\n<00:01.500>\n",
+         "WEBVTT\nKind: captions\n00:02.000 --> 00:03.000\n<00:02.500>\n", 0, 0, 0},
     };
     ShiftRule rule = shift_by_start_rule();
     for (const Case& c : cases) {

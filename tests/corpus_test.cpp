@@ -62,9 +62,10 @@ void check_file(const std::string& name, Format format, const Shift& shift) {
     }
     std::vector<std::string> in = simple_lines(input), out = simple_lines(output);
     WebvttReading reading{shift.milliseconds};
+    ScriptReading script{shift.milliseconds, HandFormat()};
     LineMatch match = match_lines(in, out, [&](const std::string& line, const std::string& written) {
         switch (format) {
-            case Format::script: return ssa_line_same_or_moved(line, written, shift.milliseconds);
+            case Format::script: return script_line_same_or_moved(script, line, written);
             case Format::subrip: return subrip_line_out(line, shift.milliseconds) == written;
             default: return webvtt_line_out(reading, line) == written;
         }

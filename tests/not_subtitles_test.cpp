@@ -32,6 +32,8 @@ Refusal run_onto_existing(Folder& folder, const std::string& input, const std::v
 TEST(NotSubtitles, AFileThatHoldsNoSubtitlesIsRefusedAndNothingIsWritten) {
     std::string elf("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0", 20);
     std::string utf16_without_mark("[\0E\0v\0e\0n\0t\0s\0]\0\n\0", 18);
+    std::string utf32_little_endian("\xFF\xFE\0\0" "1\0\0\0\n\0\0\0", 12);
+    std::string utf32_big_endian("\0\0\xFE\xFF\0\0\0[\0\0\0E\0\0\0]", 16);
     std::string nul_in_script("[Events]\nDialogue: 0,0:00:01.00,0:00:02.00,A\0B\n", 46);
     struct Case {
         const char* name;
@@ -49,6 +51,9 @@ TEST(NotSubtitles, AFileThatHoldsNoSubtitlesIsRefusedAndNothingIsWritten) {
         {"an escape byte", "1\n00:00:01,000 --> 00:00:02,000\n\x1B[1mx\n", because_binary},
         {"plain text", "hello\nworld\n", because_no_subtitle_format},
         {"a cue number and no timing line", "1\nHello\n", because_no_subtitle_format},
+        // not taken for UTF-16, whose little-endian mark begins the same way, and written back damaged
+        {"UTF-32LE", utf32_little_endian, because_utf32},
+        {"UTF-32BE", utf32_big_endian, because_utf32},
     };
     for (const Case& c : cases) {
         Folder folder;

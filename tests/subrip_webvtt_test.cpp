@@ -108,6 +108,32 @@ TEST(SubripWebvtt, TimingLinesThatCannotBeReadAreKeptAndCounted) {
     EXPECT_EQ(outcome.status, exit_incomplete);
 }
 
+TEST(SubripWebvtt, TimesBelowZeroMoveAndThoseThatStayBelowAreCounted) {
+    // As an editor writes a file shifted 7.3 s back, and the shift that undoes it.
+    const std::string input = "1\n-00:00:06,843 --> -00:00:02,850\nA\n\n2\n00:00:01,000 --> 00:00:02,000\nB\n";
+    struct Case {
+        const char* option;
+        std::string output;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"-t+0:00:07.30", "1\n00:00:00,457 --> 00:00:04,450\nA\n\n2\n00:00:08,300 --> 00:00:09,300\nB\n", ""},
+        {"-t+0:00:03.00", "1\n00:00:00,000 --> 00:00:00,150\nA\n\n2\n00:00:04,000 --> 00:00:05,000\nB\n",
+         events_stopped(1, 0)},
+        // -6843 and -2850 ms times 2: both below zero still
+        {"-r2:1", "1\n00:00:00,000 --> 00:00:00,000\nA\n\n2\n00:00:02,000 --> 00:00:04,000\nB\n", events_stopped(1, 1)},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        write_file(folder / "in.srt", input);
+        Outcome outcome = run_vaxlim({folder / "in.srt", folder / "out.srt", c.option});
+        EXPECT_EQ(read_file(folder / "out.srt"), c.output) << c.option;
+        EXPECT_NE(outcome.console.find(c.warning), std::string::npos) << c.option;
+        EXPECT_EQ(outcome.console.find(warning_word) != std::string::npos, !c.warning.empty()) << c.option;
+        EXPECT_EQ(outcome.status, exit_finished) << c.option;
+    }
+}
+
 TEST(SubripWebvtt, FrameRatesScaleEveryTimeToTheMillisecond) {
     for (const char* format : {"srt", "vtt"}) {
         Folder folder;

@@ -25,7 +25,7 @@ bool read_digit_run(const char* text, std::size_t length, std::size_t& at, std::
 
 // Minutes and seconds as read, both below 60, and the rest in milliseconds, as one time.
 // False when the time is past what can be written back.
-bool cue_time_value(long hours, long minutes, long seconds, long milliseconds, TimeValue& value) {
+bool cue_time_value(long long hours, long long minutes, long long seconds, long long milliseconds, TimeValue& value) {
     if (minutes >= 60 || seconds >= 60) return false;
     long long total = hours * 3600000LL + minutes * 60000LL + seconds * 1000LL + milliseconds;
     if (total > largest_cue_time) return false;
@@ -80,13 +80,24 @@ void write_minutes_to_milliseconds(char* out, TimeValue value, char separator) {
 }  // namespace
 
 bool read_subrip_time(const char* text, std::size_t length, CueTime& time) {
-    std::size_t at = 0, hour_digits, count;
-    long hours, minutes, seconds, milliseconds = 0;
-    if (!read_digit_run(text, length, at, most_hour_digits, hours, hour_digits) || at == length || text[at++] != ':') {
+    bool negative = length > 0 && text[0] == '-';
+    std::size_t at = negative ? 1 : 0, first_digits, count;
+    long first, second, hours = 0, minutes, seconds, milliseconds = 0;
+    if (!read_digit_run(text, length, at, most_hour_digits, first, first_digits) || at == length || text[at++] != ':') {
         return false;
     }
-    if (!read_digit_run(text, length, at, 2, minutes, count) || at == length || text[at++] != ':') return false;
-    if (!read_digit_run(text, length, at, 2, seconds, count)) return false;
+    if (!read_digit_run(text, length, at, 2, second, count)) return false;
+    bool with_hours = at < length && text[at] == ':';
+    std::size_t hour_digits = 0;
+    if (with_hours) {
+        ++at;
+        if (!read_digit_run(text, length, at, 2, seconds, count)) return false;
+        hours = first, minutes = second, hour_digits = first_digits;
+    } else {
+        // Without hours the milliseconds must follow, so that "12:30" in a line of text is no time.
+        if (first_digits > 2 || at == length) return false;
+        minutes = first, seconds = second;
+    }
     char separator = ',';
     if (at < length) {
         separator = text[at++];
@@ -96,6 +107,7 @@ bool read_subrip_time(const char* text, std::size_t length, CueTime& time) {
         }
     }
     if (at != length || !cue_time_value(hours, minutes, seconds, milliseconds, time.value)) return false;
+    if (negative) time.value = -time.value;
     time.hour_digits = hour_digits;
     time.separator = separator;
     return true;
@@ -123,30 +135,42 @@ bool read_usual_subrip_time(const char* text, CueTime& time) {
     return true;
 }
 
-bool read_webvtt_time(const char* text, std::size_t length, CueTime& time) {
-    std::size_t at = 0, first_digits, count;
-    long first, minutes, seconds, milliseconds, hours = 0;
-    if (!read_digit_run(text, length, at, most_hour_digits, first, first_digits) || at == length || text[at++] != ':') {
-        return false;
+namespace {
+
+// As the WebVTT parser collects digits: all there are. Their count, and their value
+// or, when that is past any cue time, one more than the largest.
+std::size_t collect_digits(const char* text, std::size_t length, std::size_t& at, long long& value) {
+    std::size_t first = at;
+    value = 0;
+    for (; at < length && text[at] >= '0' && text[at] <= '9'; ++at) {
+        value = value * 10 + (text[at] - '0');
+        if (value > largest_cue_time) value = largest_cue_time + 1LL;
     }
-    if (!read_digit_run(text, length, at, 2, minutes, count) || count != 2) return false;
-    bool with_hours = at < length && text[at] == ':';
+    return at - first;
+}
+
+}  // namespace
+
+std::size_t read_webvtt_time(const char* text, std::size_t length, CueTime& time) {
+    std::size_t at = 0;
+    long long first, minutes, seconds, milliseconds, hours = 0;
+    std::size_t first_digits = collect_digits(text, length, at, first);
+    // More than nine hour digits can only be leading zeros: such a time is not read, as in SubRip.
+    if (first_digits == 0 || first_digits > most_hour_digits || at == length || text[at++] != ':') return 0;
+    if (collect_digits(text, length, at, minutes) != 2) return 0;
+    bool with_hours = first_digits != 2 || first > 59 || (at < length && text[at] == ':');
     if (with_hours) {
-        ++at;
         hours = first;
-        if (first_digits < 2 || !read_digit_run(text, length, at, 2, seconds, count) || count != 2) return false;
+        if (at == length || text[at++] != ':' || collect_digits(text, length, at, seconds) != 2) return 0;
     } else {
         seconds = minutes;
         minutes = first;
-        if (first_digits != 2) return false;
     }
-    if (at == length || text[at++] != '.' || !read_digit_run(text, length, at, 3, milliseconds, count) || count != 3) {
-        return false;
-    }
-    if (at != length || !cue_time_value(hours, minutes, seconds, milliseconds, time.value)) return false;
+    if (at == length || text[at++] != '.' || collect_digits(text, length, at, milliseconds) != 3) return 0;
+    if (!cue_time_value(hours, minutes, seconds, milliseconds, time.value)) return 0;
     time.hour_digits = with_hours ? first_digits : 0;
     time.separator = '.';
-    return true;
+    return at;
 }
 
 namespace {

@@ -32,8 +32,25 @@ TEST(SubripTime, ReadsTheFormsRealFilesWrite) {
         {"00:00:01,0000", false, 0, 0, 0},
         {"00:00:01,", false, 0, 0, 0},
         {"00:001:01,000", false, 0, 0, 0},
-        {"00:01,000", false, 0, 0, 0},
         {"0000000000:00:00,000", false, 0, 0, 0},
+        {"000000001:00:00,000", true, 3600000, 9, ','},  // nine hour digits, the most there are
+        // without hours: minutes, seconds and the milliseconds, which must be there
+        {"00:01,500", true, 1500, 0, ','},
+        {"59:59.999", true, 3599999, 0, '.'},
+        {"1:02,3", true, 62003, 0, ','},
+        {"00:01", false, 0, 0, 0},
+        {"60:00,000", false, 0, 0, 0},
+        {"00:60,000", false, 0, 0, 0},
+        {"100:00,000", false, 0, 0, 0},
+        // a '-' before the first digit: shifted past zero by an editor
+        {"-00:00:06,843", true, -6843, 2, ','},
+        {"-0:00:04,567", true, -4567, 1, ','},
+        {"-00:02,500", true, -2500, 0, ','},
+        {"-00:00:00,000", true, 0, 2, ','},
+        {"--00:00:01,000", false, 0, 0, 0},
+        {"- 00:00:01,000", false, 0, 0, 0},
+        {"00:-01:00,000", false, 0, 0, 0},
+        {"-", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         CueTime time{};
@@ -58,6 +75,9 @@ TEST(SubripTime, IsWrittenInItsOwnFormWithMoreHourDigitsOnlyWhenNeeded) {
         {{36000000, 1, ','}, "10:00:00,000"},
         {{360000000, 2, '.'}, "100:00:00.000"},
         {{2147483647, 1, ','}, "596:31:23,647"},
+        {{3600000, 9, ','}, "000000001:00:00,000"},
+        {{1500, 0, ','}, "00:01,500"},
+        {{3600000, 0, ','}, "01:00:00,000"},  // without hours until there is an hour to show
     };
     for (const Case& c : cases) {
         char out[24];
@@ -67,33 +87,53 @@ TEST(SubripTime, IsWrittenInItsOwnFormWithMoreHourDigitsOnlyWhenNeeded) {
     }
 }
 
-TEST(WebvttTime, ReadsMinutesOrHoursForms) {
+TEST(WebvttTime, ReadsATimestampAsTheFormatsParserCollectsOne) {
     struct Case {
         const char* text;
-        bool read;
+        std::size_t length;  // read; 0 for none
         TimeValue value;
         std::size_t hour_digits;
     };
     const Case cases[] = {
-        {"00:01.000", true, 1000, 0},
-        {"59:59.999", true, 3599999, 0},
-        {"01:00:00.000", true, 3600000, 2},
-        {"266:18:35.679", true, 958715679, 3},
-        {"00:01,000", false, 0, 0},
-        {"0:00:01.000", false, 0, 0},  // one hour digit
-        {"1:02.000", false, 0, 0},
-        {"00:01.00", false, 0, 0},
-        {"00:60.000", false, 0, 0},
-        {"60:00.000", false, 0, 0},
-        {"00:01:39", false, 0, 0},
-        {"00:00:01.0000", false, 0, 0},
-        {"00:00:0x.000", false, 0, 0},
-        {"597:00:00.000", false, 0, 0},
+        {"00:01.000", 9, 1000, 0},
+        {"59:59.999", 9, 3599999, 0},
+        {"01:00:00.000", 12, 3600000, 2},
+        {"0:00:01.000", 11, 1000, 1},  // hours of one digit
+        {"266:18:35.679", 13, 958715679, 3},
+        {"000000001:00:00.000", 19, 3600000, 9},  // nine hour digits, as SubRip's most
+        {"0000000001:00:00.000", 0, 0, 0},
+        // a first part that is not two digits below 60 is hours, and then they must come
+        {"1:02.000", 0, 0, 0},
+        {"60:00.000", 0, 0, 0},
+        {"123:45.678", 0, 0, 0},
+        {"60:00:00.000", 12, 216000000, 2},
+        // minutes and seconds of exactly two digits, at most 59; fractions of exactly three
+        {"00:1.000", 0, 0, 0},
+        {"00:001.000", 0, 0, 0},
+        {"00:60.000", 0, 0, 0},
+        {"00:60:00.000", 0, 0, 0},
+        {"00:00:60.000", 0, 0, 0},
+        {"00:00:1.000", 0, 0, 0},
+        {"00:01.00", 0, 0, 0},
+        {"00:01.0000", 0, 0, 0},
+        {"00:00:01.0000", 0, 0, 0},
+        {"00:01,000", 0, 0, 0},
+        {"00:01:39", 0, 0, 0},
+        {"00:00:0x.000", 0, 0, 0},
+        {"-00:01.000", 0, 0, 0},
+        {"596:31:23.647", 13, 2147483647, 3},
+        {"596:31:23.648", 0, 0, 0},
+        {"99999999999999999999:00:00.000", 0, 0, 0},
+        // what follows the fraction is not the timestamp's
+        {"00:01.000x", 9, 1000, 0},
+        {"00:01.000 --> 00:02.000", 9, 1000, 0},
+        {"00:01.000.5", 9, 1000, 0},
     };
     for (const Case& c : cases) {
         CueTime time{};
-        ASSERT_EQ(read_webvtt_time(c.text, std::char_traits<char>::length(c.text), time), c.read) << c.text;
-        if (!c.read) continue;
+        std::string text = c.text;
+        ASSERT_EQ(read_webvtt_time(text.data(), text.size(), time), c.length) << c.text;
+        if (c.length == 0) continue;
         EXPECT_EQ(time.value, c.value) << c.text;
         EXPECT_EQ(time.hour_digits, c.hour_digits) << c.text;
     }
@@ -111,9 +151,12 @@ TEST(WebvttTime, GainsHoursAtOneHourAndKeepsThemOnceWritten) {
         {{1000, 2, '.'}, "00:00:01.000"},
         {{0, 3, '.'}, "000:00:00.000"},
         {{360000000, 2, '.'}, "100:00:00.000"},
+        {{1000, 1, '.'}, "0:00:01.000"},
+        {{36000000, 1, '.'}, "10:00:00.000"},
+        {{3600000, 9, '.'}, "000000001:00:00.000"},
     };
     for (const Case& c : cases) {
-        char out[24];
+        char out[32];
         std::size_t length = write_cue_time(out, c.time);
         EXPECT_EQ(cue_time_length(c.time), length) << c.text;
         EXPECT_EQ(std::string(out, length), c.text);

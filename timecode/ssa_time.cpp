@@ -3,7 +3,7 @@
 #include <cstdint>
 
 bool read_fixed_time_field(const char* text, TimeValue& value) {
-    if (text[1] == ',' || text[4] == ',' || text[7] == ',' || text[7] == ':') return false;
+    if (text[1] == ',' || text[4] == ',' || text[7] == ',') return false;
     return read_time_code(text, value);
 }
 
@@ -33,7 +33,9 @@ bool read_part(const char*& at, const char* stop, std::int64_t& number, char sep
 
 }  // namespace
 
-bool read_time_field(const char* text, std::size_t length, TimeField& field) {
+namespace {
+
+bool read_unsigned_time_field(const char* text, std::size_t length, TimeField& field) {
     if (length == static_cast<std::size_t>(time_code_length)) {
         TimeValue value;
         if (read_fixed_time_field(text, value)) {
@@ -53,6 +55,15 @@ bool read_time_field(const char* text, std::size_t length, TimeField& field) {
     std::int64_t value = hours * 3600000 + minutes * 60000 + seconds * 1000 + hundredths * 10;
     if (value > largest_value) return false;
     field = TimeField{static_cast<TimeValue>(value), hour_digits};
+    return true;
+}
+
+}  // namespace
+
+bool read_time_field(const char* text, std::size_t length, TimeField& field) {
+    if (length == 0 || text[0] != '-') return read_unsigned_time_field(text, length, field);
+    if (!read_unsigned_time_field(text + 1, length - 1, field)) return false;
+    field.value = -field.value;
     return true;
 }
 

@@ -22,7 +22,7 @@ TEST(ReadTimeField, ReadsTheWholeFieldInAnyWidth) {
         {"0:00:06.83", true, 6830, 1},
         {"0.00.01.00", true, 1000, 1},
         {"0x01y30z00", true, 90000, 1},
-        {"0:00:12:90", false, 0, 0},  // a ':' for the '.': twelve seconds to the renderers, so no time
+        {"0:00:12:90", true, 12900, 1},  // a ':' for the '.', as hand-converted files have it
         {"0.00.12.90", true, 12900, 1},
         {"0,00:12.90", false, 0, 0},
         {"9:59:59.99", true, 35999990, 1},
@@ -39,12 +39,19 @@ TEST(ReadTimeField, ReadsTheWholeFieldInAnyWidth) {
         {"123:00:00.00", true, 442800000, 3},
         {"596:31:23.64", true, 2147483640, 3},  // the last hundredth a TimeValue holds
         {one_hour_in_thirty_digits.c_str(), true, 3600000, 30},
+        // a '-' before the hours: shifted past zero by an editor
+        {"-0:00:06.84", true, -6840, 1},
+        {"-0:00:12:90", true, -12900, 1},
+        {"-00:01:02.5", true, -62050, 2},
+        {"-0:00:00.00", true, 0, 1},
         // not a time: the whole field must be one
         {"", false, 0, 0},
         {"Invalid", false, 0, 0},
-        {"-0:00:06.84", false, 0, 0},
         {"+0:00:06.84", false, 0, 0},
-        {"00:00:12:90", false, 0, 0},
+        {"--0:00:06.84", false, 0, 0},
+        {"- 0:00:06.84", false, 0, 0},
+        {"0:-00:06.84", false, 0, 0},
+        {"00:00:12:90", false, 0, 0},  // only the ten-character form takes a ':' for its '.'
         {"0:00:12:900", false, 0, 0},
         {" 0:00:01.00", false, 0, 0},
         {"0:00:01.00 ", false, 0, 0},
