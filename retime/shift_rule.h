@@ -40,6 +40,10 @@ ShiftRule soft_table_rule(const ShiftTable& table);
 // Both rates positive, their parts at most largest_rate_part.
 ShiftRule frame_rate_rule(Fraction source, Fraction target);
 
+// The rule as a script's times can take it: its shift and its points in whole
+// hundredths, halves away from zero; a scale rule as it was.
+ShiftRule rule_in_hundredths(const ShiftRule& rule);
+
 TimeValue table_shift(ShiftRule& rule, TimeValue start);
 
 // The shift of the event that starts there; none for a scale rule.
