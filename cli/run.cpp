@@ -2,13 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/file_names.h"
-#include "cli/key_input.h"
+#include "cli/help_words.h"
 #include "cli/messages.h"
 #include "cli/problems.h"
 #include "cli/run_settings.h"
@@ -25,31 +26,37 @@ const int status_usage = 2;
 const int status_incomplete = 3;
 const std::size_t output_block_size = 512 * 1024;
 
-void print_shift_table(const RunSettings& settings) {
-    console_print(settings.rule.kind == RuleKind::hard_table ? hard_table_title : soft_table_title);
+// The times as the file holds them: hundredths in a script, milliseconds in the others.
+WrittenTime time_in_unit_of(SubtitleFormat format, TimeValue value) {
+    return format_written_time(value, format != SubtitleFormat::script);
+}
+
+void print_shift_table(const RunSettings& settings, SubtitleFormat format) {
+    print_report(settings.rule.kind == RuleKind::hard_table ? hard_table_title : soft_table_title);
     const ShiftTable& table = settings.rule.table;
     for (int i = 0; i < table.count; ++i) {
-        char row[40];
-        std::snprintf(row, sizeof row, "%02i: %s - %s\n", i, format_time_code(table.points[i].was).text,
-                      format_time_code(table.points[i].became).text);
-        console_print_raw(row);
+        char row[64];
+        std::snprintf(row, sizeof row, "%02i: %s - %s\n", i, time_in_unit_of(format, table.points[i].was).text,
+                      time_in_unit_of(format, table.points[i].became).text);
+        console_print_raw(Channel::report, row);
     }
-    if (settings.table_lines_ignored) console_print(table_lines_ignored_format, settings.request.name.c_str());
+    if (settings.table_lines_ignored) print_problem(table_lines_ignored_format, settings.request.name.c_str());
 }
 
 // The rates as typed: the user sees what was asked, not a reduced fraction.
 void print_frame_rates(const OptionRequest& request) {
-    console_print(summary_frame_rate_format, request.source_rate_text.c_str(), request.target_rate_text.c_str());
+    print_report(summary_frame_rate_format, request.source_rate_text.c_str(), request.target_rate_text.c_str());
 }
 
-void print_summary(const RunSettings& settings) {
-    console_print(summary_names_format, settings.input_name.c_str(), settings.output_name.c_str());
+// What is applied to this file.
+void print_summary(const RunSettings& settings, SubtitleFormat format) {
+    print_report(summary_names_format, settings.input_name.c_str(), settings.output_name.c_str());
     if (settings.rule.kind == RuleKind::scale) return print_frame_rates(settings.request);
-    if (settings.rule.kind != RuleKind::constant) return print_shift_table(settings);
+    if (settings.rule.kind != RuleKind::constant) return print_shift_table(settings, format);
     TimeValue shift = settings.rule.shift;
     char sign = shift < 0 ? '-' : '+';
     TimeValue amount = shift < 0 ? -shift : shift;
-    console_print(summary_shift_format, sign, format_time_code(amount).text);
+    print_report(summary_shift_format, sign, time_in_unit_of(format, amount).text);
 }
 
 // "12, 40, 41, ...": the first untimed lines, so that they can be found.
@@ -65,20 +72,20 @@ std::string untimed_line_list(const PassReport& report) {
 
 void print_untimed_warning(const PassReport& report) {
     if (report.untimed_lines == 0) return;
-    const char* format = report.untimed_lines == 1 ? untimed_event_warning_format : untimed_events_warning_format;
-    console_print(format, report.untimed_lines, untimed_line_list(report).c_str());
+    const Text& format = report.untimed_lines == 1 ? untimed_event_warning_format : untimed_events_warning_format;
+    print_problem(format, report.untimed_lines, untimed_line_list(report).c_str());
 }
 
 
 // What the run may not have been meant to do.
 void print_request_warnings(const RunSettings& settings) {
     if (settings.rule.kind == RuleKind::hard_table && settings.rule.table.count == 1) {
-        console_print(one_point_hard_table_warning);
+        print_problem(one_point_hard_table_warning);
     }
 }
 
 void print_clamp_warning(const PassReport& report) {
-    if (report.clamped_events > 0) console_print(clamped_events_warning_format, report.clamped_events, report.emptied_events);
+    if (report.clamped_events > 0) print_problem(clamped_events_warning_format, report.clamped_events, report.emptied_events);
 }
 
 // The output is written; 3 when not all that was asked was done.
@@ -89,16 +96,16 @@ int exit_status_of(const PassReport& report) {
 
 // Ends the pass: the output takes the result only when all of it was read and written.
 void print_read_failure(const RunSettings& settings, const InputFile& input, const TextInput& text) {
-    console_print(text.malformed ? script_malformed_format : input_read_failed_format, settings.input_name.c_str());
+    print_problem(text.malformed ? script_malformed_format : input_read_failed_format, settings.input_name.c_str());
     if (!text.malformed) print_file_problem(input.problem);
 }
 
-void print_not_subtitles(const std::string& name, const char* reason) {
-    console_print(not_subtitles_format, name.c_str());
-    console_print_text(reason);
+void print_not_subtitles(const std::string& name, const Text& reason) {
+    print_problem(not_subtitles_format, name.c_str());
+    print_problem(reason);
 }
 
-const char* reason_of(NoSubtitles why) {
+const Text& reason_of(NoSubtitles why) {
     switch (why) {
         case NoSubtitles::empty: return reason_empty_text;
         case NoSubtitles::binary: return reason_binary_text;
@@ -133,7 +140,7 @@ int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile&
     }
     if (report.status == PassStatus::write_failed || !commit_output_file(output)) {
         abandon_output_file(output);
-        console_print(output_write_failed_format, settings.output_name.c_str());
+        print_problem(output_write_failed_format, settings.output_name.c_str());
         print_file_problem(output.problem);
         return status_failed;
     }
@@ -143,11 +150,28 @@ int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile&
     return exit_status_of(report);
 }
 
+// "-" as in other tools; the names of the devices too, as they are no files to replace.
+bool names_standard_input(const std::string& name) {
+    return name == "-" || name == "/dev/stdin";
+}
+
+bool names_standard_output(const std::string& name) {
+    return name == "-" || name == "/dev/stdout";
+}
+
+bool open_input(const std::string& name, InputFile& input) {
+    return names_standard_input(name) ? open_standard_input(input) : open_input_file(name, input);
+}
+
+bool create_output(const std::string& name, OutputFile& output) {
+    return names_standard_output(name) ? create_standard_output(output) : create_output_file(name, output);
+}
+
 // The input read far enough to know that it holds subtitles. False, with the
 // reason printed and the input closed, when it cannot be read or holds none.
 bool open_subtitles(const RunSettings& settings, InputFile& input, SubtitleInput& subtitles) {
-    if (!open_input_file(settings.input_name, input)) {
-        console_print(input_open_failed_format, settings.input_name.c_str());
+    if (!open_input(settings.input_name, input)) {
+        print_problem(input_open_failed_format, settings.input_name.c_str());
         print_file_problem(input.problem);
         return false;
     }
@@ -174,19 +198,19 @@ SubtitleFormat format_of_existing(const OutputFile& output) {
 bool output_may_be_replaced(const RunSettings& settings, const OutputFile& output, SubtitleFormat input_format) {
     SubtitleFormat existing = format_of_existing(output);
     if (existing == SubtitleFormat::none || existing == input_format) return true;
-    console_print(other_format_output_format, settings.output_name.c_str(), format_name(existing),
+    print_problem(other_format_output_format, settings.output_name.c_str(), format_name(existing),
                   format_name(input_format));
     return false;
 }
 
-int retime_files(const RunSettings& settings) {
+int retime_files(RunSettings& settings) {
     InputFile input;
     auto subtitles = std::make_unique<SubtitleInput>();
     if (!open_subtitles(settings, input, *subtitles)) return status_failed;
     OutputFile output;
-    if (!create_output_file(settings.output_name, output)) {
+    if (!create_output(settings.output_name, output)) {
         close_input_file(input);
-        console_print(output_open_failed_format, settings.output_name.c_str());
+        print_problem(output_open_failed_format, settings.output_name.c_str());
         print_file_problem(output.problem);
         return status_failed;
     }
@@ -195,7 +219,8 @@ int retime_files(const RunSettings& settings) {
         close_input_file(input);
         return status_failed;
     }
-    print_summary(settings);
+    fit_rule_to_format(settings, subtitles->format);
+    print_summary(settings, subtitles->format);
     TextOutput text_out;
     BackgroundWriter background;
     ByteWriter file = start_background_writer(background, output_file_writer(output), output_block_size);
@@ -206,17 +231,10 @@ int retime_files(const RunSettings& settings) {
     return finish_pass(settings, input, output, subtitles->start.text, report);
 }
 
-// The window closes with the program: the message must be read first.
-void keep_window_open() {
-    console_print_raw(key_prompt);
-    console_flush();
-    wait_for_key();
-}
-
-void print_name_like_option(const char* format, const char* name) {
-    console_print(format, name);
+void print_name_like_option(const Text& format, const char* name) {
+    print_problem(format, name);
     std::string apart = name_apart_from_options(name);
-    if (!apart.empty()) console_print(name_apart_from_options_format, apart.c_str());
+    if (!apart.empty()) print_problem(name_apart_from_options_format, apart.c_str());
 }
 
 // "'-x', '-y'"
@@ -241,12 +259,16 @@ bool command_line_accepted(int argument_count, char** arguments) {
             print_name_like_option(output_like_option_format, arguments[check.at]);
             break;
         case CommandSlip::extra_arguments:
-            console_print(extra_arguments_format, quoted_list(check.at, argument_count, arguments).c_str());
+            print_problem(extra_arguments_format, quoted_list(check.at, argument_count, arguments).c_str());
             break;
-        case CommandSlip::unknown_option: console_print(unknown_option_format, arguments[check.at]); break;
+        case CommandSlip::shift_apart:
+            print_problem(shift_apart_format, shift_written_together(arguments[3], arguments[4]).c_str());
+            break;
+        case CommandSlip::unknown_option: print_problem(unknown_option_format, arguments[check.at]); break;
         case CommandSlip::outside_console:
-            console_print_text(outside_console_text);
-            keep_window_open();
+            print_problem(outside_console_text);
+            // The window closes with the program: the message must be read first.
+            wait_with_prompt(Channel::problems);
             break;
     }
     console_flush();
@@ -257,14 +279,25 @@ bool command_line_accepted(int argument_count, char** arguments) {
 
 int run(int argument_count, char** arguments) {
     start_console();
+    if (argument_count == 2 && asks_for_help(arguments[1])) {
+        show_usage(false);
+        return EXIT_SUCCESS;
+    }
+    if (argument_count == 2 && std::strcmp(arguments[1], "--version") == 0) {
+        console_print_raw(Channel::report, "Vaxlim " VAXLIM_VERSION "\n");
+        console_flush();
+        return EXIT_SUCCESS;
+    }
     if (argument_count < 3) {
-        show_usage();
+        show_usage(true);
         return status_usage;
     }
     if (!command_line_accepted(argument_count, arguments)) return status_failed;
     RunSettings settings;
     settings.input_name = arguments[1];
     settings.output_name = arguments[2];
+    // Standard output carries the subtitles and nothing else.
+    if (names_standard_output(settings.output_name)) report_to_standard_error();
     settings.request = parse_option(argument_count > 3 ? arguments[3] : nullptr);
     if (!settle_option(settings)) return status_failed;
     int status = retime_files(settings);

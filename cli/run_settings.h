@@ -4,6 +4,7 @@
 #include "cli/options.h"
 #include "retime/shift_rule.h"
 #include "retime/shift_table.h"
+#include "retime/subtitle_format.h"
 
 struct RunSettings {
     std::string input_name;
@@ -16,3 +17,6 @@ struct RunSettings {
 // Acts on the request: probes the video, loads the table. False when the run
 // must end; the reason has been printed.
 bool settle_option(RunSettings& settings);
+
+// The rule made to fit the unit of the input's format, before the summary shows it.
+void fit_rule_to_format(RunSettings& settings, SubtitleFormat format);

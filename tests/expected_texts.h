@@ -5,6 +5,13 @@
 #include <string>
 #include <vector>
 
+inline const std::string version_line = "Vaxlim 1.0.0\n";
+
+// The prompts for a key, 79 characters wide, and what wipes one.
+inline const std::string key_prompt = std::string(28, '-') + " нажмите любую клавишу " + std::string(28, '-');
+inline const std::string key_prompt_in_english = std::string(32, '-') + " press any key " + std::string(32, '-');
+inline const std::string key_prompt_wiped = "\r" + std::string(79, ' ') + "\r";
+
 // The first lines of every run: the two names, then what is to be done.
 inline std::string file_names(const std::string& input, const std::string& output) {
     return "\nВходной файл '" + input + "'\nВыходной файл '" + output + "'\n";
@@ -72,7 +79,7 @@ inline std::string events_stopped(int events, int emptied) {
 }
 
 inline std::string table_too_long(const std::string& table) {
-    return "Предупреждение: в DIF-файле '" + table + "' больше 50 строк, строки после 50-й не прочитаны\n";
+    return "Предупреждение: в файле таблицы сдвигов '" + table + "' больше 50 строк, строки после 50-й не прочитаны\n";
 }
 
 // Errors. Those of a file that cannot be opened or written take the line that says why.
@@ -103,19 +110,20 @@ inline std::string write_failed(const std::string& name, const std::string& why)
 }
 
 inline std::string cannot_open_table(const std::string& table, const std::string& why) {
-    return "Ошибка открытия DIF-файла '" + table + "'\n" + why;
+    return "Ошибка открытия файла таблицы сдвигов '" + table + "'\n" + why;
 }
 
 inline std::string cannot_open_video(const std::string& video, const std::string& why) {
-    return "Ошибка открытия AVI-файла '" + video + "'\n" + why;
+    return "Ошибка открытия видеофайла '" + video + "'\n" + why;
 }
 
 inline std::string table_line_unreadable(const std::string& table, int line) {
-    return "Ошибка в DIF-файле '" + table + "', строка " + std::to_string(line) + ": нужен вид h:mm:ss.tt - h:mm:ss.tt\n";
+    return "Ошибка в файле таблицы сдвигов '" + table + "', строка " + std::to_string(line) +
+           ": нужны два времени, было и стало, например 0:01:15.00 - 0:01:17.50\n";
 }
 
 inline std::string table_goes_back(const std::string& table, int line) {
-    return "Ошибка в DIF-файле '" + table + "', строка " + std::to_string(line) +
+    return "Ошибка в файле таблицы сдвигов '" + table + "', строка " + std::to_string(line) +
            ": время \"было\" меньше, чем в строке выше\n";
 }
 
@@ -126,7 +134,7 @@ inline std::string script_bad_utf16(const std::string& input) {
 }
 
 inline std::string table_bad_utf16(const std::string& table) {
-    return "Ошибка в DIF-файле '" + table + "': " + bad_utf16;
+    return "Ошибка в файле таблицы сдвигов '" + table + "': " + bad_utf16;
 }
 
 // Slips of the command line, refused before any file is opened.
@@ -144,7 +152,7 @@ inline std::string spelled_apart(const std::string& spelling) {
 }
 
 inline std::string unknown_option(const std::string& argument) {
-    return "Неизвестный параметр '" + argument + "': нужен один из -t, -f, -s, -h, -r (справка: vaxlim без аргументов)\n";
+    return "Неизвестный параметр '" + argument + "': нужен один из -t, -f, -s, -h, -r (справка: vaxlim --help)\n";
 }
 
 // The extra arguments, each quoted: "'-x', 'y z'".
@@ -175,7 +183,13 @@ inline std::string other_format_output(const std::string& output, const std::str
 }
 
 inline std::string bad_shift(const std::string& option) {
-    return "Неверный сдвиг времени '" + option + "': нужен вид -tzh:mm:ss.tt, например -t+0:00:05.00\n";
+    return "Неверный сдвиг времени '" + option +
+           "': нужны знак и время, например -t+0:00:05.00, -t-00:00:02,500 или -t+2.5\n";
+}
+
+// The shift as the one argument it was meant to be: "-t+2.5".
+inline std::string shift_apart(const std::string& together) {
+    return "Сдвиг времени пишется слитно с -t, без пробела: " + together + "\n";
 }
 
 inline std::string bad_rates(const std::string& option) {

@@ -1,0 +1,10 @@
+#include "cli/help_words.h"
+
+#include <cstring>
+
+bool asks_for_help(const char* argument) {
+    for (const char* word : {"--help", "/?", "-?"}) {
+        if (std::strcmp(argument, word) == 0) return true;
+    }
+    return false;
+}
