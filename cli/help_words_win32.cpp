@@ -1,6 +1,7 @@
 #include "cli/help_words.h"
 
 #include <cstring>
+#include <initializer_list>
 
 bool asks_for_help(const char* argument) {
     for (const char* word : {"--help", "/?", "-?"}) {
