@@ -2,7 +2,8 @@
 #include <string>
 
 // Why a file could not be opened, read or written, for the message that follows.
-enum class FileProblemKind { none, missing, no_permission, folder, disk_full, read_only, held_open, other };
+// closed_pipe: the program reading a pipe ended before all was written.
+enum class FileProblemKind { none, missing, no_permission, folder, disk_full, read_only, held_open, closed_pipe, other };
 
 struct FileProblem {
     FileProblemKind kind = FileProblemKind::none;

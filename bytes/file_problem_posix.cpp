@@ -23,6 +23,7 @@ FileProblemKind kind_of(int code) {
         case ENOSPC:
         case EDQUOT: return FileProblemKind::disk_full;
         case ETXTBSY: return FileProblemKind::held_open;
+        case EPIPE: return FileProblemKind::closed_pipe;
         default: return FileProblemKind::other;
     }
 }

@@ -32,6 +32,8 @@ FileProblemKind kind_of(DWORD code) {
         case ERROR_LOCK_VIOLATION:
         case ERROR_USER_MAPPED_FILE:
         case ERROR_UNABLE_TO_REMOVE_REPLACED: return FileProblemKind::held_open;
+        case ERROR_BROKEN_PIPE:
+        case ERROR_NO_DATA: return FileProblemKind::closed_pipe;
         default: return FileProblemKind::other;
     }
 }

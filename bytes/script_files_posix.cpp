@@ -112,6 +112,11 @@ bool open_input_file(const std::string& name, InputFile& file) {
     return true;
 }
 
+bool open_standard_input(InputFile& file) {
+    file.descriptor = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    return file.descriptor >= 0 || failed_with_errno(file.problem);
+}
+
 ByteReader input_file_reader(InputFile& file) {
     return ByteReader{read_descriptor, &file};
 }
@@ -130,10 +135,17 @@ bool create_output_file(const std::string& name, OutputFile& file) {
         return false;
     }
     if (exists && !S_ISREG(info.st_mode)) {
+        std::signal(SIGPIPE, SIG_IGN);
         file.descriptor = open(file.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         return file.descriptor >= 0 || failed_with_errno(file.problem);
     }
     return open_temporary_beside(file, exists ? &info : nullptr);
+}
+
+bool create_standard_output(OutputFile& file) {
+    std::signal(SIGPIPE, SIG_IGN);
+    file.descriptor = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    return file.descriptor >= 0 || failed_with_errno(file.problem);
 }
 
 ByteWriter output_file_writer(OutputFile& file) {

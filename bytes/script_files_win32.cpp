@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 
@@ -169,6 +170,14 @@ bool open_input_file(const std::string& name, InputFile& file) {
     return file.descriptor >= 0;
 }
 
+// Text mode would end the input at a Ctrl+Z and drop its carriage returns.
+bool open_standard_input(InputFile& file) {
+    _setmode(_fileno(stdin), _O_BINARY);
+    file.descriptor = _dup(_fileno(stdin));
+    if (file.descriptor < 0) file.problem = problem_of_last_call();
+    return file.descriptor >= 0;
+}
+
 ByteReader input_file_reader(InputFile& file) {
     return ByteReader{read_descriptor, &file};
 }
@@ -203,6 +212,14 @@ bool create_output_file(const std::string& name, OutputFile& file) {
     if (!replaceable) return false;
     file.target = utf8_text(target);
     return open_temporary_beside(file, target);
+}
+
+// Text mode would put a carriage return before every line feed.
+bool create_standard_output(OutputFile& file) {
+    _setmode(_fileno(stdout), _O_BINARY);
+    file.descriptor = _dup(_fileno(stdout));
+    if (file.descriptor < 0) file.problem = problem_of_last_call();
+    return file.descriptor >= 0;
 }
 
 ByteWriter output_file_writer(OutputFile& file) {

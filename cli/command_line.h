@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 // The slips of the command line that would cost a file, found before anything is opened.
 
@@ -7,6 +8,7 @@ enum class CommandSlip {
     input_like_option,   // the option was typed first
     output_like_option,  // the output's name was forgotten
     extra_arguments,     // options are not combined
+    shift_apart,         // -t, then its shift as the next argument
     unknown_option,
     outside_console,     // files dropped on the program: what it would write was never asked for
 };
@@ -19,3 +21,7 @@ struct CommandCheck {
 // The arguments as main has them, at least three. started_alone: the program has a
 // console of its own, as when started from a file manager.
 CommandCheck check_command_line(int argument_count, const char* const* arguments, bool started_alone);
+
+// "-t" and "2.5", or "-t-" and "2.5", as the one argument they were meant to be:
+// "-t+2.5", "-t-2.5". A shift without a sign is taken forward.
+std::string shift_written_together(const char* option, const char* shift);

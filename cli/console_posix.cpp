@@ -20,7 +20,7 @@ bool is_utf8_or_plain(const char* codeset) {
 
 }  // namespace
 
-void start_console() {
+void start_platform_console() {
     std::setlocale(LC_ALL, "");
     const char* codeset = nl_langinfo(CODESET);
     if (codeset == nullptr || is_utf8_or_plain(codeset)) return;
@@ -51,16 +51,12 @@ std::string console_format(const char* text) {
     return result;
 }
 
-void write_console(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+void write_console(std::FILE* stream, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-bool error_output_is_terminal() {
-    return isatty(STDERR_FILENO) != 0;
-}
-
-bool standard_output_is_terminal() {
-    return isatty(STDOUT_FILENO) != 0;
+bool stream_is_terminal(std::FILE* stream) {
+    return isatty(fileno(stream)) != 0;
 }
 
 // A file manager here gives a program no terminal of its own to tell this by.

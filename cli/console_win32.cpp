@@ -8,9 +8,16 @@
 
 namespace {
 
-HANDLE output = INVALID_HANDLE_VALUE;
-bool output_is_console = false;
 UINT console_code_page = CP_OEMCP;
+
+HANDLE handle_of(std::FILE* stream) {
+    return GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+}
+
+bool is_console(HANDLE handle) {
+    DWORD mode = 0;
+    return GetConsoleMode(handle, &mode) != 0;
+}
 
 std::string in_code_page(const std::string& text) {
     std::wstring wide = wide_text(text);
@@ -26,10 +33,7 @@ std::string in_code_page(const std::string& text) {
 
 }  // namespace
 
-void start_console() {
-    output = GetStdHandle(STD_OUTPUT_HANDLE);
-    DWORD mode = 0;
-    output_is_console = GetConsoleMode(output, &mode) != 0;
+void start_platform_console() {
     UINT code_page = GetConsoleOutputCP();
     console_code_page = code_page != 0 ? code_page : GetOEMCP();
 }
@@ -41,39 +45,27 @@ std::string console_format(const char* text) {
 
 // A console shows UTF-16 whatever its code page; a file or a pipe gets the
 // console's code page, as programs there expect.
-void write_console(const std::string& text) {
-    if (output_is_console) {
+void write_console(std::FILE* stream, const std::string& text) {
+    HANDLE handle = handle_of(stream);
+    if (is_console(handle)) {
         std::wstring wide = wide_text(text);
         DWORD written = 0;
-        WriteConsoleW(output, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
         return;
     }
     std::string bytes = in_code_page(text);
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
-namespace {
-
-// NUL is a character device too; only a console has a console mode.
-bool is_console(DWORD standard_handle) {
-    HANDLE handle = GetStdHandle(standard_handle);
-    DWORD mode = 0;
-    return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != 0;
-}
-
-}  // namespace
-
-bool standard_output_is_terminal() {
-    return is_console(STD_OUTPUT_HANDLE);
-}
-
-bool error_output_is_terminal() {
-    return is_console(STD_ERROR_HANDLE);
+bool stream_is_terminal(std::FILE* stream) {
+    // NUL is a character device too; only a console has a console mode.
+    HANDLE handle = handle_of(stream);
+    return GetFileType(handle) == FILE_TYPE_CHAR && is_console(handle);
 }
 
 // The console's window closes with the program, so only a console shared with its
 // shell is one the user typed in. Output that goes elsewhere was asked for by a program.
 bool started_in_own_console() {
     DWORD processes[2];
-    return GetConsoleProcessList(processes, 2) == 1 && standard_output_is_terminal();
+    return GetConsoleProcessList(processes, 2) == 1 && stream_is_terminal(stdout);
 }

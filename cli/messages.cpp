@@ -1,38 +1,77 @@
 #include "cli/messages.h"
 
-const char* const usage_part_one =
+// A text without its English is an error, not a warning.
+#pragma GCC diagnostic error "-Wmissing-field-initializers"
+
+namespace {
+
+Language chosen = Language::russian;
+
+}  // namespace
+
+void choose_language(Language language) {
+    chosen = language;
+}
+
+const char* words(const Text& text) {
+    return chosen == Language::english ? text.english : text.russian;
+}
+
+const Text usage_part_one = {
     "\n"
     "Использование:\n"
-    " Vaxlim <f1> <f2> [{-tzhh:mm:ss.tt | -fz<avi> | -s<softfile> | -h<hardfile>}]\n"
-    "   f1 - Исходный файл субтитров\n"
-    "   f2 - Исправленный файл субтитров\n"
+    " Vaxlim <f1> <f2> [-tzh:mm:ss.tt|-fz<видео>|-s<файл>|-h<файл>|-ra:b|-a<файл>]\n"
+    "   f1 - Исходный файл субтитров ('-' - стандартный ввод)\n"
+    "   f2 - Исправленный файл субтитров ('-' - стандартный вывод)\n"
     "   -t    - сдвинуть время на указанный интервал\n"
     "   z     - знак '+' или '-', для сдвига времени вперед или назад\n"
     "   h     - часы\n"
     "   mm    - минуты\n"
     "   ss    - секунды\n"
-    "   tt    - сотые доли секунды\n"
+    "   tt    - доли секунды, от одной до трёх цифр (.5, .50, .500), после точки\n"
+    "           или запятой; или просто секунды: -t+2.5, -t-0.04\n"
     "   -f    - сдвинуть время (вперёд или назад) на продолжительность\n"
-    "           указанного avi-файла\n"
-    "   <avi> - имя AVI-файла, на продолжительность которого сдвигать время\n"
+    "           указанного видеофайла\n"
+    "   <видео> - имя видеофайла (AVI, MKV, MP4...), на продолжительность\n"
+    "           которого сдвигать время\n"
     "   -ra:b - пересчитать время с частоты кадров a на частоту b,\n"
     "           например -r25:23.976; частота - число (25, 23.976, 29.97)\n"
     "           или дробь (24000/1001)\n"
-    "   -a<образец> - выровнять время по правильно синхронизированному образцу:\n"
-    "           файлу субтитров или фильму (его субтитрам, а без них - речи)\n";
+    "   -a<файл> - выровнять время по правильно синхронизированному файлу\n"
+    "           субтитров или по фильму\n",
 
-const char* const usage_part_two =
-    "   -s    - \"плавный\" сдвиг по таблице\n"
-    "   <softfile> - имя текстового файла со строками (от 1 до 50) такого вида:\n"
-    "     h:mm:ss.tt - h.mm.ss.tt\n"
-    "     задающими сдвиг времени (было - стало) в разных точках;\n"
-    "     между точками время сдвигается плавно (линейная аппроксимация)\n"
-    "     в пределах между двумя точками. Интервалы \"начало - первая точка\" и\n"
+    "\n"
+    "Usage:\n"
+    " Vaxlim <f1> <f2> [-tzh:mm:ss.tt|-fz<video>|-s<file>|-h<file>|-ra:b|-a<file>]\n"
+    "   f1 - the subtitle file to read ('-' for standard input)\n"
+    "   f2 - the corrected subtitle file to write ('-' for standard output)\n"
+    "   -t    - shift the times by the given interval\n"
+    "   z     - the sign, '+' or '-', to shift the times forward or back\n"
+    "   h     - hours\n"
+    "   mm    - minutes\n"
+    "   ss    - seconds\n"
+    "   tt    - the fraction of a second, one to three digits (.5, .50, .500),\n"
+    "           after a point or a comma; or plain seconds: -t+2.5, -t-0.04\n"
+    "   -f    - shift the times (forward or back) by the running time\n"
+    "           of the given video file\n"
+    "   <video> - the name of the video file (AVI, MKV, MP4...) whose running\n"
+    "           time the times are shifted by\n"
+    "   -ra:b - convert the times from frame rate a to frame rate b,\n"
+    "           e.g. -r25:23.976; a rate is a number (25, 23.976, 29.97)\n"
+    "           or a fraction (24000/1001)\n"
+    "   -a<file> - line the times up with a correctly timed subtitle file\n"
+    "           or a film\n",
+};
+
+const Text usage_part_two = {
+    "   -s<файл> - \"плавный\" сдвиг по файлу таблицы сдвигов: в нём от 1 до 50\n"
+    "     строк вида \"было стало\", например\n"
+    "     0:01:15.00 - 0:01:17.50\n"
+    "     задающих сдвиг времени в разных точках (времена пишутся, как для -t,\n"
+    "     между ними пробелы, '-' или '->'); между точками время сдвигается\n"
+    "     плавно (линейная аппроксимация). Интервалы \"начало - первая точка\" и\n"
     "     \"последняя точка - конец\" также обрабатываются.\n"
-    "   -h    - \"жёсткий\" сдвиг по таблице\n"
-    "   <hardfile> - имя текстового файла со строками (от 1 до 50) такого вида:\n"
-    "     h:mm:ss.tt - h.mm.ss.tt\n"
-    "     задающими сдвиг времени (было - стало) в разных точках;\n"
+    "   -h<файл> - \"жёсткий\" сдвиг по файлу таблицы сдвигов того же вида:\n"
     "     после каждой точки время сдвигается от исходного на разницу\n"
     "     \"стало минус было\", время до первой точки и после последней не изменяется.\n"
     " Не принимаются (ошибка, ничего не записано), чтобы опечатка не затёрла файл:\n"
@@ -41,115 +80,258 @@ const char* const usage_part_two =
     "   второй параметр; в Windows запуск без параметра не из консоли;\n"
     "   входной файл без субтитров (пустой, двоичный, без [Events]);\n"
     "   выходной файл, в котором уже есть субтитры другого формата.\n"
+    " vaxlim --help - эта справка, vaxlim --version - версия программы.\n"
     " Коды завершения:\n"
     "   0 - всё сделано\n"
     "   1 - ошибка\n"
-    "   2 - показана эта справка\n"
-    "   3 - файл записан, но сделано не всё: есть строки событий без кодов времени\n";
+    "   2 - показана эта справка (не указаны имена файлов)\n"
+    "   3 - файл записан, но сделано не всё: есть строки событий без кодов времени\n",
 
-const char* const key_prompt =
-    "-------------------------------- press any key --------------------------------";
+    "   -s<file> - \"soft\" shift by a shift table file: 1 to 50 lines of the\n"
+    "     form \"was becomes\", such as\n"
+    "     0:01:15.00 - 0:01:17.50\n"
+    "     which give the shift at different points (the times are written as\n"
+    "     for -t, with blanks, '-' or '->' between them); between two points\n"
+    "     the times move smoothly (linear interpolation). The spans \"start -\n"
+    "     first point\" and \"last point - end\" are shifted too.\n"
+    "   -h<file> - \"hard\" shift by a shift table file of the same form:\n"
+    "     after each point the times move by \"becomes minus was\",\n"
+    "     the times before the first point and after the last do not change.\n"
+    " Refused (an error, nothing written), so that a typo cannot overwrite a file:\n"
+    "   a file name that reads as an option (-t, -f, -s, -h, -r, -a, --help,\n"
+    "   --version, /?), name such a file ./-t... (on Windows .\\-t...); an unknown\n"
+    "   or a second option; on Windows, a run without an option not from a\n"
+    "   console; an input without subtitles (empty, binary, no [Events]);\n"
+    "   an output that already holds subtitles of another format.\n"
+    " vaxlim --help shows this help, vaxlim --version the program's version.\n"
+    " Exit statuses:\n"
+    "   0 - all done\n"
+    "   1 - an error\n"
+    "   2 - this help was shown (no file names given)\n"
+    "   3 - the file is written, but not all was done: event lines without times\n",
+};
+
+// Both 79 characters wide, as the blank that wipes them.
+const Text key_prompt = {
+    "---------------------------- нажмите любую клавишу ----------------------------",
+    "-------------------------------- press any key --------------------------------",
+};
 const char* const key_prompt_blank =
     "\r                                                                               \r";
 
-const char* const summary_names_format = "\nВходной файл '%s'\nВыходной файл '%s'\n";
-const char* const summary_shift_format = "Сдвинуть время на %c%s\n";
-const char* const summary_frame_rate_format = "Изменить частоту кадров с %s на %s\n";
+const Text summary_names_format = {
+    "\nВходной файл '%s'\nВыходной файл '%s'\n",
+    "\nInput file '%s'\nOutput file '%s'\n",
+};
+const Text summary_shift_format = {"Сдвинуть время на %c%s\n", "Shift the times by %c%s\n"};
+const Text summary_frame_rate_format = {
+    "Изменить частоту кадров с %s на %s\n",
+    "Change the frame rate from %s to %s\n",
+};
 
-const char* const input_open_failed_format = "Ошибка открытия файла на чтение '%s'\n";
-const char* const output_open_failed_format = "Ошибка открытия файла на запись '%s'\n";
-const char* const input_read_failed_format = "Ошибка чтения файла '%s'\n";
-const char* const output_write_failed_format = "Ошибка записи в файл '%s'\n";
-const char* const bad_time_shift_format =
-    "Неверный сдвиг времени '%s': нужен вид -tzh:mm:ss.tt, например -t+0:00:05.00\n";
-const char* const bad_frame_rate_format =
-    "Неверные частоты кадров '%s': нужен вид -ra:b, например -r25:23.976 или -r24000/1001:25\n";
-const char* const script_malformed_format =
-    "Ошибка в файле '%s': неверный текст UTF-16 (непарный суррогат или нечётное число байтов)\n";
-const char* const not_subtitles_format = "Файл '%s' - не файл субтитров, ничего не записано\n";
-const char* const other_format_output_format =
-    "Выходной файл '%s' уже есть, и в нём субтитры другого формата (%s), чем во входном (%s): он не заменён\n";
-const char* const untimed_event_warning_format =
-    "Предупреждение: строк событий без кодов времени, оставленных без изменений: %ld (строка %s)\n";
-const char* const untimed_events_warning_format =
-    "Предупреждение: строк событий без кодов времени, оставленных без изменений: %ld (строки %s)\n";
+const Text input_open_failed_format = {
+    "Ошибка открытия файла на чтение '%s'\n",
+    "Error opening the file for reading '%s'\n",
+};
+const Text output_open_failed_format = {
+    "Ошибка открытия файла на запись '%s'\n",
+    "Error opening the file for writing '%s'\n",
+};
+const Text input_read_failed_format = {"Ошибка чтения файла '%s'\n", "Error reading the file '%s'\n"};
+const Text output_write_failed_format = {"Ошибка записи в файл '%s'\n", "Error writing to the file '%s'\n"};
+const Text bad_time_shift_format = {
+    "Неверный сдвиг времени '%s': нужны знак и время, например -t+0:00:05.00, -t-00:00:02,500 или -t+2.5\n",
+    "Invalid time shift '%s': a sign and a time are needed, e.g. -t+0:00:05.00, -t-00:00:02,500 or -t+2.5\n",
+};
+const Text shift_apart_format = {
+    "Сдвиг времени пишется слитно с -t, без пробела: %s\n",
+    "Write the time shift right after -t, without a space: %s\n",
+};
+const Text bad_frame_rate_format = {
+    "Неверные частоты кадров '%s': нужен вид -ra:b, например -r25:23.976 или -r24000/1001:25\n",
+    "Invalid frame rates '%s': the form -ra:b is needed, e.g. -r25:23.976 or -r24000/1001:25\n",
+};
+const Text script_malformed_format = {
+    "Ошибка в файле '%s': неверный текст UTF-16 (непарный суррогат или нечётное число байтов)\n",
+    "Error in the file '%s': invalid UTF-16 text (an unpaired surrogate or an odd number of bytes)\n",
+};
+const Text not_subtitles_format = {
+    "Файл '%s' - не файл субтитров, ничего не записано\n",
+    "The file '%s' is not a subtitle file, nothing was written\n",
+};
+const Text other_format_output_format = {
+    "Выходной файл '%s' уже есть, и в нём субтитры другого формата (%s), чем во входном (%s): он не заменён\n",
+    "The output file '%s' exists and holds subtitles of another format (%s) than the input (%s): it was not "
+    "replaced\n",
+};
+const Text untimed_event_warning_format = {
+    "Предупреждение: строк событий без кодов времени, оставленных без изменений: %ld (строка %s)\n",
+    "Warning: event lines without time codes, left unchanged: %ld (line %s)\n",
+};
+const Text untimed_events_warning_format = {
+    "Предупреждение: строк событий без кодов времени, оставленных без изменений: %ld (строки %s)\n",
+    "Warning: event lines without time codes, left unchanged: %ld (lines %s)\n",
+};
 
-const char* const table_open_failed_format = "Ошибка открытия DIF-файла '%s'\n";
-const char* const table_bad_line_format =
-    "Ошибка в DIF-файле '%s', строка %d: нужен вид h:mm:ss.tt - h:mm:ss.tt\n";
-const char* const table_malformed_format =
-    "Ошибка в DIF-файле '%s': неверный текст UTF-16 (непарный суррогат или нечётное число байтов)\n";
-const char* const table_was_decreases_format =
-    "Ошибка в DIF-файле '%s', строка %d: время \"было\" меньше, чем в строке выше\n";
-const char* const table_lines_ignored_format =
-    "Предупреждение: в DIF-файле '%s' больше 50 строк, строки после 50-й не прочитаны\n";
-const char* const hard_table_title = "Используемые сдвиги (жёсткие):\n";
-const char* const soft_table_title = "Используемые сдвиги (плавные):\n";
+const Text table_open_failed_format = {
+    "Ошибка открытия файла таблицы сдвигов '%s'\n",
+    "Error opening the shift table file '%s'\n",
+};
+const Text table_bad_line_format = {
+    "Ошибка в файле таблицы сдвигов '%s', строка %d: нужны два времени, было и стало, например 0:01:15.00 - "
+    "0:01:17.50\n",
+    "Error in the shift table file '%s', line %d: two times are needed, was and becomes, e.g. 0:01:15.00 - "
+    "0:01:17.50\n",
+};
+const Text table_malformed_format = {
+    "Ошибка в файле таблицы сдвигов '%s': неверный текст UTF-16 (непарный суррогат или нечётное число байтов)\n",
+    "Error in the shift table file '%s': invalid UTF-16 text (an unpaired surrogate or an odd number of bytes)\n",
+};
+const Text table_was_decreases_format = {
+    "Ошибка в файле таблицы сдвигов '%s', строка %d: время \"было\" меньше, чем в строке выше\n",
+    "Error in the shift table file '%s', line %d: the \"was\" time is less than in the line above\n",
+};
+const Text table_lines_ignored_format = {
+    "Предупреждение: в файле таблицы сдвигов '%s' больше 50 строк, строки после 50-й не прочитаны\n",
+    "Warning: the shift table file '%s' has more than 50 lines, the lines after the 50th were not read\n",
+};
+const Text hard_table_title = {"Используемые сдвиги (жёсткие):\n", "Shifts used (hard):\n"};
+const Text soft_table_title = {"Используемые сдвиги (плавные):\n", "Shifts used (soft):\n"};
 
-const char* const input_like_option_format =
-    "Неверное имя входного файла '%s': это параметр, а параметр пишется после имён двух файлов\n";
-const char* const output_like_option_format =
-    "Неверное имя выходного файла '%s': это параметр; не пропущено ли имя выходного файла?\n";
-const char* const name_apart_from_options_format = "Файл с таким именем укажите так: '%s'\n";
-const char* const unknown_option_format =
-    "Неизвестный параметр '%s': нужен один из -t, -f, -s, -h, -r, -a (справка: vaxlim без аргументов)\n";
-const char* const extra_arguments_format =
-    "Лишние аргументы %s: после имён двух файлов пишется не больше одного параметра\n";
-const char* const outside_console_text =
+const Text input_like_option_format = {
+    "Неверное имя входного файла '%s': это параметр, а параметр пишется после имён двух файлов\n",
+    "Invalid input file name '%s': it is an option, and an option is written after the two file names\n",
+};
+const Text output_like_option_format = {
+    "Неверное имя выходного файла '%s': это параметр; не пропущено ли имя выходного файла?\n",
+    "Invalid output file name '%s': it is an option; was the output file name left out?\n",
+};
+const Text name_apart_from_options_format = {
+    "Файл с таким именем укажите так: '%s'\n",
+    "Name a file of that name so: '%s'\n",
+};
+const Text unknown_option_format = {
+    "Неизвестный параметр '%s': нужен один из -t, -f, -s, -h, -r, -a (справка: vaxlim --help)\n",
+    "Unknown option '%s': one of -t, -f, -s, -h, -r, -a is needed (help: vaxlim --help)\n",
+};
+const Text extra_arguments_format = {
+    "Лишние аргументы %s: после имён двух файлов пишется не больше одного параметра\n",
+    "Extra arguments %s: at most one option is written after the two file names\n",
+};
+const Text outside_console_text = {
     "Vaxlim запущен не из консоли (на него перетащили файлы?): ничего не записано.\n"
-    "Откройте командную строку и запустите в ней: vaxlim <f1> <f2> [параметр]\n";
-const char* const one_point_hard_table_warning =
-    "Предупреждение: жёсткий сдвиг по одной точке ничего не меняет; вторая точка задаёт конец сдвига\n";
-const char* const clamped_events_warning_format =
+    "Откройте командную строку и запустите в ней: vaxlim <f1> <f2> [параметр]\n",
+    "Vaxlim was not started from a console (were files dropped on it?): nothing was written.\n"
+    "Open a command prompt and run it there: vaxlim <f1> <f2> [option]\n",
+};
+const Text one_point_hard_table_warning = {
+    "Предупреждение: жёсткий сдвиг по одной точке ничего не меняет; вторая точка задаёт конец сдвига\n",
+    "Warning: a hard shift by one point changes nothing; a second point sets the end of the shift\n",
+};
+const Text clamped_events_warning_format = {
     "Предупреждение: событий, время которых остановлено на нуле или на наибольшем времени формата: %ld, "
-    "из них стали нулевой длины: %ld\n";
+    "из них стали нулевой длины: %ld\n",
+    "Warning: events whose times stopped at zero or at the largest time of the format: %ld, "
+    "of them left with no duration: %ld\n",
+};
 
-const char* const align_by_subtitles_format = "Выровнять время по файлу субтитров '%s'\n";
-const char* const align_by_track_format = "Выровнять время по субтитрам видеофайла '%s'\n";
-const char* const align_by_speech_format = "Выровнять время по речи в видеофайле '%s' (найдено отрезков речи: %ld)\n";
-const char* const alignment_table_title = "Найденные сдвиги (жёсткие):\n";
-const char* const alignment_fit_format = "Совпадение: %d%% строк входного файла перекрываются строками образца\n";
-const char* const alignment_refused_format = "Не удалось выровнять время по '%s', ничего не записано\n";
-const char* const reference_unread_format = "Ошибка чтения образца '%s'\n";
-const char* const reason_too_few_lines_format = "Причина: во входном файле или в образце меньше %d событий\n";
-const char* const reason_poor_fit_format =
-    "Причина: образец слишком мало совпадает с входным файлом (совпадение %d%%, нужно не меньше %d%% "
-    "и больше, чем у случайного)\n";
-const char* const reason_poor_speech_fit_format =
-    "Причина: речь фильма слишком мало совпадает с входным файлом (начинаются вместе с речью %d%% строк, "
-    "случайно - %d%%, нужно на %d пунктов больше)\n";
-const char* const reason_too_many_breaks_format = "Причина: найдено больше %d разрывов\n";
-
-const char* const avi_open_failed_format = "Ошибка открытия AVI-файла '%s'\n";
-const char* const avi_only_build_text = "Эта сборка читает только AVI-файлы\n";
+const Text video_open_failed_format = {"Ошибка открытия видеофайла '%s'\n", "Error opening the video file '%s'\n"};
+const Text avi_only_build_text = {"Эта сборка читает только AVI-файлы\n", "This build reads AVI files only\n"};
 
 // The line after an open, read or write error that says why.
-const char* const reason_missing_text = "Причина: нет такого файла или папки\n";
-const char* const reason_no_permission_text = "Причина: нет прав доступа\n";
-const char* const reason_folder_text = "Причина: это папка, а не файл\n";
-const char* const reason_disk_full_text = "Причина: на диске нет места\n";
-const char* const reason_read_only_text = "Причина: файл только для чтения\n";
-const char* const reason_held_open_text = "Причина: файл открыт другой программой\n";
-const char* const reason_system_format = "Причина: %s\n";
-const char* const reason_not_video_text = "Причина: это не видеофайл\n";
-const char* const reason_no_video_stream_text = "Причина: в видеофайле нет видеопотока\n";
-const char* const reason_damaged_video_text = "Причина: заголовки видеофайла повреждены или неполны\n";
-const char* const reason_timed_out_text =
-    "Причина: система не прочла заголовки видеофайла за 20 секунд (файл, возможно, скачан не полностью)\n";
-const char* const reason_no_subtitle_track_text = "Причина: в видеофайле нет текстовых субтитров\n";
-const char* const reason_platform_shows_no_track_text =
-    "Причина: система не показывает субтитров этого видеофайла (их нет или она не умеет их читать)\n";
-const char* const reason_no_audio_text = "Причина: в файле нет звука\n";
-const char* const reason_damaged_media_text = "Причина: файл повреждён или неполон\n";
-const char* const reason_library_missing_format = "Причина: не установлена библиотека %s (apt-get install %s)\n";
-const char* const reason_no_media_reader_text = "Причина: эта сборка не читает видеофайлы, кроме AVI\n";
-const char* const reason_speech_failed_text = "Причина: не удалось найти речь в звуке файла\n";
-const char* const reason_video_library_missing_format =
-    "Причина: не загружается библиотека, которая читает видеофайлы; установите пакет %s\n";
-const char* const reason_empty_text = "Причина: файл пуст\n";
-const char* const reason_binary_text = "Причина: в начале файла нулевые или управляющие байты, это не текст\n";
-const char* const reason_no_subtitle_format_text =
-    "Причина: нет ни разделов SSA/ASS ([Events]), ни субтитров SubRip, ни заголовка WEBVTT\n";
-const char* const reason_no_events_text = "Причина: в нём нет раздела [Events]\n";
-const char* const reason_utf32_text = "Причина: текст в кодировке UTF-32, её программа не читает\n";
-const char* const reason_unknown_format_text = "Причина: это не видеофайл или система не знает его формата\n";
+const Text reason_missing_text = {"Причина: нет такого файла или папки\n", "Reason: no such file or folder\n"};
+const Text reason_no_permission_text = {"Причина: нет прав доступа\n", "Reason: permission denied\n"};
+const Text reason_folder_text = {"Причина: это папка, а не файл\n", "Reason: it is a folder, not a file\n"};
+const Text reason_disk_full_text = {"Причина: на диске нет места\n", "Reason: the disk is full\n"};
+const Text reason_read_only_text = {"Причина: файл только для чтения\n", "Reason: the file is read-only\n"};
+const Text reason_held_open_text = {
+    "Причина: файл открыт другой программой\n",
+    "Reason: the file is held open by another program\n",
+};
+const Text reason_closed_pipe_text = {
+    "Причина: программа, читавшая вывод, закрыла канал\n",
+    "Reason: the program reading the output closed the pipe\n",
+};
+const Text reason_system_format = {"Причина: %s\n", "Reason: %s\n"};
+const Text reason_not_video_text = {"Причина: это не видеофайл\n", "Reason: it is not a video file\n"};
+const Text reason_no_video_stream_text = {
+    "Причина: в видеофайле нет видеопотока\n",
+    "Reason: the video file has no video stream\n",
+};
+const Text reason_damaged_video_text = {
+    "Причина: заголовки видеофайла повреждены или неполны\n",
+    "Reason: the video file's headers are damaged or incomplete\n",
+};
+const Text reason_timed_out_text = {
+    "Причина: система не прочла заголовки видеофайла за 20 секунд (файл, возможно, скачан не полностью)\n",
+    "Reason: the system did not read the video file's headers within 20 seconds (the file may not be fully "
+    "downloaded)\n",
+};
+const Text reason_empty_text = {"Причина: файл пуст\n", "Reason: the file is empty\n"};
+const Text reason_binary_text = {
+    "Причина: в начале файла нулевые или управляющие байты, это не текст\n",
+    "Reason: the file starts with zero or control bytes, it is not text\n",
+};
+const Text reason_no_subtitle_format_text = {
+    "Причина: нет ни разделов SSA/ASS ([Events]), ни субтитров SubRip, ни заголовка WEBVTT\n",
+    "Reason: it has no SSA/ASS sections ([Events]), no SubRip subtitles and no WEBVTT header\n",
+};
+const Text reason_no_events_text = {"Причина: в нём нет раздела [Events]\n", "Reason: it has no [Events] section\n"};
+const Text reason_unknown_format_text = {
+    "Причина: это не видеофайл или система не знает его формата\n",
+    "Reason: it is not a video file, or the system does not know its format\n",
+};
+
+const Text align_by_subtitles_format = {"Выровнять время по файлу субтитров '%s'\n",
+                                        "Line the times up with the subtitle file '%s'\n"};
+const Text align_by_track_format = {"Выровнять время по субтитрам видеофайла '%s'\n",
+                                    "Line the times up with the subtitles of the video file '%s'\n"};
+const Text align_by_speech_format = {
+    "Выровнять время по речи в видеофайле '%s' (найдено отрезков речи: %ld)\n",
+    "Line the times up with the speech in the video file '%s' (speech spans found: %ld)\n",
+};
+const Text alignment_table_title = {"Найденные сдвиги (жёсткие):\n", "Shifts found (hard):\n"};
+const Text alignment_fit_format = {
+    "Совпадение: %d%% строк входного файла перекрываются строками образца\n",
+    "Fit: %d%% of the input's lines overlap lines of the reference\n",
+};
+const Text alignment_refused_format = {"Не удалось выровнять время по '%s', ничего не записано\n",
+                                       "Could not line the times up with '%s', nothing was written\n"};
+const Text reference_unread_format = {"Ошибка чтения образца '%s'\n", "Error reading the reference '%s'\n"};
+const Text reason_too_few_lines_format = {"Причина: во входном файле или в образце меньше %d событий\n",
+                                          "Reason: the input or the reference has fewer than %d events\n"};
+const Text reason_poor_fit_format = {
+    "Причина: образец слишком мало совпадает с входным файлом (совпадение %d%%, нужно не меньше %d%% "
+    "и больше, чем у случайного)\n",
+    "Reason: the reference shares too little with the input (a fit of %d%%; at least %d%% is needed, "
+    "and more than chance)\n",
+};
+const Text reason_poor_speech_fit_format = {
+    "Причина: речь фильма слишком мало совпадает с входным файлом (начинаются вместе с речью %d%% строк, "
+    "случайно - %d%%, нужно на %d пунктов больше)\n",
+    "Reason: the film's speech shares too little with the input (%d%% of the lines start with speech, "
+    "%d%% by chance; %d points more are needed)\n",
+};
+const Text reason_too_many_breaks_format = {"Причина: найдено больше %d разрывов\n",
+                                            "Reason: more than %d breaks were found\n"};
+const Text reason_no_subtitle_track_text = {"Причина: в видеофайле нет текстовых субтитров\n",
+                                            "Reason: the video file has no text subtitles\n"};
+const Text reason_platform_shows_no_track_text = {
+    "Причина: система не показывает субтитров этого видеофайла (их нет или она не умеет их читать)\n",
+    "Reason: the system shows no subtitles of this video file (it has none, or none the system reads)\n",
+};
+const Text reason_no_audio_text = {"Причина: в файле нет звука\n", "Reason: the file has no sound\n"};
+const Text reason_damaged_media_text = {"Причина: файл повреждён или неполон\n",
+                                        "Reason: the file is damaged or incomplete\n"};
+const Text reason_library_missing_format = {"Причина: не установлена библиотека %s (apt-get install %s)\n",
+                                            "Reason: the library %s is not installed (apt-get install %s)\n"};
+const Text reason_video_library_missing_format = {
+    "Причина: не загружается библиотека, которая читает видеофайлы; установите пакет %s\n",
+    "Reason: the library that reads video files does not load; install the package %s\n",
+};
+const Text reason_no_media_reader_text = {"Причина: эта сборка не читает видеофайлы, кроме AVI\n",
+                                          "Reason: this build reads no video files but AVI\n"};
+const Text reason_speech_failed_text = {"Причина: не удалось найти речь в звуке файла\n",
+                                        "Reason: no speech could be found in the file's sound\n"};
+const Text reason_utf32_text = {"Причина: текст в кодировке UTF-32, её программа не читает\n",
+                                "Reason: the text is in UTF-32, which the program does not read\n"};

@@ -4,30 +4,14 @@
 
 namespace {
 
-// "h:mm:ss.tt" or "hh:mm:ss.tt" and nothing after. Dots serve as separators too, as in
-// the tables; a shift must be one a time code can show, so the hours stop at 9.
-bool read_shift_time(const char* text, TimeValue& value) {
-    std::size_t length = std::strlen(text);
-    if (length == time_code_length + 1) {
-        if (text[0] != '0') return false;
-        ++text;
-        --length;
-    }
-    if (length != time_code_length) return false;
-    for (int at : {1, 4, 7}) {
-        if (text[at] != ':' && text[at] != '.') return false;
-    }
-    if (text[2] > '5' || text[5] > '5') return false;  // minutes and seconds up to 59
-    return read_time_code(text, value);
-}
-
 // A digit where the sign belongs is a sign left out: -t10:00:05.00 must not shift by five seconds.
 OptionRequest time_request(const char* argument) {
     OptionRequest request;
     request.kind = OptionKind::time_shift;
     request.backward = argument[2] == '-';
     bool sign_left_out = argument[2] >= '0' && argument[2] <= '9';
-    request.valid = argument[2] != '\0' && !sign_left_out && read_shift_time(argument + 3, request.shift);
+    request.valid = argument[2] != '\0' && !sign_left_out &&
+                    read_written_time(argument + 3, std::strlen(argument + 3), request.shift);
     return request;
 }
 

@@ -6,13 +6,14 @@
 void print_file_problem(const FileProblem& problem) {
     switch (problem.kind) {
         case FileProblemKind::none: return;
-        case FileProblemKind::missing: return console_print_text(reason_missing_text);
-        case FileProblemKind::no_permission: return console_print_text(reason_no_permission_text);
-        case FileProblemKind::folder: return console_print_text(reason_folder_text);
-        case FileProblemKind::disk_full: return console_print_text(reason_disk_full_text);
-        case FileProblemKind::read_only: return console_print_text(reason_read_only_text);
-        case FileProblemKind::held_open: return console_print_text(reason_held_open_text);
-        case FileProblemKind::other: return console_print(reason_system_format, problem.system_text.c_str());
+        case FileProblemKind::missing: return print_problem(reason_missing_text);
+        case FileProblemKind::no_permission: return print_problem(reason_no_permission_text);
+        case FileProblemKind::folder: return print_problem(reason_folder_text);
+        case FileProblemKind::disk_full: return print_problem(reason_disk_full_text);
+        case FileProblemKind::read_only: return print_problem(reason_read_only_text);
+        case FileProblemKind::held_open: return print_problem(reason_held_open_text);
+        case FileProblemKind::closed_pipe: return print_problem(reason_closed_pipe_text);
+        case FileProblemKind::other: return print_problem(reason_system_format, problem.system_text.c_str());
     }
 }
 
@@ -21,24 +22,24 @@ void print_media_problem(const MediaRead& read) {
         case MediaStatus::found:
         case MediaStatus::stopped: return;
         case MediaStatus::file_problem: return print_file_problem(read.problem);
-        case MediaStatus::not_video: return console_print_text(reason_not_video_text);
-        case MediaStatus::unknown_format: return console_print_text(reason_unknown_format_text);
-        case MediaStatus::no_subtitle_track: return console_print_text(reason_no_subtitle_track_text);
-        case MediaStatus::platform_shows_none: return console_print_text(reason_platform_shows_no_track_text);
-        case MediaStatus::no_audio_stream: return console_print_text(reason_no_audio_text);
-        case MediaStatus::damaged: return console_print_text(reason_damaged_media_text);
-        case MediaStatus::timed_out: return console_print_text(reason_timed_out_text);
-        case MediaStatus::library_missing: return console_print(reason_library_missing_format, read.package, read.package);
-        case MediaStatus::not_in_build: return console_print_text(reason_no_media_reader_text);
+        case MediaStatus::not_video: return print_problem(reason_not_video_text);
+        case MediaStatus::unknown_format: return print_problem(reason_unknown_format_text);
+        case MediaStatus::no_subtitle_track: return print_problem(reason_no_subtitle_track_text);
+        case MediaStatus::platform_shows_none: return print_problem(reason_platform_shows_no_track_text);
+        case MediaStatus::no_audio_stream: return print_problem(reason_no_audio_text);
+        case MediaStatus::damaged: return print_problem(reason_damaged_media_text);
+        case MediaStatus::timed_out: return print_problem(reason_timed_out_text);
+        case MediaStatus::library_missing: return print_problem(reason_library_missing_format, read.package, read.package);
+        case MediaStatus::not_in_build: return print_problem(reason_no_media_reader_text);
     }
 }
 
 void print_no_subtitles_reason(NoSubtitles why) {
     switch (why) {
-        case NoSubtitles::empty: return console_print_text(reason_empty_text);
-        case NoSubtitles::binary: return console_print_text(reason_binary_text);
-        case NoSubtitles::utf32: return console_print_text(reason_utf32_text);
-        case NoSubtitles::no_format: return console_print_text(reason_no_subtitle_format_text);
+        case NoSubtitles::empty: return print_problem(reason_empty_text);
+        case NoSubtitles::binary: return print_problem(reason_binary_text);
+        case NoSubtitles::utf32: return print_problem(reason_utf32_text);
+        case NoSubtitles::no_format: return print_problem(reason_no_subtitle_format_text);
     }
 }
 
@@ -46,12 +47,12 @@ void print_video_problem(const VideoProbe& probe) {
     switch (probe.status) {
         case VideoStatus::found: return;
         case VideoStatus::file_problem: return print_file_problem(probe.problem);
-        case VideoStatus::not_video: return console_print_text(reason_not_video_text);
-        case VideoStatus::no_video_stream: return console_print_text(reason_no_video_stream_text);
-        case VideoStatus::damaged: return console_print_text(reason_damaged_video_text);
-        case VideoStatus::unknown_format: return console_print_text(reason_unknown_format_text);
-        case VideoStatus::avi_only: return console_print_text(avi_only_build_text);
-        case VideoStatus::timed_out: return console_print_text(reason_timed_out_text);
-        case VideoStatus::library_missing: return console_print(reason_video_library_missing_format, probe.package);
+        case VideoStatus::not_video: return print_problem(reason_not_video_text);
+        case VideoStatus::no_video_stream: return print_problem(reason_no_video_stream_text);
+        case VideoStatus::damaged: return print_problem(reason_damaged_video_text);
+        case VideoStatus::unknown_format: return print_problem(reason_unknown_format_text);
+        case VideoStatus::avi_only: return print_problem(avi_only_build_text);
+        case VideoStatus::timed_out: return print_problem(reason_timed_out_text);
+        case VideoStatus::library_missing: return print_problem(reason_video_library_missing_format, probe.package);
     }
 }

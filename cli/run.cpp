@@ -2,13 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/file_names.h"
-#include "cli/key_input.h"
+#include "cli/help_words.h"
 #include "cli/messages.h"
 #include "cli/problems.h"
 #include "cli/run_settings.h"
@@ -26,73 +27,73 @@ const int status_usage = 2;
 const int status_incomplete = 3;
 const std::size_t output_block_size = 512 * 1024;
 
-void print_shift_table(const RunSettings& settings) {
-    console_print(settings.rule.kind == RuleKind::hard_table ? hard_table_title : soft_table_title);
+// The times as the file holds them: hundredths in a script, milliseconds in the others.
+WrittenTime time_in_unit_of(SubtitleFormat format, TimeValue value) {
+    return format_written_time(value, format != SubtitleFormat::script);
+}
+
+void print_shift_table(const RunSettings& settings, SubtitleFormat format) {
+    print_report(settings.rule.kind == RuleKind::hard_table ? hard_table_title : soft_table_title);
     const ShiftTable& table = settings.rule.table;
     for (int i = 0; i < table.count; ++i) {
-        char row[40];
-        std::snprintf(row, sizeof row, "%02i: %s - %s\n", i, format_time_code(table.points[i].was).text,
-                      format_time_code(table.points[i].became).text);
-        console_print_raw(row);
+        char row[64];
+        std::snprintf(row, sizeof row, "%02i: %s - %s\n", i, time_in_unit_of(format, table.points[i].was).text,
+                      time_in_unit_of(format, table.points[i].became).text);
+        console_print_raw(Channel::report, row);
     }
-    if (settings.table_lines_ignored) console_print(table_lines_ignored_format, settings.request.name.c_str());
+    if (settings.table_lines_ignored) print_problem(table_lines_ignored_format, settings.request.name.c_str());
 }
 
 // The rates as typed: the user sees what was asked, not a reduced fraction.
 void print_frame_rates(const OptionRequest& request) {
-    console_print(summary_frame_rate_format, request.source_rate_text.c_str(), request.target_rate_text.c_str());
-}
-
-// "0:01:02.50", or "0:01:02.503" where the file holds milliseconds; a sign below zero.
-std::string shown_time(TimeValue value, bool milliseconds) {
-    char text[24];
-    long magnitude = value < 0 ? -static_cast<long>(value) : value;
-    long seconds = magnitude / 1000, fraction = magnitude % 1000;
-    std::snprintf(text, sizeof text, milliseconds ? "%s%ld:%02ld:%02ld.%03ld" : "%s%ld:%02ld:%02ld.%02ld",
-                  value < 0 ? "-" : "", seconds / 3600, seconds / 60 % 60, seconds % 60,
-                  milliseconds ? fraction : fraction / 10);
-    return text;
+    print_report(summary_frame_rate_format, request.source_rate_text.c_str(), request.target_rate_text.c_str());
 }
 
 void print_alignment_ratio(Fraction ratio) {
     for (int i = 1; i < alignment_ratio_count; ++i) {
         const Fraction& tried = alignment_ratios[i];
         if (tried.numerator == ratio.numerator && tried.denominator == ratio.denominator) {
-            console_print(summary_frame_rate_format, alignment_ratio_rates[i][0], alignment_ratio_rates[i][1]);
+            print_report(summary_frame_rate_format, alignment_ratio_rates[i][0], alignment_ratio_rates[i][1]);
         }
     }
 }
 
+// A point of the table, below zero with its sign.
+std::string shown_point(SubtitleFormat format, TimeValue value) {
+    return (value < 0 ? "-" : "") + std::string(time_in_unit_of(format, value < 0 ? -value : value).text);
+}
+
 // What the times were lined up with, the ratio if one was found, the shifts as the rows of a
 // hard table (a table file -h reads back), and how well it fits.
-void print_alignment(const RunSettings& settings) {
+void print_alignment(const RunSettings& settings, SubtitleFormat format) {
     const AlignmentFound& found = settings.alignment;
     const char* reference = settings.request.name.c_str();
     switch (found.reference) {
-        case ReferenceKind::subtitles: console_print(align_by_subtitles_format, reference); break;
-        case ReferenceKind::subtitle_track: console_print(align_by_track_format, reference); break;
-        case ReferenceKind::speech: console_print(align_by_speech_format, reference, found.speech_spans); break;
+        case ReferenceKind::subtitles: print_report(align_by_subtitles_format, reference); break;
+        case ReferenceKind::subtitle_track: print_report(align_by_track_format, reference); break;
+        case ReferenceKind::speech: print_report(align_by_speech_format, reference, found.speech_spans); break;
     }
     print_alignment_ratio(found.ratio);
-    console_print(alignment_table_title);
+    print_report(alignment_table_title);
     const ShiftTable& table = settings.rule.table;
     for (int i = 0; i < table.count; ++i) {
-        console_print_raw(std::string(i < 10 ? "0" : "") + std::to_string(i) + ": " +
-                          shown_time(table.points[i].was, found.milliseconds) + " - " +
-                          shown_time(table.points[i].became, found.milliseconds) + "\n");
+        console_print_raw(Channel::report, std::string(i < 10 ? "0" : "") + std::to_string(i) + ": " +
+                                               shown_point(format, table.points[i].was) + " - " +
+                                               shown_point(format, table.points[i].became) + "\n");
     }
-    console_print(alignment_fit_format, static_cast<int>(found.fit * 100 + 0.5));
+    print_report(alignment_fit_format, static_cast<int>(found.fit * 100 + 0.5));
 }
 
-void print_summary(const RunSettings& settings) {
-    console_print(summary_names_format, settings.input_name.c_str(), settings.output_name.c_str());
-    if (settings.rule.kind == RuleKind::scaled_table) return print_alignment(settings);
+// What is applied to this file.
+void print_summary(const RunSettings& settings, SubtitleFormat format) {
+    print_report(summary_names_format, settings.input_name.c_str(), settings.output_name.c_str());
+    if (settings.rule.kind == RuleKind::scaled_table) return print_alignment(settings, format);
     if (settings.rule.kind == RuleKind::scale) return print_frame_rates(settings.request);
-    if (settings.rule.kind != RuleKind::constant) return print_shift_table(settings);
+    if (settings.rule.kind != RuleKind::constant) return print_shift_table(settings, format);
     TimeValue shift = settings.rule.shift;
     char sign = shift < 0 ? '-' : '+';
     TimeValue amount = shift < 0 ? -shift : shift;
-    console_print(summary_shift_format, sign, format_time_code(amount).text);
+    print_report(summary_shift_format, sign, time_in_unit_of(format, amount).text);
 }
 
 // "12, 40, 41, ...": the first untimed lines, so that they can be found.
@@ -108,20 +109,20 @@ std::string untimed_line_list(const PassReport& report) {
 
 void print_untimed_warning(const PassReport& report) {
     if (report.untimed_lines == 0) return;
-    const char* format = report.untimed_lines == 1 ? untimed_event_warning_format : untimed_events_warning_format;
-    console_print(format, report.untimed_lines, untimed_line_list(report).c_str());
+    const Text& format = report.untimed_lines == 1 ? untimed_event_warning_format : untimed_events_warning_format;
+    print_problem(format, report.untimed_lines, untimed_line_list(report).c_str());
 }
 
 
 // What the run may not have been meant to do.
 void print_request_warnings(const RunSettings& settings) {
     if (settings.rule.kind == RuleKind::hard_table && settings.rule.table.count == 1) {
-        console_print(one_point_hard_table_warning);
+        print_problem(one_point_hard_table_warning);
     }
 }
 
 void print_clamp_warning(const PassReport& report) {
-    if (report.clamped_events > 0) console_print(clamped_events_warning_format, report.clamped_events, report.emptied_events);
+    if (report.clamped_events > 0) print_problem(clamped_events_warning_format, report.clamped_events, report.emptied_events);
 }
 
 // The output is written; 3 when not all that was asked was done.
@@ -132,7 +133,7 @@ int exit_status_of(const PassReport& report) {
 
 // Ends the pass: the output takes the result only when all of it was read and written.
 void print_read_failure(const RunSettings& settings, const InputFile& input, const TextInput& text) {
-    console_print(text.malformed ? script_malformed_format : input_read_failed_format, settings.input_name.c_str());
+    print_problem(text.malformed ? script_malformed_format : input_read_failed_format, settings.input_name.c_str());
     if (!text.malformed) print_file_problem(input.problem);
 }
 
@@ -158,13 +159,13 @@ int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile&
     // is known to be no subtitle file only once it has all been read.
     if (report.no_events_section && report.status == PassStatus::finished) {
         abandon_output_file(output);
-        console_print(not_subtitles_format, settings.input_name.c_str());
-        console_print_text(reason_no_events_text);
+        print_problem(not_subtitles_format, settings.input_name.c_str());
+        print_problem(reason_no_events_text);
         return status_failed;
     }
     if (report.status == PassStatus::write_failed || !commit_output_file(output)) {
         abandon_output_file(output);
-        console_print(output_write_failed_format, settings.output_name.c_str());
+        print_problem(output_write_failed_format, settings.output_name.c_str());
         print_file_problem(output.problem);
         return status_failed;
     }
@@ -174,11 +175,28 @@ int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile&
     return exit_status_of(report);
 }
 
+// "-" as in other tools; the names of the devices too, as they are no files to replace.
+bool names_standard_input(const std::string& name) {
+    return name == "-" || name == "/dev/stdin";
+}
+
+bool names_standard_output(const std::string& name) {
+    return name == "-" || name == "/dev/stdout";
+}
+
+bool open_input(const std::string& name, InputFile& input) {
+    return names_standard_input(name) ? open_standard_input(input) : open_input_file(name, input);
+}
+
+bool create_output(const std::string& name, OutputFile& output) {
+    return names_standard_output(name) ? create_standard_output(output) : create_output_file(name, output);
+}
+
 // The input read far enough to know that it holds subtitles. False, with the
 // reason printed and the input closed, when it cannot be read or holds none.
 bool open_subtitles(const RunSettings& settings, InputFile& input, SubtitleInput& subtitles) {
-    if (!open_input_file(settings.input_name, input)) {
-        console_print(input_open_failed_format, settings.input_name.c_str());
+    if (!open_input(settings.input_name, input)) {
+        print_problem(input_open_failed_format, settings.input_name.c_str());
         print_file_problem(input.problem);
         return false;
     }
@@ -189,7 +207,7 @@ bool open_subtitles(const RunSettings& settings, InputFile& input, SubtitleInput
         print_read_failure(settings, input, subtitles.start.text);
         return false;
     }
-    console_print(not_subtitles_format, settings.input_name.c_str());
+    print_problem(not_subtitles_format, settings.input_name.c_str());
     print_no_subtitles_reason(subtitles.why);
     return false;
 }
@@ -209,19 +227,19 @@ SubtitleFormat format_of_existing(const OutputFile& output) {
 bool output_may_be_replaced(const RunSettings& settings, const OutputFile& output, SubtitleFormat input_format) {
     SubtitleFormat existing = format_of_existing(output);
     if (existing == SubtitleFormat::none || existing == input_format) return true;
-    console_print(other_format_output_format, settings.output_name.c_str(), format_name(existing),
+    print_problem(other_format_output_format, settings.output_name.c_str(), format_name(existing),
                   format_name(input_format));
     return false;
 }
 
-int retime_files(const RunSettings& settings) {
+int retime_files(RunSettings& settings) {
     InputFile input;
     auto subtitles = std::make_unique<SubtitleInput>();
     if (!open_subtitles(settings, input, *subtitles)) return status_failed;
     OutputFile output;
-    if (!create_output_file(settings.output_name, output)) {
+    if (!create_output(settings.output_name, output)) {
         close_input_file(input);
-        console_print(output_open_failed_format, settings.output_name.c_str());
+        print_problem(output_open_failed_format, settings.output_name.c_str());
         print_file_problem(output.problem);
         return status_failed;
     }
@@ -230,7 +248,8 @@ int retime_files(const RunSettings& settings) {
         close_input_file(input);
         return status_failed;
     }
-    print_summary(settings);
+    fit_rule_to_format(settings, subtitles->format);
+    print_summary(settings, subtitles->format);
     TextOutput text_out;
     BackgroundWriter background;
     ByteWriter file = start_background_writer(background, output_file_writer(output), output_block_size);
@@ -241,17 +260,10 @@ int retime_files(const RunSettings& settings) {
     return finish_pass(settings, input, output, subtitles->start.text, report);
 }
 
-// The window closes with the program: the message must be read first.
-void keep_window_open() {
-    console_print_raw(key_prompt);
-    console_flush();
-    wait_for_key();
-}
-
-void print_name_like_option(const char* format, const char* name) {
-    console_print(format, name);
+void print_name_like_option(const Text& format, const char* name) {
+    print_problem(format, name);
     std::string apart = name_apart_from_options(name);
-    if (!apart.empty()) console_print(name_apart_from_options_format, apart.c_str());
+    if (!apart.empty()) print_problem(name_apart_from_options_format, apart.c_str());
 }
 
 // "'-x', '-y'"
@@ -276,12 +288,16 @@ bool command_line_accepted(int argument_count, char** arguments) {
             print_name_like_option(output_like_option_format, arguments[check.at]);
             break;
         case CommandSlip::extra_arguments:
-            console_print(extra_arguments_format, quoted_list(check.at, argument_count, arguments).c_str());
+            print_problem(extra_arguments_format, quoted_list(check.at, argument_count, arguments).c_str());
             break;
-        case CommandSlip::unknown_option: console_print(unknown_option_format, arguments[check.at]); break;
+        case CommandSlip::shift_apart:
+            print_problem(shift_apart_format, shift_written_together(arguments[3], arguments[4]).c_str());
+            break;
+        case CommandSlip::unknown_option: print_problem(unknown_option_format, arguments[check.at]); break;
         case CommandSlip::outside_console:
-            console_print_text(outside_console_text);
-            keep_window_open();
+            print_problem(outside_console_text);
+            // The window closes with the program: the message must be read first.
+            wait_with_prompt(Channel::problems);
             break;
     }
     console_flush();
@@ -292,14 +308,25 @@ bool command_line_accepted(int argument_count, char** arguments) {
 
 int run(int argument_count, char** arguments) {
     start_console();
+    if (argument_count == 2 && asks_for_help(arguments[1])) {
+        show_usage(false);
+        return EXIT_SUCCESS;
+    }
+    if (argument_count == 2 && std::strcmp(arguments[1], "--version") == 0) {
+        console_print_raw(Channel::report, "Vaxlim " VAXLIM_VERSION "\n");
+        console_flush();
+        return EXIT_SUCCESS;
+    }
     if (argument_count < 3) {
-        show_usage();
+        show_usage(true);
         return status_usage;
     }
     if (!command_line_accepted(argument_count, arguments)) return status_failed;
     RunSettings settings;
     settings.input_name = arguments[1];
     settings.output_name = arguments[2];
+    // Standard output carries the subtitles and nothing else.
+    if (names_standard_output(settings.output_name)) report_to_standard_error();
     settings.request = parse_option(argument_count > 3 ? arguments[3] : nullptr);
     if (!settle_option(settings)) return status_failed;
     int status = retime_files(settings);

@@ -4,6 +4,7 @@
 #include "cli/options.h"
 #include "retime/shift_rule.h"
 #include "retime/shift_table.h"
+#include "retime/subtitle_format.h"
 
 // What -a lined the times up with, for the summary.
 enum class ReferenceKind { subtitles, subtitle_track, speech };
@@ -12,8 +13,7 @@ struct AlignmentFound {
     ReferenceKind reference = ReferenceKind::subtitles;
     long speech_spans = 0;
     Fraction ratio = {1, 1};
-    double fit = 0;          // the share of input lines that overlap a reference line after the move
-    bool milliseconds = false;  // the input holds milliseconds, so the shifts are shown in them
+    double fit = 0;  // the share of input lines that overlap a reference line after the move
 };
 
 struct RunSettings {
@@ -28,3 +28,6 @@ struct RunSettings {
 // Acts on the request: probes the video, loads the table. False when the run
 // must end; the reason has been printed.
 bool settle_option(RunSettings& settings);
+
+// The rule made to fit the unit of the input's format, before the summary shows it.
+void fit_rule_to_format(RunSettings& settings, SubtitleFormat format);

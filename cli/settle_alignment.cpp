@@ -53,21 +53,21 @@ void show_progress(void*, double fraction) {
 bool listen_to_speech(const std::string& name, std::vector<EventTimes>& spans) {
     auto detector = std::make_unique<SpeechDetector>();
     if (start_speech_detector(*detector, default_speech_settings) == SpeechStatus::library_missing) {
-        console_print(reference_unread_format, name.c_str());
-        console_print(reason_library_missing_format, webrtc_vad_package, webrtc_vad_package);
+        print_problem(reference_unread_format, name.c_str());
+        print_problem(reason_library_missing_format, webrtc_vad_package, webrtc_vad_package);
         return false;
     }
     MediaRead read = decode_audio(name.c_str(), speech_sink(*detector), DecodeProgress{show_progress, nullptr});
     console_progress_done();
     SpeechSpans found = finish_speech_detector(*detector);
     if (read.status != MediaStatus::found) {
-        console_print(reference_unread_format, name.c_str());
+        print_problem(reference_unread_format, name.c_str());
         print_media_problem(read);
         return false;
     }
     if (found.status != SpeechStatus::found) {
-        console_print(reference_unread_format, name.c_str());
-        console_print_text(reason_speech_failed_text);
+        print_problem(reference_unread_format, name.c_str());
+        print_problem(reason_speech_failed_text);
         return false;
     }
     spans = found.spans;
@@ -78,12 +78,12 @@ bool listen_to_speech(const std::string& name, std::vector<EventTimes>& spans) {
 bool read_reference(const std::string& name, std::vector<EventTimes>& times, AlignmentFound& found) {
     FileEvents events = list_file_events(name);
     if (!events.opened) {
-        console_print(input_open_failed_format, name.c_str());
+        print_problem(input_open_failed_format, name.c_str());
         print_file_problem(events.problem);
         return false;
     }
     if (events.list.report.status == PassStatus::read_failed) {
-        console_print(input_read_failed_format, name.c_str());
+        print_problem(input_read_failed_format, name.c_str());
         print_file_problem(events.problem);
         return false;
     }
@@ -100,7 +100,7 @@ bool read_reference(const std::string& name, std::vector<EventTimes>& times, Ali
     }
     if (track.read.status != MediaStatus::no_subtitle_track && track.read.status != MediaStatus::platform_shows_none) {
         // Text that holds no subtitles says so; anything else the media library could not read.
-        console_print(reference_unread_format, name.c_str());
+        print_problem(reference_unread_format, name.c_str());
         if (events.list.why == NoSubtitles::binary) print_media_problem(track.read);
         else print_no_subtitles_reason(events.list.why);
         return false;
@@ -128,14 +128,14 @@ int percent(double share) {
 }
 
 void print_refusal(const std::string& reference, const Alignment& alignment, bool speech) {
-    console_print(alignment_refused_format, reference.c_str());
+    print_problem(alignment_refused_format, reference.c_str());
     if (alignment.status == AlignStatus::too_few_lines) {
-        console_print(reason_too_few_lines_format, fewest_alignment_lines);
+        print_problem(reason_too_few_lines_format, fewest_alignment_lines);
     } else if (speech) {
-        console_print(reason_poor_speech_fit_format, percent(alignment.close), percent(alignment.close_by_chance),
+        print_problem(reason_poor_speech_fit_format, percent(alignment.close), percent(alignment.close_by_chance),
                       percent(least_start_excess));
     } else {
-        console_print(reason_poor_fit_format, percent(alignment.fit), percent(lowest_trusted_fit));
+        print_problem(reason_poor_fit_format, percent(alignment.fit), percent(lowest_trusted_fit));
     }
 }
 
@@ -161,13 +161,12 @@ bool settle_alignment(RunSettings& settings) {
     }
     ShiftTable table;
     if (!table_of(alignment, table)) {
-        console_print(alignment_refused_format, reference.c_str());
-        console_print(reason_too_many_breaks_format, most_table_lines - 1);
+        print_problem(alignment_refused_format, reference.c_str());
+        print_problem(reason_too_many_breaks_format, most_table_lines - 1);
         return false;
     }
     settings.rule = scaled_table_rule(alignment.ratio, table);
     settings.alignment.ratio = alignment.ratio;
     settings.alignment.fit = alignment.fit;
-    settings.alignment.milliseconds = !script;
     return true;
 }

@@ -16,7 +16,7 @@ TimeValue signed_shift(bool backward, TimeValue amount) {
 
 bool settle_time_shift(RunSettings& settings) {
     if (!settings.request.valid) {
-        console_print(bad_time_shift_format, settings.request.argument.c_str());
+        print_problem(bad_time_shift_format, settings.request.argument.c_str());
         return false;
     }
     settings.rule = constant_shift_rule(signed_shift(settings.request.backward, settings.request.shift));
@@ -27,7 +27,7 @@ bool settle_video_shift(RunSettings& settings) {
     const char* name = settings.request.name.c_str();
     VideoProbe probe = probe_video_duration(name);
     if (probe.status != VideoStatus::found) {
-        console_print(avi_open_failed_format, name);
+        print_problem(video_open_failed_format, name);
         print_video_problem(probe);
         return false;
     }
@@ -52,11 +52,11 @@ TableLoad load_table_file(const std::string& name) {
 bool report_table_failure(const TableLoad& load, const char* name) {
     switch (load.status) {
         case TableStatus::loaded: return true;
-        case TableStatus::open_failed: console_print(table_open_failed_format, name); break;
-        case TableStatus::read_failed: console_print(input_read_failed_format, name); break;
-        case TableStatus::not_text: console_print(table_malformed_format, name); break;
-        case TableStatus::bad_line: console_print(table_bad_line_format, name, load.line_number); break;
-        case TableStatus::was_decreases: console_print(table_was_decreases_format, name, load.line_number); break;
+        case TableStatus::open_failed: print_problem(table_open_failed_format, name); break;
+        case TableStatus::read_failed: print_problem(input_read_failed_format, name); break;
+        case TableStatus::not_text: print_problem(table_malformed_format, name); break;
+        case TableStatus::bad_line: print_problem(table_bad_line_format, name, load.line_number); break;
+        case TableStatus::was_decreases: print_problem(table_was_decreases_format, name, load.line_number); break;
     }
     print_file_problem(load.problem);
     return false;
@@ -77,7 +77,7 @@ bool settle_table(RunSettings& settings) {
 
 bool settle_frame_rate(RunSettings& settings) {
     if (!settings.request.valid) {
-        console_print(bad_frame_rate_format, settings.request.argument.c_str());
+        print_problem(bad_frame_rate_format, settings.request.argument.c_str());
         return false;
     }
     settings.rule = frame_rate_rule(settings.request.source_rate, settings.request.target_rate);
@@ -98,4 +98,15 @@ bool settle_option(RunSettings& settings) {
         case OptionKind::unknown: break;
     }
     return true;
+}
+
+// A script holds hundredths, so its shift is one it can show; a video's running time
+// counts whole hundredths, as it counts whole milliseconds, and the rest is rounded.
+void fit_rule_to_format(RunSettings& settings, SubtitleFormat format) {
+    if (format != SubtitleFormat::script) return;
+    if (settings.request.kind == OptionKind::video_shift) {
+        settings.rule.shift = settings.rule.shift / 10 * 10;
+        return;
+    }
+    settings.rule = rule_in_hundredths(settings.rule);
 }

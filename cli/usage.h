@@ -1,8 +1,14 @@
 #pragma once
+#include "cli/console.h"
 
-// The help, page by page, in UTF-8.
+// The help, page by page, in UTF-8, in the chosen language.
 constexpr int usage_page_count = 2;
 const char* usage_page(int index);
 
-// The two pages of help, with a key press between them when a terminal shows them.
-void show_usage();
+// The two pages of help. With pauses, a key press between them when a terminal
+// shows them; with or without, one at the end in a console of the program's own,
+// whose window would close before it was read.
+void show_usage(bool pauses);
+
+// The key prompt on the channel, then the wait for a key.
+void wait_with_prompt(Channel channel);

@@ -95,6 +95,24 @@ ShiftRule scaled_table_rule(Fraction scale, const ShiftTable& table) {
     return rule;
 }
 
+namespace {
+
+TimeValue rounded_to_hundredths(TimeValue value) {
+    return (value < 0 ? value - 5 : value + 5) / 10 * 10;
+}
+
+}  // namespace
+
+ShiftRule rule_in_hundredths(const ShiftRule& rule) {
+    ShiftRule rounded = rule;
+    rounded.shift = rounded_to_hundredths(rule.shift);
+    for (int i = 0; i < rule.table.count; ++i) {
+        rounded.table.points[i].was = rounded_to_hundredths(rule.table.points[i].was);
+        rounded.table.points[i].became = rounded_to_hundredths(rule.table.points[i].became);
+    }
+    return rounded;
+}
+
 TimeValue table_shift(ShiftRule& rule, TimeValue start) {
     if (rule.kind != RuleKind::soft_table) return hard_shift_in(rule.table, remembered_segment(rule, start));
     TimeValue shift;

@@ -43,6 +43,10 @@ ShiftRule frame_rate_rule(Fraction source, Fraction target);
 // What an alignment found: a ratio (exact, reduced), then shifts by a hard table of scaled times.
 ShiftRule scaled_table_rule(Fraction scale, const ShiftTable& table);
 
+// The rule as a script's times can take it: its shift and its points in whole
+// hundredths, halves away from zero; a scale rule as it was.
+ShiftRule rule_in_hundredths(const ShiftRule& rule);
+
 TimeValue table_shift(ShiftRule& rule, TimeValue start);
 
 // The shift of the event that starts there (for a scaled table, its scaled

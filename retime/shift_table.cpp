@@ -29,11 +29,48 @@ bool has_more_points(LineReader& reader) {
     return false;
 }
 
+bool is_time_character(char c) {
+    return (c >= '0' && c <= '9') || c == ':' || c == '.' || c == ',';
+}
+
+std::size_t skip_blanks(const char* text, std::size_t length, std::size_t at) {
+    while (at < length && is_blank(text[at])) ++at;
+    return at;
+}
+
+// The time that starts at `at`, read up to the first character no time has.
+bool take_time(const char* text, std::size_t length, std::size_t& at, TimeValue& value) {
+    std::size_t start = at;
+    while (at < length && is_time_character(text[at])) ++at;
+    return read_written_time(text + start, at - start, value);
+}
+
+// "was becomes": the times as -t takes them, apart by blanks, '-' or '->' (with
+// blanks around or not); a blank after the second starts a comment.
+bool read_written_point(const char* text, std::size_t length, ShiftPoint& point) {
+    std::size_t at = skip_blanks(text, length, 0);
+    if (!take_time(text, length, at, point.was)) return false;
+    std::size_t gap = at;
+    at = skip_blanks(text, length, at);
+    if (at < length && text[at] == '-') {
+        at += at + 1 < length && text[at + 1] == '>' ? 2 : 1;
+        at = skip_blanks(text, length, at);
+    }
+    if (at == gap || !take_time(text, length, at, point.became)) return false;
+    return at == length || is_blank(text[at]);
+}
+
+// The fixed columns tables had before: was in the first ten characters, becomes in
+// characters 14 to 23, only the digit places read, anything after them a comment.
+bool read_point_in_columns(const char* text, std::size_t length, ShiftPoint& point) {
+    return length >= point_line_length && read_time_code(text, point.was) &&
+           read_time_code(text + became_column, point.became);
+}
+
 // False with the status set when the line spoils the table.
 bool add_point(TableLoad& load, const Line& line, int line_number) {
     ShiftPoint point;
-    if (line.length < point_line_length || !read_time_code(line.text, point.was) ||
-        !read_time_code(line.text + became_column, point.became)) {
+    if (!read_written_point(line.text, line.length, point) && !read_point_in_columns(line.text, line.length, point)) {
         load.status = TableStatus::bad_line;
         load.line_number = line_number;
         return false;

@@ -132,7 +132,7 @@ TEST(ShiftRules, ReachThePassThroughTheRuleInterface) {
     EXPECT_EQ(shift_for_start(soft, 90000), 4000);
 }
 
-TEST(ReadShiftTable, ReadsPointsAtTheirColumns) {
+TEST(ReadShiftTable, ReadsPointsAsWrittenAndAtTheirOldColumns) {
     struct Case {
         const char* name;
         std::string text;
@@ -145,6 +145,18 @@ TEST(ReadShiftTable, ReadsPointsAtTheirColumns) {
         {"byte order mark", "\xEF\xBB\xBF" "0:01:00.00 - 0:01:02.00\n", {{60000, 62000}}},
         {"blank and white lines skipped", "\n  \t\n0:01:00.00 - 0:01:02.00\n\r\n\t\n", {{60000, 62000}}},
         {"trailing comment", "0:01:00.00 - 0:01:02.00  ; the song starts\n", {{60000, 62000}}},
+        {"comment right after the columns", "0:01:00.00 - 0:01:02.00; the song\n", {{60000, 62000}}},
+        {"any separators at the columns", "0;01;00,00 = 0;01;02,00\n", {{60000, 62000}}},
+        {"two hour digits", "00:01:15.00 - 00:01:45.00\n", {{75000, 105000}}},
+        {"a tab", "0:01:15.00\t0:01:45.00\n", {{75000, 105000}}},
+        {"one space", "0:01:15.00 0:01:45.00\n", {{75000, 105000}}},
+        {"blanks and tabs", "  0:01:15.00 \t  0:01:45.00\t\n", {{75000, 105000}}},
+        {"arrow", "0:01:15.00 -> 0:01:45.00\n", {{75000, 105000}}},
+        {"arrow without blanks", "0:01:15.00->0:01:45.00\n", {{75000, 105000}}},
+        {"dash without blanks", "0:01:15.00-0:01:45.00\n", {{75000, 105000}}},
+        {"milliseconds and commas", "00:01:15,250 - 00:01:45,5\n", {{75250, 105500}}},
+        {"plain seconds", "75 - 105.25 after the song\n", {{75000, 105250}}},
+        {"one fraction digit", "0:01:00.00 - 0:01:02.0\n", {{60000, 62000}}},
         {"equal neighbours", "0:01:00.00 - 0:01:02.00\n0:01:00.00 - 0:01:04.00\n", {{60000, 62000}, {60000, 64000}}},
         {"empty", "", {}},
         {"blank lines only", "\n\r\n \n", {}},
@@ -170,7 +182,10 @@ TEST(ReadShiftTable, NamesTheLineThatSpoilsTheTable) {
     };
     const Case cases[] = {
         {"text", "0:01:00.00 - 0:01:02.00\n\nabout the table\n", TableStatus::bad_line, 3},
-        {"short line", "0:01:00.00 - 0:01:02.0\n", TableStatus::bad_line, 1},
+        {"short line", "0:01:00.00 - 0:01:02\n", TableStatus::bad_line, 1},
+        {"no blank or dash between", "0:01:00.000:01:02.00\n", TableStatus::bad_line, 1},
+        {"two dashes", "0:01:00.00 - - 0:01:02.00\n", TableStatus::bad_line, 1},
+        {"a sign", "0:01:00.00 - +0:01:02.00\n", TableStatus::bad_line, 1},
         {"one time code", "0:01:00.00\n", TableStatus::bad_line, 1},
         {"letter in a digit position", "0:01:00.00 - 0:0x:02.00\n", TableStatus::bad_line, 1},
         {"was goes back", "0:02:00.00 - 0:02:06.00\n0:01:00.00 - 0:01:02.00\n", TableStatus::was_decreases, 2},

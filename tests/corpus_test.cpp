@@ -1,4 +1,5 @@
-// Real files from the shared corpus, of every format: only their times change.
+// Real files from the shared corpus, of every format: only their times change, in
+// whichever language the messages are.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,6 +56,12 @@ void check_file(const std::string& name, Format format, const Shift& shift) {
     // some real files hold event lines without time codes, which the run says
     ASSERT_TRUE(outcome.status == exit_finished || outcome.status == exit_incomplete) << label;
     std::string output = read_file(folder / "out");
+    // the language of the messages changes nothing that is written
+    RunOptions in_english;
+    in_english.locale = in_english.wine_locale = "en_US.UTF-8";
+    Outcome english = run_vaxlim({path, folder / "out.en", shift.option}, in_english);
+    EXPECT_EQ(english.status, outcome.status) << label << " in English";
+    EXPECT_TRUE(read_file(folder / "out.en") == output) << label << " in English";
     if (input.compare(0, 2, "\xFF\xFE") == 0) {
         EXPECT_EQ(output.substr(0, 2), "\xFF\xFE") << label;
         input = narrow_utf16le(input);

@@ -5,6 +5,13 @@
 #include <string>
 #include <vector>
 
+inline const std::string version_line = "Vaxlim 1.0.0\n";
+
+// The prompts for a key, 79 characters wide, and what wipes one.
+inline const std::string key_prompt = std::string(28, '-') + " нажмите любую клавишу " + std::string(28, '-');
+inline const std::string key_prompt_in_english = std::string(32, '-') + " press any key " + std::string(32, '-');
+inline const std::string key_prompt_wiped = "\r" + std::string(79, ' ') + "\r";
+
 // The first lines of every run: the two names, then what is to be done.
 inline std::string file_names(const std::string& input, const std::string& output) {
     return "\nВходной файл '" + input + "'\nВыходной файл '" + output + "'\n";
@@ -72,7 +79,7 @@ inline std::string events_stopped(int events, int emptied) {
 }
 
 inline std::string table_too_long(const std::string& table) {
-    return "Предупреждение: в DIF-файле '" + table + "' больше 50 строк, строки после 50-й не прочитаны\n";
+    return "Предупреждение: в файле таблицы сдвигов '" + table + "' больше 50 строк, строки после 50-й не прочитаны\n";
 }
 
 // Errors. Those of a file that cannot be opened or written take the line that says why.
@@ -82,6 +89,7 @@ inline const std::string because_disk_full = "Причина: на диске н
 inline const std::string because_forbidden = "Причина: нет прав доступа\n";
 inline const std::string because_read_only = "Причина: файл только для чтения\n";
 inline const std::string because_held_open = "Причина: файл открыт другой программой\n";
+inline const std::string because_closed_pipe = "Причина: программа, читавшая вывод, закрыла канал\n";
 inline const std::string because_not_video = "Причина: это не видеофайл\n";
 inline const std::string because_unknown_video = "Причина: это не видеофайл или система не знает его формата\n";
 inline const std::string because_no_video_stream = "Причина: в видеофайле нет видеопотока\n";
@@ -106,19 +114,20 @@ inline std::string write_failed(const std::string& name, const std::string& why)
 }
 
 inline std::string cannot_open_table(const std::string& table, const std::string& why) {
-    return "Ошибка открытия DIF-файла '" + table + "'\n" + why;
+    return "Ошибка открытия файла таблицы сдвигов '" + table + "'\n" + why;
 }
 
 inline std::string cannot_open_video(const std::string& video, const std::string& why) {
-    return "Ошибка открытия AVI-файла '" + video + "'\n" + why;
+    return "Ошибка открытия видеофайла '" + video + "'\n" + why;
 }
 
 inline std::string table_line_unreadable(const std::string& table, int line) {
-    return "Ошибка в DIF-файле '" + table + "', строка " + std::to_string(line) + ": нужен вид h:mm:ss.tt - h:mm:ss.tt\n";
+    return "Ошибка в файле таблицы сдвигов '" + table + "', строка " + std::to_string(line) +
+           ": нужны два времени, было и стало, например 0:01:15.00 - 0:01:17.50\n";
 }
 
 inline std::string table_goes_back(const std::string& table, int line) {
-    return "Ошибка в DIF-файле '" + table + "', строка " + std::to_string(line) +
+    return "Ошибка в файле таблицы сдвигов '" + table + "', строка " + std::to_string(line) +
            ": время \"было\" меньше, чем в строке выше\n";
 }
 
@@ -129,7 +138,7 @@ inline std::string script_bad_utf16(const std::string& input) {
 }
 
 inline std::string table_bad_utf16(const std::string& table) {
-    return "Ошибка в DIF-файле '" + table + "': " + bad_utf16;
+    return "Ошибка в файле таблицы сдвигов '" + table + "': " + bad_utf16;
 }
 
 // Slips of the command line, refused before any file is opened.
@@ -147,7 +156,7 @@ inline std::string spelled_apart(const std::string& spelling) {
 }
 
 inline std::string unknown_option(const std::string& argument) {
-    return "Неизвестный параметр '" + argument + "': нужен один из -t, -f, -s, -h, -r, -a (справка: vaxlim без аргументов)\n";
+    return "Неизвестный параметр '" + argument + "': нужен один из -t, -f, -s, -h, -r, -a (справка: vaxlim --help)\n";
 }
 
 // The extra arguments, each quoted: "'-x', 'y z'".
@@ -214,9 +223,95 @@ inline std::string reference_unread(const std::string& reference, const std::str
 }
 
 inline std::string bad_shift(const std::string& option) {
-    return "Неверный сдвиг времени '" + option + "': нужен вид -tzh:mm:ss.tt, например -t+0:00:05.00\n";
+    return "Неверный сдвиг времени '" + option +
+           "': нужны знак и время, например -t+0:00:05.00, -t-00:00:02,500 или -t+2.5\n";
+}
+
+// The shift as the one argument it was meant to be: "-t+2.5".
+inline std::string shift_apart(const std::string& together) {
+    return "Сдвиг времени пишется слитно с -t, без пробела: " + together + "\n";
 }
 
 inline std::string bad_rates(const std::string& option) {
     return "Неверные частоты кадров '" + option + "': нужен вид -ra:b, например -r25:23.976 или -r24000/1001:25\n";
 }
+
+// The same texts where the user's locale asks for a language other than Russian.
+namespace in_english {
+
+inline std::string summary(const std::string& input, const std::string& output, const std::string& shift) {
+    return "\nInput file '" + input + "'\nOutput file '" + output + "'\nShift the times by " + shift + "\n";
+}
+
+inline std::string rate_summary(const std::string& input, const std::string& output, const std::string& source,
+                                const std::string& target) {
+    return "\nInput file '" + input + "'\nOutput file '" + output + "'\nChange the frame rate from " + source +
+           " to " + target + "\n";
+}
+
+inline std::string hard_table_summary(const std::string& input, const std::string& output, const std::string& points) {
+    return "\nInput file '" + input + "'\nOutput file '" + output + "'\nShifts used (hard):\n" + points;
+}
+
+inline const std::string one_point_hard_table =
+    "Warning: a hard shift by one point changes nothing; a second point sets the end of the shift\n";
+
+inline std::string events_stopped(int events, int emptied) {
+    return "Warning: events whose times stopped at zero or at the largest time of the format: " +
+           std::to_string(events) + ", of them left with no duration: " + std::to_string(emptied) + "\n";
+}
+
+inline std::string line_left_unchanged(int line) {
+    return "Warning: event lines without time codes, left unchanged: 1 (line " + std::to_string(line) + ")\n";
+}
+
+inline const std::string because_missing = "Reason: no such file or folder\n";
+inline const std::string because_empty = "Reason: the file is empty\n";
+
+inline std::string cannot_read(const std::string& name, const std::string& why) {
+    return "Error opening the file for reading '" + name + "'\n" + why;
+}
+
+inline std::string cannot_open_video(const std::string& video, const std::string& why) {
+    return "Error opening the video file '" + video + "'\n" + why;
+}
+
+inline std::string cannot_open_table(const std::string& table, const std::string& why) {
+    return "Error opening the shift table file '" + table + "'\n" + why;
+}
+
+inline std::string table_line_unreadable(const std::string& table, int line) {
+    return "Error in the shift table file '" + table + "', line " + std::to_string(line) +
+           ": two times are needed, was and becomes, e.g. 0:01:15.00 - 0:01:17.50\n";
+}
+
+inline std::string bad_shift(const std::string& option) {
+    return "Invalid time shift '" + option +
+           "': a sign and a time are needed, e.g. -t+0:00:05.00, -t-00:00:02,500 or -t+2.5\n";
+}
+
+inline std::string shift_apart(const std::string& together) {
+    return "Write the time shift right after -t, without a space: " + together + "\n";
+}
+
+inline std::string unknown_option(const std::string& argument) {
+    return "Unknown option '" + argument + "': one of -t, -f, -s, -h, -r is needed (help: vaxlim --help)\n";
+}
+
+inline std::string input_reads_as_option(const std::string& name) {
+    return "Invalid input file name '" + name + "': it is an option, and an option is written after the two file names\n";
+}
+
+inline std::string spelled_apart(const std::string& spelling) {
+    return spelling.empty() ? "" : "Name a file of that name so: '" + spelling + "'\n";
+}
+
+inline std::string not_subtitles(const std::string& name, const std::string& why) {
+    return "The file '" + name + "' is not a subtitle file, nothing was written\n" + why;
+}
+
+inline const std::string started_outside_console =
+    "Vaxlim was not started from a console (were files dropped on it?): nothing was written.\n"
+    "Open a command prompt and run it there: vaxlim <f1> <f2> [option]\n";
+
+}  // namespace in_english

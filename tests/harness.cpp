@@ -45,25 +45,27 @@ bool through_wine(const RunOptions& options) {
     return windows_leg() && !options.linux_build;
 }
 
-// Everything the program printed, until it has ended. A service that Wine starts for
-// it may hold the pipe open long after, so the end of the pipe cannot be waited for.
-std::string read_console(int pipe_end, pid_t child, int& status) {
-    std::string text;
+// Everything the program printed on both, until it has ended. A service that Wine starts
+// for it may hold the pipes open long after, so their ends cannot be waited for.
+void read_console(const Running& running, std::string& output, std::string& errors, int& status) {
+    std::string* texts[2] = {&output, &errors};
+    pollfd ready[2] = {{running.output, POLLIN, 0}, {running.errors, POLLIN, 0}};
     char chunk[4096];
     bool ended = false;
     for (;;) {
-        pollfd ready{pipe_end, POLLIN, 0};
-        if (poll(&ready, 1, ended ? 0 : 50) > 0) {
-            ssize_t got = read(pipe_end, chunk, sizeof chunk);
-            if (got <= 0) break;
-            text.append(chunk, static_cast<std::size_t>(got));
-            continue;
+        if (poll(ready, 2, ended ? 0 : 50) > 0) {
+            for (int i = 0; i < 2; ++i) {
+                if ((ready[i].revents & (POLLIN | POLLHUP)) == 0) continue;
+                ssize_t got = read(ready[i].fd, chunk, sizeof chunk);
+                if (got > 0) texts[i]->append(chunk, static_cast<std::size_t>(got));
+                else ready[i].fd = -1;  // closed: poll passes it over
+            }
+            if (ready[0].fd >= 0 || ready[1].fd >= 0) continue;
         }
         if (ended) break;  // ended, and all it wrote is read
-        ended = waitpid(child, &status, WNOHANG) == child;
+        ended = waitpid(running.child, &status, WNOHANG) == running.child;
     }
-    if (!ended) waitpid(child, &status, 0);
-    return text;
+    if (!ended) waitpid(running.child, &status, 0);
 }
 
 }  // namespace
@@ -82,29 +84,38 @@ std::vector<std::string> wine_environment(const std::string& locale) {
 
 Running start_vaxlim(const std::vector<std::string>& arguments, const RunOptions& options) {
     std::vector<std::string> command{options.binary};
-    std::vector<std::string> environment{"LC_ALL=" + options.locale};
+    std::vector<std::string> environment;
+    if (!options.locale.empty()) environment.push_back("LC_ALL=" + options.locale);
     if (through_wine(options)) {
         command = {wine_program, windows_exe()};
         environment = wine_environment(options.wine_locale);
     }
-    command.insert(command.end(), arguments.begin(), arguments.end());
     environment.insert(environment.end(), options.environment.begin(), options.environment.end());
-    int console[2];
-    if (pipe(console) != 0) return {-1, -1, false};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    int output[2], errors[2];
+    if (pipe(output) != 0) return {-1, -1, -1, false};
+    if (pipe(errors) != 0) {
+        close(output[0]);
+        close(output[1]);
+        return {-1, -1, -1, false};
+    }
     pid_t child = fork();
     if (child == 0) {
         setsid();
-        int nothing = open("/dev/null", O_RDONLY);
-        dup2(nothing, STDIN_FILENO);
-        dup2(console[1], STDOUT_FILENO);
-        dup2(console[1], STDERR_FILENO);  // nothing may come out there unseen
-        close(console[0]);
+        int input = open(options.standard_input.c_str(), O_RDONLY);
+        if (input < 0) _exit(126);
+        dup2(input, STDIN_FILENO);
+        dup2(output[1], STDOUT_FILENO);
+        dup2(errors[1], STDERR_FILENO);
+        close(output[0]);
+        close(errors[0]);
         if (chdir(options.folder.c_str()) != 0) _exit(126);
         if (options.as_nobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
         exec_in_child(command, environment);
     }
-    close(console[1]);
-    return {child, console[0], through_wine(options)};
+    close(output[1]);
+    close(errors[1]);
+    return {child, output[0], errors[0], through_wine(options)};
 }
 
 void exec_in_child(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
@@ -144,12 +155,18 @@ InTerminal start_in_terminal(const std::string& command, const std::string& fold
 }
 
 Outcome finish_vaxlim(Running running) {
-    if (running.child < 0) return {-1, "", ""};
+    if (running.child < 0) return {-1, "", "", "", ""};
     int status = 0;
-    std::string text = read_console(running.console, running.child, status);
-    close(running.console);
+    std::string output, errors;
+    read_console(running, output, errors, status);
+    close(running.output);
+    close(running.errors);
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return {code, running.windows_console ? windows_console_text(text) : text, text};
+    if (running.windows_console) {
+        std::string output_text = windows_console_text(output), error_text = windows_console_text(errors);
+        return {code, output_text + error_text, output_text, error_text, output};
+    }
+    return {code, output + errors, output, errors, output};
 }
 
 Outcome run_vaxlim(const std::vector<std::string>& arguments, const RunOptions& options) {

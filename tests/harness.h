@@ -16,23 +16,27 @@ constexpr int exit_incomplete = 3;
 
 struct Outcome {
     int status;            // 128 and the signal's number where one ended the program
-    std::string console;   // in UTF-8
-    std::string bytes;     // as the program wrote them
+    std::string console;   // standard output, then standard error, in UTF-8
+    std::string output;    // standard output, in UTF-8
+    std::string errors;    // standard error, in UTF-8
+    std::string bytes;     // standard output as the program wrote it
 };
 
 struct RunOptions {
     std::string folder = ".";
-    std::string locale = "C.UTF-8";
+    std::string locale = "C.UTF-8";  // LC_ALL; none where empty
     std::string wine_locale = "ru_RU.CP1251";  // Wine's code pages follow it: ANSI 1251, OEM 866
     bool as_nobody = false;
     bool linux_build = false;  // the Linux build even where the cases run the Windows one
     std::string binary = VAXLIM_BINARY;
-    std::vector<std::string> environment;  // more variables for the program
+    std::string standard_input = "/dev/null";  // the file standard input reads
+    std::vector<std::string> environment;       // more variables, such as LANGUAGE=en
 };
 
 struct Running {
     pid_t child;  // -1 where the program could not be started
-    int console;  // the end of the pipe its console goes to
+    int output;   // the ends of the pipes its standard output and standard error go to
+    int errors;
     bool windows_console;
 };
 

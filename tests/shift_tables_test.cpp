@@ -75,3 +75,36 @@ TEST(ShiftTables, ABadTableEndsTheRunBeforeAnyScriptIsOpened) {
         EXPECT_FALSE(exists(folder / "out.ass"));
     }
 }
+
+// Table A written in other hands' forms moves every format as table A does; a script
+// takes its points in hundredths, the others in milliseconds.
+TEST(ShiftTables, TheWrittenFormsOfATableLineMoveAsTheOldColumnsDo) {
+    struct Case {
+        const char* input;
+        const char* table;
+        const char* expected_file;  // none where only one line tells
+        const char* points;
+    };
+    const Case cases[] = {
+        {"basic.srt", "00:01:00,000 -> 00:01:02.0\n  120\t\t126 the second part\n", "basic.hard.srt",
+         "00: 0:01:00.000 - 0:01:02.000\n01: 0:02:00.000 - 0:02:06.000\n"},
+        {"basic.vtt", "0:01:00.00-0:01:02.00\n0:02:00.00 0:02:06.00\n", "basic.hard.vtt",
+         "00: 0:01:00.000 - 0:01:02.000\n01: 0:02:00.000 - 0:02:06.000\n"},
+        // 60.004 s and 62.005 s: the nearest hundredths, halves away from zero
+        {"basic.ass", "0:01:00.004 - 0:01:02.005\n00:02:00,000 -> 00:02:06,000\n", nullptr,
+         "00: 0:01:00.00 - 0:01:02.01\n01: 0:02:00.00 - 0:02:06.00\n"},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        write_file(folder / "table.txt", c.table);
+        const std::string input = fixtures + "/" + c.input;
+        Outcome outcome = run_vaxlim({input, folder / "out", "-h" + (folder / "table.txt")});
+        EXPECT_EQ(outcome.console, table_summary(input, folder / "out", hard_table_title, c.points)) << c.input;
+        EXPECT_EQ(outcome.status, exit_finished) << c.input;
+        if (c.expected_file != nullptr) {
+            EXPECT_EQ(read_file(folder / "out"), fixture(c.expected_file)) << c.input;
+        } else {  // the event at the first point moves by its 2.01 s
+            EXPECT_NE(read_file(folder / "out").find("Dialogue: 0,0:01:02.01,0:01:04.51,Default"), std::string::npos);
+        }
+    }
+}

@@ -182,24 +182,30 @@ struct TerminalRun {
     std::string shown;
 };
 
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
 // The Windows build in a terminal of its own: Wine gives it a console no other
-// process shares, as Explorer does. A key is sent once the prompt has come.
-TerminalRun run_in_own_terminal(const std::string& command, const std::string& folder, const std::string& prompt) {
+// process shares, as Explorer does. A key is sent each time the prompt comes.
+TerminalRun run_in_own_terminal(const std::string& command, const std::string& folder, const std::string& prompt,
+                                const std::string& locale = "ru_RU.CP1251") {
     std::signal(SIGPIPE, SIG_IGN);
     // no echo of the key
-    InTerminal terminal = start_in_terminal("stty -echo; " + command, folder, wine_environment("ru_RU.CP1251"));
+    InTerminal terminal = start_in_terminal("stty -echo; " + command, folder, wine_environment(locale));
     if (terminal.child < 0) return {-1, ""};
     std::string bytes;
-    bool key_sent = false;
+    std::size_t keys_sent = 0;
     char chunk[4096];
     pollfd ready{terminal.shown, POLLIN, 0};
     while (poll(&ready, 1, 60000) > 0) {
         ssize_t got = read(terminal.shown, chunk, sizeof chunk);
         if (got <= 0) break;
         bytes.append(chunk, static_cast<std::size_t>(got));
-        if (!key_sent && !prompt.empty() && bytes.find(prompt) != std::string::npos) {
-            key_sent = write(terminal.keys, "x", 1) == 1;
-        }
+        std::size_t prompts = prompt.empty() ? 0 : count_of(from_cp1251(plain_terminal_text(bytes)), prompt);
+        if (prompts > keys_sent && write(terminal.keys, "x", 1) == 1) ++keys_sent;
     }
     close(terminal.keys);
     close(terminal.shown);
@@ -217,10 +223,9 @@ TEST(Slips, TwoFilesDroppedOnTheProgramWriteNothingAndSayHowToRunIt) {
     write_file(folder / "basic.ass", fixture("basic.ass"));
     write_file(folder / "basic.srt", fixture("basic.srt"));
     std::map<std::string, std::string> before = files_in(folder);
-    const std::string prompt = std::string(32, '-') + " press any key " + std::string(32, '-');
     const std::string program = std::string(wine_program) + " '" + windows_exe() + "'";
-    TerminalRun dropped = run_in_own_terminal(program + " basic.ass basic.srt", folder.path(), prompt);
-    EXPECT_EQ(dropped.shown, started_outside_console + prompt);
+    TerminalRun dropped = run_in_own_terminal(program + " basic.ass basic.srt", folder.path(), key_prompt);
+    EXPECT_EQ(dropped.shown, started_outside_console + key_prompt);
     EXPECT_EQ(dropped.status, exit_error);
     EXPECT_TRUE(files_in(folder) == before);
     // typed in a console that its shell shares, the same run is meant; cmd finds the copy in its folder
@@ -229,4 +234,40 @@ TEST(Slips, TwoFilesDroppedOnTheProgramWriteNothingAndSayHowToRunIt) {
                                             folder.path(), "");
     EXPECT_EQ(typed.status, exit_finished) << typed.shown;
     EXPECT_EQ(read_file(folder / "out.ass"), fixture("basic.zero.ass"));
+}
+
+// Started from Explorer, or with one file dropped on it, the program shows its usage
+// screen in a window that closes with it: a key ends the screen too.
+TEST(Slips, AUsageScreenInAWindowOfItsOwnWaitsForAKeyAtTheEndInTheMessageLanguage) {
+    if (!windows_leg()) GTEST_SKIP() << "a window of its own is the Windows program's";
+    if (access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "no script(1) to give the program a console of its own";
+    struct Case {
+        const char* locale;
+        const char* pages;
+        std::string prompt;
+        const char* page_two_starts;
+    };
+    const Case cases[] = {
+        {"ru_RU.CP1251", "usage.txt", key_prompt, "   -s<файл> - "},
+        {"en_US.UTF-8", "usage.en.txt", key_prompt_in_english, "   -s<file> - "},
+    };
+    Folder folder;
+    write_file(folder / "basic.ass", fixture("basic.ass"));
+    const std::string program = std::string(wine_program) + " '" + windows_exe() + "'";
+    for (const Case& c : cases) {
+        const std::string pages = fixture(c.pages);
+        const std::size_t page_two = pages.find(c.page_two_starts);
+        ASSERT_NE(page_two, std::string::npos) << c.pages;
+        for (const char* dropped : {"", " basic.ass"}) {
+            TerminalRun run = run_in_own_terminal(program + dropped, folder.path(), c.prompt, c.locale);
+            const std::string head = pages.substr(0, page_two) + c.prompt, tail = pages.substr(page_two) + c.prompt;
+            ASSERT_GE(run.shown.size(), head.size() + tail.size()) << c.locale << dropped << run.shown;
+            EXPECT_EQ(run.shown.substr(0, head.size()), head) << c.locale << dropped;
+            // the wiped prompt, as the console draws it
+            std::string between = run.shown.substr(head.size(), run.shown.size() - head.size() - tail.size());
+            EXPECT_EQ(between.find_first_not_of(' '), std::string::npos) << c.locale << dropped;
+            EXPECT_EQ(run.shown.substr(run.shown.size() - tail.size()), tail) << c.locale << dropped;
+            EXPECT_EQ(run.status, exit_usage) << c.locale << dropped;
+        }
+    }
 }

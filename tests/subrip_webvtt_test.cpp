@@ -9,7 +9,8 @@
 
 namespace {
 
-const std::string table_points = "00: 0:01:00.00 - 0:01:02.00\n01: 0:02:00.00 - 0:02:06.00\n";
+// In milliseconds, the unit of these formats.
+const std::string table_points = "00: 0:01:00.000 - 0:01:02.000\n01: 0:02:00.000 - 0:02:06.000\n";
 
 // UTF-16 of ASCII text, with its byte order mark.
 std::string utf16(const std::string& text, bool big_endian) {
@@ -28,10 +29,10 @@ TEST(SubripWebvtt, EveryOptionMovesEveryCue) {
     };
     const std::string video = fixtures + "/video/";
     const Case cases[] = {
-        {"-t+0:00:05.00", "plus5", shift_line("+0:00:05.00")},
-        {"-f-" + video + "25fps.avi", "minus1", shift_line("-0:00:01.00")},
-        // 3336 ms: these formats take every millisecond of it
-        {"-f+" + video + "ntsc-100-frames.avi", "plus3336", shift_line("+0:00:03.33")},
+        {"-t+0:00:05.00", "plus5", shift_line("+0:00:05.000")},
+        {"-f-" + video + "25fps.avi", "minus1", shift_line("-0:00:01.000")},
+        // 3336 ms: these formats take every millisecond of it, and the summary says so
+        {"-f+" + video + "ntsc-100-frames.avi", "plus3336", shift_line("+0:00:03.336")},
         {"-h" + fixtures + "/table-a.txt", "hard", hard_table_title + table_points},
         {"-s" + fixtures + "/table-a.txt", "soft", soft_table_title + table_points},
     };
@@ -53,18 +54,19 @@ TEST(SubripWebvtt, TheContentTellsTheFormatNotTheName) {
         const char* fixture;
         const char* misnamed;
         const char* expected;
+        const char* shown;  // in the unit of the format found
     };
     const Case cases[] = {
-        {"basic.srt", "film.ass", "basic.plus5.srt"},
-        {"basic.vtt", "film.srt", "basic.plus5.vtt"},
-        {"basic.srt", "film", "basic.plus5.srt"},
-        {"basic.ass", "film.vtt", "basic.plus5.ass"},
+        {"basic.srt", "film.ass", "basic.plus5.srt", "+0:00:05.000"},
+        {"basic.vtt", "film.srt", "basic.plus5.vtt", "+0:00:05.000"},
+        {"basic.srt", "film", "basic.plus5.srt", "+0:00:05.000"},
+        {"basic.ass", "film.vtt", "basic.plus5.ass", "+0:00:05.00"},
     };
     for (const Case& c : cases) {
         Folder folder;
         write_file(folder / c.misnamed, fixture(c.fixture));
         Outcome outcome = run_vaxlim({folder / c.misnamed, folder / "out", "-t+0:00:05.00"});
-        EXPECT_EQ(outcome.console, summary(folder / c.misnamed, folder / "out", "+0:00:05.00")) << c.misnamed;
+        EXPECT_EQ(outcome.console, summary(folder / c.misnamed, folder / "out", c.shown)) << c.misnamed;
         EXPECT_EQ(read_file(folder / "out"), fixture(c.expected)) << c.misnamed;
         EXPECT_EQ(outcome.status, exit_finished) << c.misnamed;
     }
@@ -91,7 +93,7 @@ TEST(SubripWebvtt, LineEndsMarksAndEncodingsStayAsTheyWere) {
         Folder folder;
         write_file(folder / "in", c.input);
         Outcome outcome = run_vaxlim({folder / "in", folder / "out", "-t+0:00:05.00"});
-        EXPECT_EQ(outcome.console, summary(folder / "in", folder / "out", "+0:00:05.00")) << c.name;
+        EXPECT_EQ(outcome.console, summary(folder / "in", folder / "out", "+0:00:05.000")) << c.name;
         EXPECT_EQ(read_file(folder / "out"), c.output) << c.name;
         EXPECT_EQ(outcome.status, exit_finished) << c.name;
     }
@@ -104,7 +106,7 @@ TEST(SubripWebvtt, TimingLinesThatCannotBeReadAreKeptAndCounted) {
     Outcome outcome = run_vaxlim({folder / "in.srt", folder / "out.srt", "-t+0:00:05.00"});
     EXPECT_EQ(read_file(folder / "out.srt"), "1\n00:00:0x,000 --> 00:00:02,000\na\n\n2\n00:00:08,000 --> 00:00:09,000\nb\n");
     EXPECT_EQ(outcome.console,
-              summary(folder / "in.srt", folder / "out.srt", "+0:00:05.00") + lines_left_unchanged(1, {2}));
+              summary(folder / "in.srt", folder / "out.srt", "+0:00:05.000") + lines_left_unchanged(1, {2}));
     EXPECT_EQ(outcome.status, exit_incomplete);
 }
 

@@ -1,4 +1,4 @@
-// Too few arguments: the usage screen, both pages.
+// The usage screen, both pages: too few arguments, or asked for; and the version.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_texts.h"
 #include "harness.h"
 
 TEST(Usage, ShowsBothPagesOneAfterTheOtherWhenNotOnATerminal) {
@@ -18,10 +19,29 @@ TEST(Usage, ShowsBothPagesOneAfterTheOtherWhenNotOnATerminal) {
         RunOptions options;
         options.folder = folder.path();
         Outcome outcome = run_vaxlim(arguments, options);
-        EXPECT_EQ(outcome.console, expected);
+        EXPECT_EQ(outcome.output, expected);
+        EXPECT_EQ(outcome.errors, "");
         EXPECT_EQ(outcome.status, exit_usage);
     }
     EXPECT_FALSE(exists(folder / "only-one.ass"));
+}
+
+TEST(Usage, AskedForItIsShownOnStandardOutputAndTheRunSucceeds) {
+    std::vector<std::string> words{"--help"};
+    if (windows_leg()) words.insert(words.end(), {"/?", "-?"});
+    for (const std::string& word : words) {
+        Outcome outcome = run_vaxlim({word});
+        EXPECT_EQ(outcome.output, fixture("usage.txt")) << word;
+        EXPECT_EQ(outcome.errors, "") << word;
+        EXPECT_EQ(outcome.status, exit_finished) << word;
+    }
+}
+
+TEST(Usage, TheVersionIsTheProjectsAndTheRunSucceeds) {
+    Outcome outcome = run_vaxlim({"--version"});
+    EXPECT_EQ(outcome.output, version_line);
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(outcome.status, exit_finished);
 }
 
 namespace {
@@ -39,37 +59,76 @@ std::string read_for(int pipe_end, int milliseconds) {
     return text;
 }
 
-}  // namespace
+struct TerminalUsage {
+    std::string before_key;  // all that came before a key was sent
+    std::string shown;       // all that came
+    bool usage_status;
+};
 
-TEST(Usage, OnATerminalWaitsForAKeyBetweenThePages) {
-    if (windows_leg()) GTEST_SKIP() << "script(1) gives a Linux terminal";
-    if (access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "no script(1) to give the program a terminal";
-    const std::string prompt = std::string(32, '-') + " press any key " + std::string(32, '-');
-    const std::string blank = "\r" + std::string(79, ' ') + "\r";
-    const std::string pages = fixture("usage.txt");
-    const std::size_t page_two = pages.find("   -s    - ");
-    ASSERT_NE(page_two, std::string::npos);
-
+// The program on a terminal of its own; a key once the prompt has come.
+TerminalUsage usage_on_terminal(const std::string& arguments, const std::vector<std::string>& environment,
+                                const std::string& prompt) {
     std::signal(SIGPIPE, SIG_IGN);  // a program that did not wait has gone before the key is sent
     // Echo and the terminal's own line ends are off before the program starts, so
     // its bytes come through as it wrote them.
-    InTerminal terminal = start_in_terminal("stty -echo -onlcr; exec '" VAXLIM_BINARY "'", ".",
-                                            {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"});
-    ASSERT_GE(terminal.child, 0);
+    InTerminal terminal =
+        start_in_terminal("stty -echo -onlcr; exec '" VAXLIM_BINARY "'" + arguments, ".", environment);
+    if (terminal.child < 0) return {"", "", false};
     std::string shown;
-    for (int tries = 0; tries < 100 && shown.find(prompt) == std::string::npos; ++tries) {
+    for (int tries = 0; tries < 30 && shown.find(prompt) == std::string::npos; ++tries) {
         shown += read_for(terminal.shown, 100);
     }
     shown += read_for(terminal.shown, 300);  // the second page must not come without a key
-    EXPECT_EQ(shown, pages.substr(0, page_two) + prompt);
+    TerminalUsage usage{shown, shown, false};
     if (shown.find(prompt) != std::string::npos) {
-        EXPECT_EQ(write(terminal.keys, "x", 1), 1);
-        shown += read_for(terminal.shown, 5000);
+        if (write(terminal.keys, "x", 1) == 1) usage.shown += read_for(terminal.shown, 5000);
     }
     close(terminal.keys);
     close(terminal.shown);
     int status = 0;
     waitpid(terminal.child, &status, 0);
-    EXPECT_EQ(shown, pages.substr(0, page_two) + prompt + blank + pages.substr(page_two));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == exit_usage);
+    usage.usage_status = WIFEXITED(status) && WEXITSTATUS(status) == exit_usage;
+    return usage;
+}
+
+}  // namespace
+
+TEST(Usage, OnATerminalWaitsForAKeyBetweenThePagesInTheMessageLanguage) {
+    if (windows_leg()) GTEST_SKIP() << "script(1) gives a Linux terminal";
+    if (access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "no script(1) to give the program a terminal";
+    struct Case {
+        const char* locale;
+        const char* pages;
+        std::string prompt;
+        const char* page_two_starts;
+    };
+    const Case cases[] = {
+        {"LC_ALL=C.UTF-8", "usage.txt", key_prompt, "   -s<файл> - "},
+        {"LC_ALL=en_US.UTF-8", "usage.en.txt", key_prompt_in_english, "   -s<file> - "},
+    };
+    for (const Case& c : cases) {
+        const std::string pages = fixture(c.pages);
+        const std::size_t page_two = pages.find(c.page_two_starts);
+        ASSERT_NE(page_two, std::string::npos) << c.pages;
+        TerminalUsage usage = usage_on_terminal("", {c.locale, "PATH=/usr/bin:/bin"}, c.prompt);
+        EXPECT_EQ(usage.before_key, pages.substr(0, page_two) + c.prompt) << c.locale;
+        EXPECT_EQ(usage.shown, pages.substr(0, page_two) + c.prompt + key_prompt_wiped + pages.substr(page_two))
+            << c.locale;
+        EXPECT_TRUE(usage.usage_status) << c.locale;
+    }
+}
+
+TEST(Usage, AskedForOnATerminalDoesNotWait) {
+    if (windows_leg()) GTEST_SKIP() << "script(1) gives a Linux terminal";
+    if (access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "no script(1) to give the program a terminal";
+    InTerminal terminal =
+        start_in_terminal("stty -echo -onlcr; exec '" VAXLIM_BINARY "' --help", ".", {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"});
+    ASSERT_GE(terminal.child, 0);
+    std::string shown = read_for(terminal.shown, 5000);
+    close(terminal.keys);
+    close(terminal.shown);
+    int status = 0;
+    waitpid(terminal.child, &status, 0);
+    EXPECT_EQ(shown, fixture("usage.txt"));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == exit_finished);
 }

@@ -104,3 +104,16 @@ TEST(VideoShift, AFourGigabyteFilmIsProbedByItsHeaders) {
     EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", "+0:00:03.33"));
     EXPECT_EQ(outcome.status, exit_finished);
 }
+
+// A script holds hundredths: the video's 3336 ms are 3.33 s either way, as the summary says.
+TEST(VideoShift, AScriptMovesBackByTheHundredthsTheSummaryShows) {
+    Folder folder;
+    const std::string video = fixtures + "/video/ntsc-100-frames.avi";
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f-" + video});
+    // the first event and the dotted one start before 3.33 s and stop at zero
+    EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", "-0:00:03.33") + events_stopped(2, 0));
+    EXPECT_NE(read_file(folder / "out.ass").find("Dialogue: 0,0:00:00.00,0:00:00.17,Default,,0,0,0,,Привет, мир"),
+              std::string::npos);
+    EXPECT_NE(read_file(folder / "out.ass").find("Dialogue: 0,0:00:56.67,0:00:59.17,Default"), std::string::npos);
+    EXPECT_EQ(outcome.status, exit_finished);
+}

@@ -1,6 +1,7 @@
 #include "timecode/time_code.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #include "timecode/digit_words.h"
@@ -49,5 +50,81 @@ TimeCodeText format_time_code(TimeValue value) {
     TimeCodeText result;
     write_time_code(result.text, value);
     result.text[time_code_length] = '\0';
+    return result;
+}
+
+namespace {
+
+// Up to `most` digits from `at` on, added to value; how many there were.
+std::size_t take_digits(const char* text, std::size_t length, std::size_t& at, std::size_t most,
+                        std::int64_t& value) {
+    std::size_t count = 0;
+    for (; at < length && count < most && text[at] >= '0' && text[at] <= '9'; ++at, ++count) {
+        value = value * 10 + (text[at] - '0');
+    }
+    return count;
+}
+
+// One to three digits of a fraction, as milliseconds: "5" is 500.
+bool take_fraction(const char* text, std::size_t length, std::size_t& at, std::int64_t& milliseconds) {
+    std::int64_t digits = 0;
+    std::size_t count = take_digits(text, length, at, 3, digits);
+    for (std::size_t i = count; i < 3; ++i) digits *= 10;
+    milliseconds = digits;
+    return count > 0;
+}
+
+bool take_separator(const char* text, std::size_t length, std::size_t& at, const char* separators) {
+    if (at >= length || std::strchr(separators, text[at]) == nullptr) return false;
+    ++at;
+    return true;
+}
+
+// A part of two digits, below 60.
+bool take_sixty(const char* text, std::size_t length, std::size_t& at, std::int64_t& value) {
+    value = 0;
+    return take_digits(text, length, at, 2, value) == 2 && value < 60;
+}
+
+bool read_clock_time(const char* text, std::size_t length, std::int64_t& value) {
+    std::size_t at = 0;
+    std::int64_t hours = 0, minutes = 0, seconds = 0, fraction = 0;
+    if (take_digits(text, length, at, 2, hours) == 0 || !take_separator(text, length, at, ":.") ||
+        !take_sixty(text, length, at, minutes) || !take_separator(text, length, at, ":.") ||
+        !take_sixty(text, length, at, seconds) || !take_separator(text, length, at, ".,:") ||
+        !take_fraction(text, length, at, fraction)) {
+        return false;
+    }
+    value = ((hours * 60 + minutes) * 60 + seconds) * 1000 + fraction;
+    return at == length;
+}
+
+bool read_plain_seconds(const char* text, std::size_t length, std::int64_t& value) {
+    std::size_t at = 0;
+    std::int64_t seconds = 0, fraction = 0;
+    if (take_digits(text, length, at, 6, seconds) == 0) return false;
+    if (at < length && (!take_separator(text, length, at, ".,") || !take_fraction(text, length, at, fraction))) {
+        return false;
+    }
+    value = seconds * 1000 + fraction;
+    return at == length;
+}
+
+}  // namespace
+
+bool read_written_time(const char* text, std::size_t length, TimeValue& value) {
+    std::int64_t read = 0;
+    if (!read_clock_time(text, length, read) && !read_plain_seconds(text, length, read)) return false;
+    if (read > largest_written_time) return false;
+    value = static_cast<TimeValue>(read);
+    return true;
+}
+
+WrittenTime format_written_time(TimeValue value, bool milliseconds) {
+    WrittenTime result;
+    std::uint32_t total = static_cast<std::uint32_t>(value);
+    std::uint32_t fraction = milliseconds ? total % 1000 : total % 1000 / 10;
+    std::snprintf(result.text, sizeof result.text, milliseconds ? "%u:%02u:%02u.%03u" : "%u:%02u:%02u.%02u",
+                  total / 3600000, total / 60000 % 60, total / 1000 % 60, fraction);
     return result;
 }

@@ -27,3 +27,20 @@ bool read_time_code(const char* text, TimeValue& value);
 void write_time_code(char* out, TimeValue value);
 
 TimeCodeText format_time_code(TimeValue value);
+
+// The most a shift or a time of a table may be: 99:59:59.999.
+constexpr TimeValue largest_written_time = 359999999;
+
+// A shift or a time of a table as people write it, the whole text: "h:mm:ss.f" with
+// hours of one or two digits, minutes and seconds of two, 00 to 59, and a fraction of
+// one to three digits (".5" is half a second) after '.', ',' or ':' ('.' may stand for
+// the first two separators too); or plain seconds, whole or with one to three
+// decimals after '.' or ','. False, and value untouched, otherwise.
+bool read_written_time(const char* text, std::size_t length, TimeValue& value);
+
+// "h:mm:ss.cc" (hundredths, the rest dropped) or "h:mm:ss.mmm", the hours in as many
+// digits as they need. The value is not negative.
+struct WrittenTime {
+    char text[24];
+};
+WrittenTime format_written_time(TimeValue value, bool milliseconds);

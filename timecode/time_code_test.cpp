@@ -62,3 +62,77 @@ TEST(FormatTimeCode, ShowsAnyValueAsItsUnsignedMilliseconds) {
     EXPECT_STREQ(format_time_code(-10).text, "\xD9:02:47.28");
     EXPECT_STREQ(format_time_code(36000000).text, "::00:00.00");
 }
+
+TEST(ReadWrittenTime, ReadsTheClockFormsAndPlainSeconds) {
+    struct Case {
+        const char* text;
+        bool read;
+        TimeValue value;
+    };
+    const Case cases[] = {
+        {"0:00:05.00", true, 5000},
+        {"00:00:05.00", true, 5000},
+        {"0.00.05.00", true, 5000},  // dots for every separator, as tables always took
+        {"0:00.05:00", true, 5000},
+        {"0:00:02.5", true, 2500},  // a fraction of one digit is tenths
+        {"0:00:02.345", true, 2345},
+        {"00:00:02,500", true, 2500},  // SubRip's comma
+        {"1:02:03.04", true, 3723040},
+        {"10:00:00.00", true, 36000000},
+        {"99:59:59.999", true, 359999999},
+        {"2.5", true, 2500},
+        {"0.04", true, 40},
+        {"2,5", true, 2500},
+        {"90", true, 90000},
+        {"0", true, 0},
+        {"359999.999", true, 359999999},
+        {"360000", false, 0},  // past 99:59:59.999
+        {"1234567", false, 0},
+        {"100:00:00.00", false, 0},
+        {"0:00:05", false, 0},  // a clock time has its fraction
+        {"0:00:05.", false, 0},
+        {"0:00:05.1234", false, 0},
+        {"0:0:05.00", false, 0},
+        {"0:00:5.00", false, 0},
+        {"0:60:00.00", false, 0},
+        {"0:00:60.00", false, 0},
+        {"0-00-05-00", false, 0},
+        {"0:00,05.00", false, 0},  // a comma stands only before the fraction
+        {"2.", false, 0},
+        {".5", false, 0},
+        {"2.5000", false, 0},
+        {"1.30.00", false, 0},
+        {"2.5s", false, 0},
+        {"+2.5", false, 0},
+        {"", false, 0},
+        {" 2.5", false, 0},
+    };
+    for (const Case& c : cases) {
+        TimeValue value = -1;
+        EXPECT_EQ(read_written_time(c.text, std::strlen(c.text), value), c.read) << c.text;
+        EXPECT_EQ(value, c.read ? c.value : -1) << c.text;
+    }
+    // the length given is the text: what follows is not read
+    TimeValue value = 0;
+    EXPECT_TRUE(read_written_time("2.5 - 3", 3, value));
+    EXPECT_EQ(value, 2500);
+}
+
+TEST(FormatWrittenTime, WritesTheUnitOfTheFileWithAsManyHourDigitsAsNeeded) {
+    struct Case {
+        TimeValue value;
+        bool milliseconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, false, "0:00:00.00"},
+        {63463, false, "0:01:03.46"},  // the milliseconds digit dropped
+        {63463, true, "0:01:03.463"},
+        {2500, true, "0:00:02.500"},
+        {35999990, false, "9:59:59.99"},
+        {36000000, false, "10:00:00.00"},
+        {37815678, true, "10:30:15.678"},
+        {2147483647, true, "596:31:23.647"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(format_written_time(c.value, c.milliseconds).text, c.text) << c.value;
+}
