@@ -297,6 +297,10 @@ const Text alignment_fit_format = {
 };
 const Text alignment_refused_format = {"Не удалось выровнять время по '%s', ничего не записано\n",
                                        "Could not line the times up with '%s', nothing was written\n"};
+const Text alignment_needs_file_format = {
+    "Для -a входной файл читается дважды, поэтому '%s' (стандартный ввод) не подходит: укажите файл\n",
+    "With -a the input is read twice, so '%s' (standard input) will not do: name a file\n",
+};
 const Text reference_unread_format = {"Ошибка чтения образца '%s'\n", "Error reading the reference '%s'\n"};
 const Text reason_too_few_lines_format = {"Причина: во входном файле или в образце меньше %d событий\n",
                                           "Reason: the input or the reference has fewer than %d events\n"};

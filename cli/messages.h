@@ -88,6 +88,7 @@ extern const Text align_by_speech_format;
 extern const Text alignment_table_title;
 extern const Text alignment_fit_format;
 extern const Text alignment_refused_format;
+extern const Text alignment_needs_file_format;
 extern const Text reference_unread_format;
 extern const Text reason_too_few_lines_format;
 extern const Text reason_poor_fit_format;

@@ -175,15 +175,6 @@ int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile&
     return exit_status_of(report);
 }
 
-// "-" as in other tools; the names of the devices too, as they are no files to replace.
-bool names_standard_input(const std::string& name) {
-    return name == "-" || name == "/dev/stdin";
-}
-
-bool names_standard_output(const std::string& name) {
-    return name == "-" || name == "/dev/stdout";
-}
-
 bool open_input(const std::string& name, InputFile& input) {
     return names_standard_input(name) ? open_standard_input(input) : open_input_file(name, input);
 }

@@ -5,6 +5,7 @@
 
 #include "bytes/script_files.h"
 #include "cli/console.h"
+#include "cli/file_names.h"
 #include "cli/messages.h"
 #include "cli/problems.h"
 #include "retime/alignment.h"
@@ -142,6 +143,11 @@ void print_refusal(const std::string& reference, const Alignment& alignment, boo
 }  // namespace
 
 bool settle_alignment(RunSettings& settings) {
+    // The input is read twice, once for its events and once for the pass.
+    if (names_standard_input(settings.input_name)) {
+        print_problem(alignment_needs_file_format, settings.input_name.c_str());
+        return false;
+    }
     // An input that cannot be read, or holds no subtitles, is refused by the run as any other.
     FileEvents input = list_file_events(settings.input_name);
     if (!input.opened || input.list.report.status != PassStatus::finished || input.list.format == SubtitleFormat::none) {

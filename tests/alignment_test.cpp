@@ -188,6 +188,11 @@ TEST(Alignment, AReferenceThatSharesTooLittleWritesNothing) {
         else EXPECT_EQ(outcome.console, cannot_read(c.reference, because_missing));
         EXPECT_FALSE(exists(folder / "out.srt")) << c.reference;
     }
+    // the input is read twice: standard input cannot be
+    Outcome piped = run_vaxlim({"-", folder / "out.srt", "-a" + aligned + "/film.vtt"});
+    EXPECT_EQ(piped.status, exit_error);
+    EXPECT_EQ(piped.errors, alignment_needs_a_file("-"));
+    EXPECT_FALSE(exists(folder / "out.srt"));
     Outcome unrelated = run_vaxlim({aligned + "/film.srt", folder / "out.srt", "-a" + (folder / "other.vtt")});
     EXPECT_EQ(unrelated.status, exit_error) << unrelated.console;
     EXPECT_EQ(unrelated.console.find("Не удалось выровнять время по '" + (folder / "other.vtt") + "'"), 0u)

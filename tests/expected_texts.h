@@ -218,6 +218,10 @@ inline std::string because_poor_fit(int percent) {
            "%, нужно не меньше 90% и больше, чем у случайного)\n";
 }
 
+inline std::string alignment_needs_a_file(const std::string& input) {
+    return "Для -a входной файл читается дважды, поэтому '" + input + "' (стандартный ввод) не подходит: укажите файл\n";
+}
+
 inline std::string reference_unread(const std::string& reference, const std::string& why) {
     return "Ошибка чтения образца '" + reference + "'\n" + why;
 }
@@ -295,7 +299,7 @@ inline std::string shift_apart(const std::string& together) {
 }
 
 inline std::string unknown_option(const std::string& argument) {
-    return "Unknown option '" + argument + "': one of -t, -f, -s, -h, -r is needed (help: vaxlim --help)\n";
+    return "Unknown option '" + argument + "': one of -t, -f, -s, -h, -r, -a is needed (help: vaxlim --help)\n";
 }
 
 inline std::string input_reads_as_option(const std::string& name) {
