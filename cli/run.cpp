@@ -15,7 +15,7 @@
 #include "cli/run_settings.h"
 #include "cli/usage.h"
 #include "bytes/background_writer.h"
-#include "bytes/script_files.h"
+#include "bytes/files.h"
 #include "retime/alignment.h"
 #include "retime/subtitle_format.h"
 #include "bytes/text_encoding.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "bytes/script_files.h"
+#include "bytes/files.h"
 #include "cli/console.h"
 #include "cli/file_names.h"
 #include "cli/messages.h"

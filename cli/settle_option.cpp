@@ -1,6 +1,6 @@
 #include <string>
 
-#include "bytes/script_files.h"
+#include "bytes/files.h"
 #include "cli/console.h"
 #include "cli/messages.h"
 #include "cli/problems.h"

@@ -2,7 +2,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "bytes/script_files.h"
+#include "bytes/files.h"
 #include "video/libav_library.h"
 #include "video/media_read.h"
 

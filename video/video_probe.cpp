@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "bytes/script_files.h"
+#include "bytes/files.h"
 #include "video/avi_header.h"
 #include "video/container_probe.h"
 

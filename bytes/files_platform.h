@@ -1,6 +1,6 @@
 #pragma once
-// What each platform does for script_files.cpp, one file per platform.
-#include "bytes/script_files.h"
+// What each platform does for files.cpp, one file per platform.
+#include "bytes/files.h"
 
 // Closes the descriptor; false, with the reason, when the last bytes failed to reach the file.
 bool close_descriptor(int descriptor, FileProblem& problem);

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "bytes/interruption.h"
-#include "bytes/script_files.h"
-#include "bytes/script_files_platform.h"
+#include "bytes/files.h"
+#include "bytes/files_platform.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Committing and abandoning an output, the same on every platform.
 #include "bytes/interruption.h"
-#include "bytes/script_files.h"
-#include "bytes/script_files_platform.h"
+#include "bytes/files.h"
+#include "bytes/files_platform.h"
 
 namespace {
 
