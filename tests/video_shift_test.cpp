@@ -117,3 +117,23 @@ TEST(VideoShift, AScriptMovesBackByTheHundredthsTheSummaryShows) {
     EXPECT_NE(read_file(folder / "out.ass").find("Dialogue: 0,0:00:56.67,0:00:59.17,Default"), std::string::npos);
     EXPECT_EQ(outcome.status, exit_finished);
 }
+
+// The first bytes of a film, as a download that stopped gives them: a media library may wait
+// for the rest forever, and the run must end by itself.
+TEST(VideoShift, APartlyDownloadedFilmEndsTheRunWithinTheLimit) {
+    if (!reads_containers()) GTEST_SKIP() << "the build reads AVI files only";
+    Folder folder;
+    write_file(folder / "cut.mkv", read_file(fixtures + "/video/50-frames-25fps.mkv").substr(0, 600));
+    write_file(folder / "out.ass", "a file that was good\n");
+    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f+" + (folder / "cut.mkv")});
+    if (windows_leg()) {
+        // Wine's Media Foundation waits for the rest of the file: refused at the limit, nothing written
+        EXPECT_EQ(outcome.console, cannot_open_video(folder / "cut.mkv", because_not_measured_in_time));
+        EXPECT_EQ(outcome.status, exit_error);
+        EXPECT_EQ(read_file(folder / "out.ass"), "a file that was good\n");
+    } else {
+        // libavformat reads the length its first bytes state: 50 frames at 25 a second
+        EXPECT_EQ(outcome.console, summary(fixtures + "/basic.ass", folder / "out.ass", "+0:00:02.00"));
+        EXPECT_EQ(outcome.status, exit_finished);
+    }
+}
