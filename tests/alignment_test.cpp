@@ -135,7 +135,6 @@ TEST(Alignment, AFileInStepMovesByNothing) {
 
 TEST(Alignment, AFilmsSpeechLinesTheCuesUp) {
     if (!reads_containers()) GTEST_SKIP() << "the build reads no sound";
-    if (windows_leg()) GTEST_SKIP() << "Wine's Media Foundation gives no sound at the detector's rate yet";
     for (const char* film : {"speech.mkv", "speech.mp4", "speech.ogg"}) {
         Folder folder;
         Outcome moved_cues = run_vaxlim({fixtures + "/speech/cues.srt", folder / "moved.srt", "-t+0:00:03.20"});
@@ -198,7 +197,7 @@ TEST(Alignment, AReferenceThatSharesTooLittleWritesNothing) {
     EXPECT_EQ(unrelated.console.find("Не удалось выровнять время по '" + (folder / "other.vtt") + "'"), 0u)
         << unrelated.console;
     EXPECT_FALSE(exists(folder / "out.srt"));
-    if (!reads_containers() || windows_leg()) return;
+    if (!reads_containers()) return;
     for (const char* film : {"music.mkv", "silence.mkv"}) {
         Outcome outcome = run_vaxlim({aligned + "/film.srt", folder / "out.srt", "-a" + fixtures + "/speech/" + film});
         if (outcome.console.find("libwebrtc") != std::string::npos) continue;
