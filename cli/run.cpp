@@ -223,6 +223,22 @@ bool output_may_be_replaced(const RunSettings& settings, const OutputFile& outpu
     return false;
 }
 
+// A device or a pipe cannot be taken back: a script that turns out to have no events
+// section is looked through before anything goes there. Standard input is read once only.
+bool script_has_events(const RunSettings& settings, const OutputFile& output, SubtitleFormat format) {
+    if (!output.temporary.empty() || format != SubtitleFormat::script || names_standard_input(settings.input_name)) {
+        return true;
+    }
+    InputFile again;
+    if (!open_input_file(settings.input_name, again)) return true;  // the pass reports what fails
+    EventList listed = list_subtitle_events(input_file_reader(again));
+    close_input_file(again);
+    if (!listed.report.no_events_section) return true;
+    print_problem(not_subtitles_format, settings.input_name.c_str());
+    print_problem(reason_no_events_text);
+    return false;
+}
+
 int retime_files(RunSettings& settings) {
     InputFile input;
     auto subtitles = std::make_unique<SubtitleInput>();
@@ -234,7 +250,8 @@ int retime_files(RunSettings& settings) {
         print_file_problem(output.problem);
         return status_failed;
     }
-    if (!output_may_be_replaced(settings, output, subtitles->format)) {
+    if (!output_may_be_replaced(settings, output, subtitles->format) ||
+        !script_has_events(settings, output, subtitles->format)) {
         abandon_output_file(output);
         close_input_file(input);
         return status_failed;

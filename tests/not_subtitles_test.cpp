@@ -75,6 +75,11 @@ TEST(NotSubtitles, AScriptWithSectionsAndNoEventsIsRefusedOnceItHasBeenRead) {
                                    not_subtitles(folder / "in.sub", because_no_events));
     EXPECT_EQ(refusal.status, exit_error);
     EXPECT_EQ(refusal.output_after, good_output);
+    // a device cannot be taken back: nothing goes there, and no summary either
+    Outcome to_device = run_vaxlim({folder / "in.sub", "/dev/stdout"});
+    EXPECT_EQ(to_device.status, exit_error);
+    EXPECT_EQ(to_device.output, "");
+    EXPECT_EQ(to_device.errors, not_subtitles(folder / "in.sub", because_no_events));
     // an events section with no events in it is a script still
     Refusal empty_events = run_onto_existing(folder, "[Script Info]\nTitle: x\n\n[Events]\n", {});
     EXPECT_EQ(empty_events.status, exit_finished);
