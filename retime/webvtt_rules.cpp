@@ -78,9 +78,18 @@ void handle_line(WebvttRules& rules, Pass& pass, const Line& line) {
     put_line(pass, line, line.end);
 }
 
+// Outside a cue only a line with the arrow can matter; in one, also a '<' that
+// may open a timestamp and the empty line that ends it.
+const LineMarks outside_cue{true, false, false, false};
+const LineMarks inside_cue{true, false, true, true};
+
+const LineMarks& marks_of(WebvttRules& rules) {
+    return rules.in_cue ? inside_cue : outside_cue;
+}
+
 }  // namespace
 
 PassReport webvtt_pass(const PassJob& job) {
     WebvttRules rules;
-    return run_pass(job, rules);
+    return run_marked_pass(job, rules);
 }
