@@ -4,10 +4,10 @@
 // Byte patterns that make a line one to look at. A 0x1A, which ends the input,
 // always does.
 struct LineMarks {
-    bool arrow = false;         // "-->"
-    bool spaced_arrow = false;  // "- >", with arrow
-    bool less_than = false;     // '<'
-    bool empty_line = false;    // no byte before the line end
+    bool arrow = false;            // "-->"
+    bool spaced_arrow = false;     // "- >", with arrow
+    bool less_than_digit = false;  // '<' before a digit
+    bool empty_line = false;       // no byte before the line end
 };
 
 // The whole lines from from on that hold no mark, up to the first that does or
@@ -19,6 +19,8 @@ struct UnmarkedRun {
 };
 
 UnmarkedRun scan_unmarked_lines(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks);
+// Whether a mark ends at at: the arrow's '>', the '<', or an empty line's own line end.
+bool is_mark_end(const char* data, std::size_t at, const LineMarks& marks);
 // The same byte by byte, going on from a run found so far: the vector forms end with it.
 UnmarkedRun scan_unmarked_bytes(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks,
                                 UnmarkedRun run);

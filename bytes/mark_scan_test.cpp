@@ -13,7 +13,10 @@ bool holds(const std::string& text, const char* pattern) {
 }
 
 bool holds_mark(const std::string& text, const LineMarks& marks) {
-    if (holds(text, "\x1A") || (marks.less_than && holds(text, "<"))) return true;
+    if (holds(text, "\x1A")) return true;
+    for (std::size_t at = text.find('<'); marks.less_than_digit && at != std::string::npos; at = text.find('<', at + 1)) {
+        if (at + 1 < text.size() && text[at + 1] >= '0' && text[at + 1] <= '9') return true;
+    }
     if (marks.arrow && (holds(text, "-->") || (marks.spaced_arrow && holds(text, "- >")))) return true;
     return marks.empty_line && text.empty();
 }
@@ -44,13 +47,13 @@ std::vector<LineMarks> every_mark_set() {
 
 TEST(ScanUnmarkedLines, EndsWhereALineSplitterFindsTheFirstMarkedLine) {
     // Few letters, so that arrows, empty lines and every line end meet often, across the vector's edges.
-    const char letters[] = "-->- <\r\n\n\r\x1A" "abcdefgh";
+    const char letters[] = "-->- <0\r\n\n\r\x1A" "abcdefg";
     std::mt19937 random(29);
     for (int round = 0; round < 3000; ++round) {
         std::string data = "x\n";
         std::size_t size = 1 + random() % 300;
         bool sparse = round % 2 == 0;  // long runs of letters, as in real text
-        while (data.size() < size + 2) data += letters[sparse ? 12 + random() % 8 : random() % 20];
+        while (data.size() < size + 2) data += letters[sparse ? 12 + random() % 7 : random() % 19];
         if (sparse) {
             for (int k = 0; k < 12; ++k) data[2 + random() % size] = letters[random() % 12];
         }

@@ -24,34 +24,40 @@ __attribute__((target("popcnt"))) void add_line_ends(UnmarkedRun& run, std::size
     run.end = at + 32 - static_cast<std::size_t>(__builtin_clz(bits));
 }
 
-// Each byte is looked at with the two before it (an arrow ends at its '>', an
-// empty line at its line end) and the one after it (a CR before an LF ends no line).
-__attribute__((target("avx2,popcnt"))) UnmarkedRun scan_avx2(const char* data, std::size_t at,
-                                                                                 std::size_t limit,
-                                                                                 const LineMarks& marks) {
+// The first of the bytes that may end a mark that does, as a bit, or 0.
+unsigned first_mark(const char* data, std::size_t at, unsigned candidates, const LineMarks& marks) {
+    for (; candidates != 0; candidates &= candidates - 1) {
+        unsigned bit = candidates & (0u - candidates);
+        if (is_mark_end(data, at + static_cast<std::size_t>(__builtin_ctz(candidates)), marks)) return bit;
+    }
+    return 0;
+}
+
+// Every byte that may end a mark is a candidate: '>', '<', 0x1A, and, when
+// empty lines are asked for, a line end after a line end. Few are in a block
+// of text; each is then looked at as the byte-by-byte scan does. A CR before
+// an LF ends no line: the byte after each is looked at too.
+__attribute__((target("avx2,popcnt"))) UnmarkedRun scan_avx2(const char* data, std::size_t at, std::size_t limit,
+                                                              const LineMarks& marks) {
     UnmarkedRun run{at, 0};
-    // A mark not asked for is compared with 0x1A, which marks anyway, or masked out.
-    const char second_dash = marks.spaced_arrow ? ' ' : '-';
-    const char less_than = marks.less_than ? '<' : end_of_text;
-    const __m256i arrows = _mm256_set1_epi8(marks.arrow ? -1 : 0);
-    const __m256i empty_lines = _mm256_set1_epi8(marks.empty_line ? -1 : 0);
+    const char less_than = marks.less_than_digit ? '<' : end_of_text;
+    const char greater_than = marks.arrow ? '>' : end_of_text;
     for (; at + 32 <= limit; at += 32) {
-        __m256i here = load_at(data, at), before = load_at(data, at - 1);
-        __m256i lf_here = bytes_equal(here, '\n'), cr_here = bytes_equal(here, '\r');
-        __m256i lf_before = bytes_equal(before, '\n'), cr_before = bytes_equal(before, '\r');
-        __m256i dashes = _mm256_and_si256(bytes_equal(load_at(data, at - 2), '-'),
-                                          _mm256_or_si256(bytes_equal(before, '-'), bytes_equal(before, second_dash)));
-        __m256i arrow = _mm256_and_si256(_mm256_and_si256(bytes_equal(here, '>'), dashes), arrows);
-        __m256i empty = _mm256_and_si256(_mm256_or_si256(lf_here, cr_here),
-                                         _mm256_andnot_si256(_mm256_and_si256(cr_before, lf_here),
-                                                             _mm256_or_si256(lf_before, cr_before)));
-        __m256i marked = _mm256_or_si256(_mm256_or_si256(arrow, _mm256_and_si256(empty, empty_lines)),
-                                         _mm256_or_si256(bytes_equal(here, end_of_text), bytes_equal(here, less_than)));
-        __m256i ends = _mm256_or_si256(lf_here, _mm256_andnot_si256(bytes_equal(load_at(data, at + 1), '\n'), cr_here));
-        unsigned marked_bits = static_cast<unsigned>(_mm256_movemask_epi8(marked));
+        __m256i here = load_at(data, at);
+        __m256i lf = bytes_equal(here, '\n'), cr = bytes_equal(here, '\r');
+        __m256i ends = _mm256_or_si256(lf, _mm256_andnot_si256(bytes_equal(load_at(data, at + 1), '\n'), cr));
+        __m256i candidates = _mm256_or_si256(_mm256_or_si256(bytes_equal(here, greater_than), bytes_equal(here, less_than)),
+                                             bytes_equal(here, end_of_text));
+        if (marks.empty_line) {
+            __m256i before = load_at(data, at - 1);
+            __m256i end_before = _mm256_or_si256(bytes_equal(before, '\n'), bytes_equal(before, '\r'));
+            candidates = _mm256_or_si256(candidates, _mm256_and_si256(_mm256_or_si256(lf, cr), end_before));
+        }
         unsigned end_bits = static_cast<unsigned>(_mm256_movemask_epi8(ends));
-        if (marked_bits != 0) {
-            add_line_ends(run, at, end_bits & ((marked_bits & -marked_bits) - 1));
+        unsigned candidate_bits = static_cast<unsigned>(_mm256_movemask_epi8(candidates));
+        unsigned mark = candidate_bits == 0 ? 0 : first_mark(data, at, candidate_bits, marks);
+        if (mark != 0) {
+            add_line_ends(run, at, end_bits & (mark - 1));
             return run;
         }
         add_line_ends(run, at, end_bits);

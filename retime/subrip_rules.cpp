@@ -67,8 +67,8 @@ void handle_line(SubripRules&, Pass& pass, const Line& line) {
 // Only a line with an arrow of either form can be a timing line.
 const LineMarks either_arrow{true, true, false, false};
 
-const LineMarks& marks_of(SubripRules&) {
-    return either_arrow;
+const LineMarks* marks_of(SubripRules&) {
+    return &either_arrow;
 }
 
 }  // namespace

@@ -78,13 +78,13 @@ void handle_line(WebvttRules& rules, Pass& pass, const Line& line) {
     put_line(pass, line, line.end);
 }
 
-// Outside a cue only a line with the arrow can matter; in one, also a '<' that
-// may open a timestamp and the empty line that ends it.
-const LineMarks outside_cue{true, false, false, false};
+// In a cue, only a line with the arrow, a '<' that may open a timestamp or the
+// empty line that ends the cue can matter. Between cues come one or two lines,
+// mostly: no run worth a scan.
 const LineMarks inside_cue{true, false, true, true};
 
-const LineMarks& marks_of(WebvttRules& rules) {
-    return rules.in_cue ? inside_cue : outside_cue;
+const LineMarks* marks_of(WebvttRules& rules) {
+    return rules.in_cue ? &inside_cue : nullptr;
 }
 
 }  // namespace
