@@ -18,9 +18,10 @@ struct UnmarkedRun {
     long lines;       // its line ends: LF, CR LF or a lone CR each
 };
 
-UnmarkedRun scan_unmarked_lines(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks);
-// Whether a mark ends at at: the arrow's '>', the '<', or an empty line's own line end.
+// Whether a mark ends at at: the arrow's '>', the '<', 0x1A, or an empty line's own line end.
 bool is_mark_end(const char* data, std::size_t at, const LineMarks& marks);
+
+UnmarkedRun scan_unmarked_lines(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks);
 // The same byte by byte, going on from a run found so far: the vector forms end with it.
 UnmarkedRun scan_unmarked_bytes(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks,
                                 UnmarkedRun run);
