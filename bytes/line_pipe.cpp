@@ -26,6 +26,13 @@ bool next_line(LinePipe& pipe, Line& line) {
     return true;
 }
 
+bool next_unmarked_lines(LinePipe& pipe, const LineMarks& marks, Line& run) {
+    long lines = 0;
+    if (pipe.output.failed || !read_unmarked_lines(pipe.reader, marks, run, lines)) return false;
+    pipe.line_number += lines;
+    return true;
+}
+
 PassStatus close_line_pipe(LinePipe& pipe) {
     if (!finish_line_output(pipe.output)) return PassStatus::write_failed;
     return pipe.status == LineStatus::failed ? PassStatus::read_failed : PassStatus::finished;

@@ -19,4 +19,7 @@ enum class PassStatus { finished, read_failed, write_failed };
 void open_line_pipe(LinePipe& pipe, ByteReader input, ByteWriter output);
 // False at the end of the input, or once reading or writing has failed.
 bool next_line(LinePipe& pipe, Line& line);
+// The lines from the next one on that hold none of the marks, as one run
+// (read_unmarked_lines); false when there are none to hand out so.
+bool next_unmarked_lines(LinePipe& pipe, const LineMarks& marks, Line& run);
 PassStatus close_line_pipe(LinePipe& pipe);

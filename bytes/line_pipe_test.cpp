@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "bytes/background_writer.h"
 #include "tests/memory_streams.h"
@@ -58,4 +59,43 @@ TEST(LinePipe, AskedLineEndsReplaceTheLinesOwn) {
     EXPECT_EQ(close_line_pipe(pipe), PassStatus::finished);
     EXPECT_EQ(pipe.line_number, 4);
     EXPECT_EQ(sink.data, "a\r\nb\r\nc\r\nd\r\n");
+}
+
+TEST(LinePipe, UnmarkedRunsCountTheirLinesAcrossEveryReadAndBufferBoundary) {
+    std::string input;
+    std::vector<long> marked;  // the numbers of the lines that hold the arrow
+    const char* ends[] = {"\r\n", "\n", "\r", "\r\n", "\n"};
+    for (long i = 1; i <= 30000; ++i) {
+        input += (i % 7 == 0 ? "1 --> 2 " : "text ") + std::to_string(i) + ends[i % 5];
+        if (i % 7 == 0) marked.push_back(i);
+        if (i % 9000 == 0) input += std::string(600000, 'x') + "\n", ++i;  // longer than a buffer
+    }
+    LineMarks arrow;
+    arrow.arrow = true;
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{5}, std::size_t{4096}, std::size_t{1} << 20}) {
+        MemorySource source;
+        source.data = input;
+        source.chunk = chunk;
+        MemorySink sink;
+        LinePipe pipe;
+        open_line_pipe(pipe, memory_reader(source), memory_writer(sink));
+        std::vector<long> seen;
+        long runs = 0;
+        Line line;
+        while (next_line(pipe, line)) {
+            if (std::string(line.text, line.length).find("-->") != std::string::npos) seen.push_back(pipe.line_number);
+            put_line(pipe.output, line, line.end);
+            if (next_unmarked_lines(pipe, arrow, line)) {
+                EXPECT_EQ(std::string(line.text, line.length).find("-->"), std::string::npos) << "chunk " << chunk;
+                put_line(pipe.output, line, LineEnd::none);
+                ++runs;
+            }
+        }
+        EXPECT_EQ(close_line_pipe(pipe), PassStatus::finished);
+        EXPECT_TRUE(sink.data == input) << "chunk " << chunk;
+        EXPECT_EQ(seen, marked) << "chunk " << chunk;
+        if (chunk >= 4096) {
+            EXPECT_GT(runs, 1000) << "chunk " << chunk;
+        }
+    }
 }

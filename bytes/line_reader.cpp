@@ -89,3 +89,18 @@ LineStatus read_line_at_edge(LineReader& reader, Line& line, std::size_t stop) {
         return hand_out(reader, line, reader.begin + reader.scanned);
     }
 }
+
+bool read_unmarked_lines(LineReader& reader, const LineMarks& marks, Line& run, long& lines) {
+    // The scan looks two bytes back and one ahead, never past what is read.
+    if (reader.begin < 2 || reader.end - reader.begin < 2) return false;
+    char* data = bytes_of(reader);
+    UnmarkedRun found = scan_unmarked_lines(data, reader.begin, reader.end - 1, marks);
+    if (found.lines == 0) return false;
+    run.text = data + reader.begin;
+    run.length = found.end - reader.begin;
+    run.end = LineEnd::none;
+    reader.begin = found.end;
+    reader.scanned = 0;
+    lines = found.lines;
+    return true;
+}

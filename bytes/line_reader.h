@@ -3,6 +3,7 @@
 
 #include "bytes/byte_stream.h"
 #include "bytes/byte_buffer.h"
+#include "bytes/mark_scan.h"
 #include "bytes/stop_byte_scan.h"
 
 // Splits a byte stream into lines of any length. A line ends at LF, CR LF or a
@@ -61,3 +62,9 @@ inline LineStatus read_line(LineReader& reader, Line& line) {
     reader.scanned = 0;
     return LineStatus::line;
 }
+
+// The whole lines from the next one on that hold none of the marks, as far as
+// they are read, handed out as one run (its end none); lines counts them.
+// False, and nothing handed out, when the next line holds a mark or is not yet
+// read whole: read_line takes it.
+bool read_unmarked_lines(LineReader& reader, const LineMarks& marks, Line& run, long& lines);

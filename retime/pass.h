@@ -49,6 +49,24 @@ PassReport run_pass(const PassJob& job, Rules& rules) {
     return close_pass(pass);
 }
 
+// A pass whose rules leave most lines as they are: after each line, the lines
+// that hold none of the marks the rules give now (marks_of(rules)) go out as
+// one run, unseen by them. No marks: the rules look at the next line anyway.
+template <typename Rules>
+PassReport run_marked_pass(const PassJob& job, Rules& rules) {
+    Pass pass;
+    open_pass(pass, job);
+    Line line;
+    while (next_line(pass.pipe, line)) {
+        handle_line(rules, pass, line);
+        const LineMarks* marks = marks_of(rules);
+        if (marks != nullptr && next_unmarked_lines(pass.pipe, *marks, line)) {
+            put_line(pass.pipe.output, line, LineEnd::none);
+        }
+    }
+    return close_pass(pass);
+}
+
 void list_event(Pass& pass, EventTimes times);
 
 // An event's times as they go out: moved by the rule and kept within the tops,

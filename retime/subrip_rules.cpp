@@ -64,6 +64,13 @@ void handle_line(SubripRules&, Pass& pass, const Line& line) {
     put_line(pass, line, line.end);
 }
 
+// Only a line with an arrow of either form can be a timing line.
+const LineMarks either_arrow{true, true, false, false};
+
+const LineMarks* marks_of(SubripRules&) {
+    return &either_arrow;
+}
+
 }  // namespace
 
 bool read_subrip_timing(const char* text, std::size_t length, TimingLine& split, CueTime& start, CueTime& end) {
@@ -77,5 +84,5 @@ bool read_subrip_timing(const char* text, std::size_t length, TimingLine& split,
 
 PassReport subrip_pass(const PassJob& job) {
     SubripRules rules;
-    return run_pass(job, rules);
+    return run_marked_pass(job, rules);
 }

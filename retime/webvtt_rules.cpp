@@ -78,9 +78,18 @@ void handle_line(WebvttRules& rules, Pass& pass, const Line& line) {
     put_line(pass, line, line.end);
 }
 
+// In a cue, only a line with the arrow, a '<' that may open a timestamp or the
+// empty line that ends the cue can matter. Between cues come one or two lines,
+// mostly: no run worth a scan.
+const LineMarks inside_cue{true, false, true, true};
+
+const LineMarks* marks_of(WebvttRules& rules) {
+    return rules.in_cue ? &inside_cue : nullptr;
+}
+
 }  // namespace
 
 PassReport webvtt_pass(const PassJob& job) {
     WebvttRules rules;
-    return run_pass(job, rules);
+    return run_marked_pass(job, rules);
 }
