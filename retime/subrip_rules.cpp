@@ -12,6 +12,45 @@ bool is_digit(char c) {
     return static_cast<unsigned char>(c - '0') < 10;
 }
 
+bool is_time_character(char c) {
+    return is_digit(c) || c == ':' || c == '.' || c == ',';
+}
+
+std::size_t skip_blanks(const char* text, std::size_t length, std::size_t at) {
+    while (at < length && is_blank(text[at])) ++at;
+    return at;
+}
+
+// A '-' before the first digit is a negative time's.
+std::size_t skip_time(const char* text, std::size_t length, std::size_t at) {
+    if (length - at >= 2 && text[at] == '-' && is_digit(text[at + 1])) ++at;
+    while (at < length && is_time_character(text[at])) ++at;
+    return at;
+}
+
+// "-->", or "- >" as some players take it, at a place.
+bool is_arrow_at(const char* text, std::size_t length, std::size_t at) {
+    return length - at >= 3 && text[at] == '-' && (text[at + 1] == '-' || text[at + 1] == ' ') && text[at + 2] == '>';
+}
+
+// Blanks, a time, blanks, the arrow, blanks, a time, then the end of the line
+// or a blank and anything. A time here is a run of digits, ':', '.' and ',',
+// with a '-' before its first digit when it is negative. False when the line is not so.
+bool split_timing_line(const char* text, std::size_t length, TimingLine& split) {
+    std::size_t at = skip_blanks(text, length, 0);
+    split.start_at = at;
+    at = skip_time(text, length, at);
+    split.start_length = at - split.start_at;
+    if (split.start_length == 0) return false;
+    at = skip_blanks(text, length, at);
+    if (!is_arrow_at(text, length, at)) return false;
+    at = skip_blanks(text, length, at + 3);
+    split.end_at = at;
+    at = skip_time(text, length, at);
+    split.end_length = at - split.end_at;
+    return split.end_length > 0 && (at == length || is_blank(text[at]));
+}
+
 // Nearly every timing line is "hh:mm:ss,mmm --> hh:mm:ss,mmm", alone or before a blank: read
 // without a search. Any other form goes the longer way.
 bool read_usual_timing(const char* text, std::size_t length, TimingLine& split, CueTime& start, CueTime& end) {
@@ -77,7 +116,7 @@ bool read_subrip_timing(const char* text, std::size_t length, TimingLine& split,
     if (read_usual_timing(text, length, split, start, end)) return true;
     bool negative = length >= 2 && text[0] == '-' && is_digit(text[1]);
     if (length == 0 || !(is_digit(text[0]) || negative || is_blank(text[0]))) return false;  // text
-    return split_timing_line(text, length, true, split) &&
+    return split_timing_line(text, length, split) &&
            read_subrip_time(text + split.start_at, split.start_length, start) &&
            read_subrip_time(text + split.end_at, split.end_length, end);
 }

@@ -85,17 +85,8 @@ TEST(RewriteSubrip, MovesTimingLinesAndKeepsEveryOtherByte) {
         {"nothing", 1000, "", "", 0, 0, 0},
     };
     for (const Case& c : cases) {
-        for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{3}}) {
-            PassResult pass = run_pass(c.input, constant_shift_rule(c.shift), chunk);
-            EXPECT_EQ(pass.output, c.output) << c.name;
-            EXPECT_EQ(pass.report.status, PassStatus::finished) << c.name;
-            EXPECT_FALSE(pass.report.no_events_section) << c.name;
-            EXPECT_EQ(pass.report.untimed_lines, c.untimed) << c.name;
-            if (c.untimed > 0) {
-                EXPECT_EQ(pass.report.untimed_line_numbers[0], c.first_untimed) << c.name;
-            }
-            EXPECT_EQ(pass.report.clamped_events, c.clamped) << c.name;
-        }
+        expect_cue_pass(subrip_pass, c.input, constant_shift_rule(c.shift),
+                        {c.name, c.output, c.untimed, c.first_untimed, c.clamped});
     }
 }
 

@@ -80,17 +80,7 @@ TEST(RewriteWebvtt, MovesCuesAndTheirTimestampsAndKeepsEveryOtherByte) {
     };
     ShiftRule rule = shift_by_start_rule();
     for (const Case& c : cases) {
-        for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{3}}) {
-            PassResult pass = run_pass(c.input, rule, chunk);
-            EXPECT_EQ(pass.output, c.output) << c.name;
-            EXPECT_EQ(pass.report.status, PassStatus::finished) << c.name;
-            EXPECT_FALSE(pass.report.no_events_section) << c.name;
-            EXPECT_EQ(pass.report.untimed_lines, c.untimed) << c.name;
-            if (c.untimed > 0) {
-                EXPECT_EQ(pass.report.untimed_line_numbers[0], c.first_untimed) << c.name;
-            }
-            EXPECT_EQ(pass.report.clamped_events, c.clamped) << c.name;
-        }
+        expect_cue_pass(webvtt_pass, c.input, rule, {c.name, c.output, c.untimed, c.first_untimed, c.clamped});
     }
 }
 
