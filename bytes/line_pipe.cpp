@@ -4,8 +4,22 @@ namespace {
 
 const std::size_t block_size = 512 * 1024;
 
+// The lines between the first uncounted run's start and the last one's end are
+// counted whole; the lines handed out one by one among them were counted
+// already, those after them still are.
+void count_run_lines(LinePipe& pipe) {
+    if (pipe.uncounted_from == nullptr) return;
+    const char* data = pipe.reader.buffers[pipe.reader.current].bytes.get();
+    long within = count_line_ends(data, static_cast<std::size_t>(pipe.uncounted_from - data),
+                                  static_cast<std::size_t>(pipe.uncounted_to - data));
+    pipe.lines = pipe.lines_before_uncounted + within + (pipe.lines - pipe.lines_at_uncounted_end);
+    pipe.uncounted_from = nullptr;
+}
+
 void before_reader_moves(void* context) {
-    release_other_buffer(*static_cast<LineOutput*>(context));
+    LinePipe& pipe = *static_cast<LinePipe*>(context);
+    count_run_lines(pipe);
+    release_other_buffer(pipe.output);
 }
 
 }  // namespace
@@ -14,7 +28,7 @@ void open_line_pipe(LinePipe& pipe, ByteReader input, ByteWriter output) {
     pipe.reader = make_line_reader(input, block_size);
     start_line_output(pipe.output, output, block_size);
     pipe.reader.before_refill = before_reader_moves;
-    pipe.reader.refill_context = &pipe.output;
+    pipe.reader.refill_context = &pipe;
 }
 
 // The reader gives its end or its failure again when asked again.
@@ -22,15 +36,47 @@ bool next_line(LinePipe& pipe, Line& line) {
     if (pipe.output.failed) return false;
     pipe.status = read_line(pipe.reader, line);
     if (pipe.status != LineStatus::line) return false;
-    ++pipe.line_number;
+    ++pipe.lines;
     return true;
 }
 
+namespace {
+
+void leave_run_uncounted(LinePipe& pipe, const Line& run) {
+    if (pipe.uncounted_from == nullptr) {
+        pipe.uncounted_from = run.text;
+        pipe.lines_before_uncounted = pipe.lines;
+    }
+    pipe.uncounted_to = run.text + run.length;
+    pipe.lines_at_uncounted_end = pipe.lines;
+}
+
+}  // namespace
+
 bool next_unmarked_lines(LinePipe& pipe, const LineMarks& marks, Line& run) {
-    long lines = 0;
-    if (pipe.output.failed || !read_unmarked_lines(pipe.reader, marks, run, lines)) return false;
-    pipe.line_number += lines;
+    if (pipe.output.failed || !read_unmarked_lines(pipe.reader, marks, run)) return false;
+    leave_run_uncounted(pipe, run);
     return true;
+}
+
+bool read_ahead(LinePipe& pipe, ReadAhead& ahead) {
+    LineReader& reader = pipe.reader;
+    if (pipe.output.failed || reader.begin < 2 || reader.end - reader.begin < 2) return false;
+    ahead = ReadAhead{reader.buffers[reader.current].bytes.get(), reader.begin, reader.end - 1};
+    return true;
+}
+
+Line hand_out_run(LinePipe& pipe, const ReadAhead& ahead, std::size_t end) {
+    Line run{ahead.data + ahead.begin, end - ahead.begin, LineEnd::none};
+    pipe.reader.begin = end;
+    pipe.reader.scanned = 0;
+    leave_run_uncounted(pipe, run);
+    return run;
+}
+
+long line_number(LinePipe& pipe) {
+    count_run_lines(pipe);
+    return pipe.lines;
 }
 
 PassStatus close_line_pipe(LinePipe& pipe) {

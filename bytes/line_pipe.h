@@ -9,8 +9,15 @@
 struct LinePipe {
     LineReader reader;
     LineOutput output;
-    long line_number = 0;  // of the line last read, from 1
+    long lines = 0;  // handed out so far, once the runs' are counted
     LineStatus status = LineStatus::line;
+    // The runs' lines are counted only when a number is asked for or their
+    // bytes are about to go: few passes ask, and one count of a stretch is
+    // cheaper than one per run.
+    const char* uncounted_from = nullptr;  // the first uncounted run's start
+    const char* uncounted_to = nullptr;    // the last one's end
+    long lines_before_uncounted = 0;
+    long lines_at_uncounted_end = 0;
 };
 
 enum class PassStatus { finished, read_failed, write_failed };
@@ -22,4 +29,18 @@ bool next_line(LinePipe& pipe, Line& line);
 // The lines from the next one on that hold none of the marks, as one run
 // (read_unmarked_lines); false when there are none to hand out so.
 bool next_unmarked_lines(LinePipe& pipe, const LineMarks& marks, Line& run);
+// The bytes read and not yet handed out, for a pass that looks through them
+// itself: from begin, the next line's start, to limit; data[limit] and the two
+// bytes before begin may be read too. False when there are too few for that.
+struct ReadAhead {
+    char* data;  // the reader's buffer: its bytes may be changed in place
+    std::size_t begin;
+    std::size_t limit;
+};
+bool read_ahead(LinePipe& pipe, ReadAhead& ahead);
+// Hands out the bytes of ahead from its begin to end, a line's start, as one
+// run of whole lines (its end none), as they now stand.
+Line hand_out_run(LinePipe& pipe, const ReadAhead& ahead, std::size_t end);
+// The number of the line last handed out, from 1; 0 before the first.
+long line_number(LinePipe& pipe);
 PassStatus close_line_pipe(LinePipe& pipe);

@@ -57,7 +57,7 @@ TEST(LinePipe, AskedLineEndsReplaceTheLinesOwn) {
     Line line;
     while (next_line(pipe, line)) put_line(pipe.output, line, LineEnd::crlf);
     EXPECT_EQ(close_line_pipe(pipe), PassStatus::finished);
-    EXPECT_EQ(pipe.line_number, 4);
+    EXPECT_EQ(line_number(pipe), 4);
     EXPECT_EQ(sink.data, "a\r\nb\r\nc\r\nd\r\n");
 }
 
@@ -83,7 +83,7 @@ TEST(LinePipe, UnmarkedRunsCountTheirLinesAcrossEveryReadAndBufferBoundary) {
         long runs = 0;
         Line line;
         while (next_line(pipe, line)) {
-            if (std::string(line.text, line.length).find("-->") != std::string::npos) seen.push_back(pipe.line_number);
+            if (std::string(line.text, line.length).find("-->") != std::string::npos) seen.push_back(line_number(pipe));
             put_line(pipe.output, line, line.end);
             if (next_unmarked_lines(pipe, arrow, line)) {
                 EXPECT_EQ(std::string(line.text, line.length).find("-->"), std::string::npos) << "chunk " << chunk;

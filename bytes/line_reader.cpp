@@ -90,17 +90,18 @@ LineStatus read_line_at_edge(LineReader& reader, Line& line, std::size_t stop) {
     }
 }
 
-bool read_unmarked_lines(LineReader& reader, const LineMarks& marks, Line& run, long& lines) {
-    // The scan looks two bytes back and one ahead, never past what is read.
+bool read_unmarked_lines(LineReader& reader, const LineMarks& marks, Line& run) {
+    // The scans look two bytes back and one ahead, never past what is read.
     if (reader.begin < 2 || reader.end - reader.begin < 2) return false;
     char* data = bytes_of(reader);
-    UnmarkedRun found = scan_unmarked_lines(data, reader.begin, reader.end - 1, marks);
-    if (found.lines == 0) return false;
+    std::size_t mark = find_mark(data, reader.begin, reader.end - 1, marks);
+    std::size_t run_end = line_start_before(data, reader.begin, mark);
+    // The marked line holds no line end before its mark: read_line looks on from there.
+    reader.scanned = mark > run_end ? mark - run_end : 0;
+    if (run_end == reader.begin) return false;
     run.text = data + reader.begin;
-    run.length = found.end - reader.begin;
+    run.length = run_end - reader.begin;
     run.end = LineEnd::none;
-    reader.begin = found.end;
-    reader.scanned = 0;
-    lines = found.lines;
+    reader.begin = run_end;
     return true;
 }

@@ -64,7 +64,7 @@ inline LineStatus read_line(LineReader& reader, Line& line) {
 }
 
 // The whole lines from the next one on that hold none of the marks, as far as
-// they are read, handed out as one run (its end none); lines counts them.
-// False, and nothing handed out, when the next line holds a mark or is not yet
-// read whole: read_line takes it.
-bool read_unmarked_lines(LineReader& reader, const LineMarks& marks, Line& run, long& lines);
+// they are read, handed out as one run (its end none), their line ends not
+// counted. False, and nothing handed out, when the next line holds a mark or is
+// not yet read whole: read_line takes it.
+bool read_unmarked_lines(LineReader& reader, const LineMarks& marks, Line& run);

@@ -21,14 +21,28 @@ bool is_mark_end(const char* data, std::size_t at, const LineMarks& marks) {
            !(data[at - 1] == '\r' && c == '\n');
 }
 
-UnmarkedRun scan_unmarked_bytes(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks,
-                                UnmarkedRun run) {
+std::size_t find_mark_bytes(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks) {
     for (std::size_t at = from; at < limit; ++at) {
-        if (is_mark_end(data, at, marks)) return run;
-        if (data[at] == '\n' || (data[at] == '\r' && data[at + 1] != '\n')) {
-            ++run.lines;
-            run.end = at + 1;
-        }
+        if (is_mark_end(data, at, marks)) return at;
     }
-    return run;
+    return limit;
+}
+
+std::size_t line_start_before_bytes(const char* data, std::size_t from, std::size_t at) {
+    for (std::size_t i = at; i > from; --i) {
+        char c = data[i - 1];
+        if (c == '\n') return i;
+        if (c == '\r') return data[i] == '\n' ? i + 1 : i;
+    }
+    return from;
+}
+
+long count_line_ends_bytes(const char* data, std::size_t from, std::size_t to) {
+    if (to <= from) return 0;
+    long count = 0;
+    for (std::size_t at = from; at + 1 < to; ++at) {
+        count += data[at] == '\n' || (data[at] == '\r' && data[at + 1] != '\n');
+    }
+    // The byte before a line's start ends the line before: it is never half of a CR LF.
+    return count + (is_line_end_byte(data[to - 1]) ? 1 : 0);
 }

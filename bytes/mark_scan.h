@@ -10,18 +10,24 @@ struct LineMarks {
     bool empty_line = false;       // no byte before the line end
 };
 
-// The whole lines from from on that hold no mark, up to the first that does or
-// that does not end before limit. from starts a line, the byte before it ends
-// one, from >= 2, and data[limit] may be read: it tells a CR LF from a lone CR.
-struct UnmarkedRun {
-    std::size_t end;  // one past the run's last line end; from when it is empty
-    long lines;       // its line ends: LF, CR LF or a lone CR each
-};
+// Each scan reads data from from - 2 to limit: from >= 2, from starts a line and
+// the byte before it ends one, and data[limit] may be read.
 
 // Whether a mark ends at at: the arrow's '>', the '<', 0x1A, or an empty line's own line end.
 bool is_mark_end(const char* data, std::size_t at, const LineMarks& marks);
 
-UnmarkedRun scan_unmarked_lines(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks);
-// The same byte by byte, going on from a run found so far: the vector forms end with it.
-UnmarkedRun scan_unmarked_bytes(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks,
-                                UnmarkedRun run);
+// The first place from from on, below limit, where a mark ends; limit when there is none.
+std::size_t find_mark(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks);
+// The same byte by byte: the vector forms end with it.
+std::size_t find_mark_bytes(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks);
+
+// Where the line that holds at begins: one past the last line end that ends
+// before at, or from when none does. A CR at at - 1 before an LF at at ends
+// its line past at.
+std::size_t line_start_before(const char* data, std::size_t from, std::size_t at);
+std::size_t line_start_before_bytes(const char* data, std::size_t from, std::size_t at);
+
+// The line ends (LF, CR LF, a lone CR) in data[from, to), to starting a line;
+// no byte from to on is read.
+long count_line_ends(const char* data, std::size_t from, std::size_t to);
+long count_line_ends_bytes(const char* data, std::size_t from, std::size_t to);

@@ -1,5 +1,13 @@
 #include "bytes/mark_scan.h"
 
-UnmarkedRun scan_unmarked_lines(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks) {
-    return scan_unmarked_bytes(data, from, limit, marks, UnmarkedRun{from, 0});
+std::size_t find_mark(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks) {
+    return find_mark_bytes(data, from, limit, marks);
+}
+
+std::size_t line_start_before(const char* data, std::size_t from, std::size_t at) {
+    return line_start_before_bytes(data, from, at);
+}
+
+long count_line_ends(const char* data, std::size_t from, std::size_t to) {
+    return count_line_ends_bytes(data, from, to);
 }

@@ -21,17 +21,21 @@ bool holds_mark(const std::string& text, const LineMarks& marks) {
     return marks.empty_line && text.empty();
 }
 
-// Line by line, as the line reader splits them: what the scan must find at once.
-UnmarkedRun split_unmarked(const std::string& data, std::size_t from, std::size_t limit, const LineMarks& marks) {
-    UnmarkedRun run{from, 0};
-    for (std::size_t at = from;;) {
+struct SplitLine {
+    std::size_t start, end;  // end: one past its line end
+    bool marked;
+};
+
+// Line by line, as the line reader splits them: what the scans must agree with.
+std::vector<SplitLine> split_lines(const std::string& data, std::size_t from, const LineMarks& marks) {
+    std::vector<SplitLine> lines;
+    for (std::size_t at = from; at < data.size();) {
         std::size_t stop = data.find_first_of("\r\n", at);
-        if (stop >= limit) return run;
-        std::size_t end = stop + (data[stop] == '\r' && data[stop + 1] == '\n' ? 2 : 1);
-        if (end > limit || holds_mark(data.substr(at, stop - at), marks)) return run;
-        ++run.lines;
-        run.end = at = end;
+        std::size_t end = stop + (data[stop] == '\r' && stop + 1 < data.size() && data[stop + 1] == '\n' ? 2 : 1);
+        lines.push_back(SplitLine{at, end, holds_mark(data.substr(at, stop - at), marks)});
+        at = end;
     }
+    return lines;
 }
 
 std::vector<LineMarks> every_mark_set() {
@@ -43,32 +47,80 @@ std::vector<LineMarks> every_mark_set() {
     return sets;
 }
 
+// Few letters, so that arrows, empty lines and every line end meet often, across the vector's edges.
+std::string random_text(std::mt19937& random, int round) {
+    const char letters[] = "-->- <0\r\n\n\r\x1A" "abcdefg";
+    std::string data = "x\n";
+    std::size_t size = 1 + random() % 300;
+    bool sparse = round % 2 == 0;  // long runs of letters, as in real text
+    while (data.size() < size + 2) data += letters[sparse ? 12 + random() % 7 : random() % 19];
+    if (sparse) {
+        for (int k = 0; k < 12; ++k) data[2 + random() % size] = letters[random() % 12];
+    }
+    return data + '\n';
+}
+
 }  // namespace
 
-TEST(ScanUnmarkedLines, EndsWhereALineSplitterFindsTheFirstMarkedLine) {
-    // Few letters, so that arrows, empty lines and every line end meet often, across the vector's edges.
-    const char letters[] = "-->- <0\r\n\n\r\x1A" "abcdefg";
+TEST(FindMark, StopsInTheFirstLineALineSplitterFindsMarked) {
     std::mt19937 random(29);
     for (int round = 0; round < 3000; ++round) {
-        std::string data = "x\n";
-        std::size_t size = 1 + random() % 300;
-        bool sparse = round % 2 == 0;  // long runs of letters, as in real text
-        while (data.size() < size + 2) data += letters[sparse ? 12 + random() % 7 : random() % 19];
-        if (sparse) {
-            for (int k = 0; k < 12; ++k) data[2 + random() % size] = letters[random() % 12];
-        }
-        data += '\n';
+        std::string data = random_text(random, round);
         for (const LineMarks& marks : every_mark_set()) {
-            for (std::size_t limit : {data.size() - 1, 2 + random() % (size + 1)}) {
-                UnmarkedRun expected = split_unmarked(data, 2, limit, marks);
-                UnmarkedRun fast = scan_unmarked_lines(data.data(), 2, limit, marks);
-                UnmarkedRun slow = scan_unmarked_bytes(data.data(), 2, limit, marks, UnmarkedRun{2, 0});
+            std::vector<SplitLine> lines = split_lines(data, 2, marks);
+            for (std::size_t limit : {data.size() - 1, 2 + random() % (data.size() - 2)}) {
+                std::size_t fast = find_mark(data.data(), 2, limit, marks);
                 std::string where = "round " + std::to_string(round) + ", limit " + std::to_string(limit);
-                EXPECT_EQ(fast.end, expected.end) << where;
-                EXPECT_EQ(fast.lines, expected.lines) << where;
-                EXPECT_EQ(slow.end, expected.end) << where;
-                EXPECT_EQ(slow.lines, expected.lines) << where;
+                EXPECT_EQ(fast, find_mark_bytes(data.data(), 2, limit, marks)) << where;
+                const SplitLine* first = nullptr;
+                for (const SplitLine& line : lines) {
+                    if (line.marked && line.start < limit) {
+                        first = &line;
+                        break;
+                    }
+                }
+                // A mark ends in its line or, an empty line's, at the line's own end.
+                if (fast < limit) {
+                    ASSERT_NE(first, nullptr) << where;
+                    EXPECT_TRUE(fast >= first->start && fast < first->end) << where;
+                } else if (first != nullptr) {
+                    EXPECT_GE(first->end, limit) << where;
+                }
             }
         }
     }
+}
+
+TEST(LineScans, FindLineStartsAndCountLineEndsAsALineSplitter) {
+    std::mt19937 random(31);
+    for (int round = 0; round < 2000; ++round) {
+        std::string data = random_text(random, round);
+        std::vector<SplitLine> lines = split_lines(data, 2, LineMarks{});
+        long ended = 0;
+        for (const SplitLine& line : lines) {
+            std::string where = "round " + std::to_string(round) + ", line at " + std::to_string(line.start);
+            EXPECT_EQ(count_line_ends(data.data(), 2, line.start), ended) << where;
+            EXPECT_EQ(count_line_ends_bytes(data.data(), 2, line.start), ended) << where;
+            ++ended;
+            // Any place in the line, its line end's first byte included, is in it.
+            std::size_t last = line.end - 1 - (line.end - line.start >= 2 && data[line.end - 2] == '\r' ? 1 : 0);
+            for (std::size_t at = line.start; at <= last && at < data.size() - 1; ++at) {
+                EXPECT_EQ(line_start_before(data.data(), 2, at), line.start) << where << ", at " << at;
+                EXPECT_EQ(line_start_before_bytes(data.data(), 2, at), line.start) << where << ", at " << at;
+            }
+        }
+    }
+}
+
+TEST(LineScans, CountLineEndsOverManyBlocks) {
+    std::mt19937 random(37);
+    std::string data = "x\n";
+    const char* const ends[] = {"\n", "\r\n", "\r"};
+    long lines = 0;
+    while (data.size() < 100000) {
+        data += std::string(1 + random() % 40, 'a') + ends[random() % 3];
+        ++lines;
+    }
+    EXPECT_EQ(count_line_ends(data.data(), 2, data.size()), lines);
+    EXPECT_EQ(count_line_ends_bytes(data.data(), 2, data.size()), lines);
 }

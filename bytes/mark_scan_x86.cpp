@@ -17,57 +17,96 @@ __attribute__((target("avx2"))) __m256i load_at(const char* data, std::size_t at
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
 }
 
-// The line ends of 32 bytes from at, as bits, taken into the run.
-__attribute__((target("popcnt"))) void add_line_ends(UnmarkedRun& run, std::size_t at, unsigned bits) {
-    if (bits == 0) return;
-    run.lines += __builtin_popcount(bits);
-    run.end = at + 32 - static_cast<std::size_t>(__builtin_clz(bits));
+// The first of the bytes that may end a mark that does, or at + 32.
+std::size_t first_mark(const char* data, std::size_t at, unsigned candidates, const LineMarks& marks) {
+    for (; candidates != 0; candidates &= candidates - 1) {
+        std::size_t place = at + static_cast<std::size_t>(__builtin_ctz(candidates));
+        if (is_mark_end(data, place, marks)) return place;
+    }
+    return at + 32;
 }
 
-// The first of the bytes that may end a mark that does, as a bit, or 0.
-unsigned first_mark(const char* data, std::size_t at, unsigned candidates, const LineMarks& marks) {
-    for (; candidates != 0; candidates &= candidates - 1) {
-        unsigned bit = candidates & (0u - candidates);
-        if (is_mark_end(data, at + static_cast<std::size_t>(__builtin_ctz(candidates)), marks)) return bit;
-    }
-    return 0;
-}
+struct MarkBytes {
+    char greater_than, less_than;  // 0x1A again for a mark not asked for
+};
 
 // Every byte that may end a mark is a candidate: '>', '<', 0x1A, and, when
 // empty lines are asked for, a line end after a line end. Few are in a block
-// of text; each is then looked at as the byte-by-byte scan does. A CR before
-// an LF ends no line: the byte after each is looked at too.
-__attribute__((target("avx2,popcnt"))) UnmarkedRun scan_avx2(const char* data, std::size_t at, std::size_t limit,
-                                                              const LineMarks& marks) {
-    UnmarkedRun run{at, 0};
-    const char less_than = marks.less_than_digit ? '<' : end_of_text;
-    const char greater_than = marks.arrow ? '>' : end_of_text;
-    for (; at + 32 <= limit; at += 32) {
-        __m256i here = load_at(data, at);
-        __m256i lf = bytes_equal(here, '\n'), cr = bytes_equal(here, '\r');
-        __m256i ends = _mm256_or_si256(lf, _mm256_andnot_si256(bytes_equal(load_at(data, at + 1), '\n'), cr));
-        __m256i candidates = _mm256_or_si256(_mm256_or_si256(bytes_equal(here, greater_than), bytes_equal(here, less_than)),
-                                             bytes_equal(here, end_of_text));
-        if (marks.empty_line) {
-            __m256i before = load_at(data, at - 1);
-            __m256i end_before = _mm256_or_si256(bytes_equal(before, '\n'), bytes_equal(before, '\r'));
-            candidates = _mm256_or_si256(candidates, _mm256_and_si256(_mm256_or_si256(lf, cr), end_before));
-        }
-        unsigned end_bits = static_cast<unsigned>(_mm256_movemask_epi8(ends));
-        unsigned candidate_bits = static_cast<unsigned>(_mm256_movemask_epi8(candidates));
-        unsigned mark = candidate_bits == 0 ? 0 : first_mark(data, at, candidate_bits, marks);
-        if (mark != 0) {
-            add_line_ends(run, at, end_bits & (mark - 1));
-            return run;
-        }
-        add_line_ends(run, at, end_bits);
+// of text; each is then looked at as the byte-by-byte scan does.
+__attribute__((target("avx2"))) unsigned candidate_bits(const char* data, std::size_t at, MarkBytes bytes,
+                                                        bool empty_line) {
+    __m256i here = load_at(data, at);
+    __m256i candidates = _mm256_or_si256(_mm256_or_si256(bytes_equal(here, bytes.greater_than), bytes_equal(here, bytes.less_than)),
+                                         bytes_equal(here, end_of_text));
+    if (empty_line) {
+        __m256i before = load_at(data, at - 1);
+        __m256i end_here = _mm256_or_si256(bytes_equal(here, '\n'), bytes_equal(here, '\r'));
+        __m256i end_before = _mm256_or_si256(bytes_equal(before, '\n'), bytes_equal(before, '\r'));
+        candidates = _mm256_or_si256(candidates, _mm256_and_si256(end_here, end_before));
     }
-    return scan_unmarked_bytes(data, at, limit, marks, run);
+    return static_cast<unsigned>(_mm256_movemask_epi8(candidates));
+}
+
+__attribute__((target("avx2"))) std::size_t find_mark_avx2(const char* data, std::size_t at, std::size_t limit,
+                                                            const LineMarks& marks) {
+    MarkBytes bytes{marks.arrow ? '>' : end_of_text, marks.less_than_digit ? '<' : end_of_text};
+    for (; at + 32 <= limit; at += 32) {
+        unsigned bits = candidate_bits(data, at, bytes, marks.empty_line);
+        if (bits == 0) continue;
+        std::size_t mark = first_mark(data, at, bits, marks);
+        if (mark < at + 32) return mark;
+    }
+    return find_mark_bytes(data, at, limit, marks);
+}
+
+__attribute__((target("avx2"))) unsigned line_end_bits(const char* data, std::size_t at) {
+    __m256i here = load_at(data, at);
+    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(bytes_equal(here, '\n'), bytes_equal(here, '\r'))));
+}
+
+__attribute__((target("avx2"))) std::size_t line_start_before_avx2(const char* data, std::size_t from, std::size_t at) {
+    std::size_t end = at;
+    for (; end >= from + 32; end -= 32) {
+        unsigned bits = line_end_bits(data, end - 32);
+        if (bits == 0) continue;
+        std::size_t last = end - 32 + 31 - static_cast<std::size_t>(__builtin_clz(bits));
+        return data[last] == '\r' && data[last + 1] == '\n' ? last + 2 : last + 1;
+    }
+    return line_start_before_bytes(data, from, end);
+}
+
+// Counted in bytes, each lane up to 255 blocks, then summed.
+__attribute__((target("avx2"))) long count_line_ends_avx2(const char* data, std::size_t from, std::size_t to) {
+    if (to <= from) return 0;
+    const std::size_t last = to - 1;  // looked at alone, as it is never half of a CR LF
+    long count = 0;
+    std::size_t at = from;
+    while (at + 32 <= last) {
+        std::size_t blocks = (last - at) / 32;
+        if (blocks > 255) blocks = 255;
+        __m256i sums = _mm256_setzero_si256();
+        for (std::size_t i = 0; i < blocks; ++i, at += 32) {
+            __m256i here = load_at(data, at), next = load_at(data, at + 1);
+            __m256i lone_cr = _mm256_andnot_si256(bytes_equal(next, '\n'), bytes_equal(here, '\r'));
+            sums = _mm256_sub_epi8(sums, _mm256_or_si256(bytes_equal(here, '\n'), lone_cr));
+        }
+        __m256i totals = _mm256_sad_epu8(sums, _mm256_setzero_si256());
+        count += _mm256_extract_epi64(totals, 0) + _mm256_extract_epi64(totals, 1) + _mm256_extract_epi64(totals, 2) +
+                 _mm256_extract_epi64(totals, 3);
+    }
+    return count + count_line_ends_bytes(data, at, to);
 }
 
 }  // namespace
 
-UnmarkedRun scan_unmarked_lines(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks) {
-    if (use_avx2) return scan_avx2(data, from, limit, marks);
-    return scan_unmarked_bytes(data, from, limit, marks, UnmarkedRun{from, 0});
+std::size_t find_mark(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks) {
+    return use_avx2 ? find_mark_avx2(data, from, limit, marks) : find_mark_bytes(data, from, limit, marks);
+}
+
+std::size_t line_start_before(const char* data, std::size_t from, std::size_t at) {
+    return use_avx2 ? line_start_before_avx2(data, from, at) : line_start_before_bytes(data, from, at);
+}
+
+long count_line_ends(const char* data, std::size_t from, std::size_t to) {
+    return use_avx2 ? count_line_ends_avx2(data, from, to) : count_line_ends_bytes(data, from, to);
 }

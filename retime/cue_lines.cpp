@@ -19,6 +19,10 @@ void put_timing_line(Pass& pass, const Line& line, const TimingLine& split, CueT
                                   millisecond_unit);
     start.value = times.start;
     end.value = times.end;
+    put_moved_timing_line(pass, line, split, start, end);
+}
+
+void put_moved_timing_line(Pass& pass, const Line& line, const TimingLine& split, CueTime start, CueTime end) {
     LineEdit edit = start_line_edit(pass, line);
     write_cue_time(room_in_line(edit, split.start_at, split.start_length, cue_time_length(start)), start);
     write_cue_time(room_in_line(edit, split.end_at, split.end_length, cue_time_length(end)), end);

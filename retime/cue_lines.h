@@ -20,3 +20,5 @@ bool holds_arrow(const char* text, std::size_t length, bool broken_arrow);
 // The timing line with both times moved by the shift of the start, each
 // written back in the form it was read; every other byte stays.
 void put_timing_line(Pass& pass, const Line& line, const TimingLine& split, CueTime start, CueTime end);
+// The same with times moved already.
+void put_moved_timing_line(Pass& pass, const Line& line, const TimingLine& split, CueTime start, CueTime end);

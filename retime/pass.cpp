@@ -12,7 +12,7 @@ PassReport close_pass(Pass& pass) {
 }
 
 void list_event(Pass& pass, EventTimes times) {
-    pass.listing->push_back(ListedEvent{pass.pipe.line_number, times});
+    pass.listing->push_back(ListedEvent{line_number(pass.pipe), times});
 }
 
 LineEdit start_line_edit(Pass& pass, const Line& line) {

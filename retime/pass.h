@@ -79,7 +79,7 @@ inline EventTimes move_event(Pass& pass, EventTimes times, EventTimes tops, Time
 }
 
 inline void note_untimed(Pass& pass) {
-    note_untimed_line(pass.report, pass.pipe.line_number);
+    note_untimed_line(pass.report, line_number(pass.pipe));
 }
 
 // A line as it came in, with the given line end.

@@ -6,8 +6,6 @@
 
 namespace {
 
-struct SubripRules {};
-
 bool is_digit(char c) {
     return static_cast<unsigned char>(c - '0') < 10;
 }
@@ -85,7 +83,7 @@ bool starts_like_timing_line(const char* text, std::size_t length) {
     return next == ' ' && !(length - at >= 3 && is_letter(text[at + 2]));
 }
 
-void handle_line(SubripRules&, Pass& pass, const Line& line) {
+void handle_line(Pass& pass, const Line& line) {
     TimingLine split;
     CueTime start, end;
     if (read_usual_timing(line.text, line.length, split, start, end)) {
@@ -106,8 +104,55 @@ void handle_line(SubripRules&, Pass& pass, const Line& line) {
 // Only a line with an arrow of either form can be a timing line.
 const LineMarks either_arrow{true, true, false, false};
 
-const LineMarks* marks_of(SubripRules&) {
-    return &either_arrow;
+bool is_line_end_byte(char c) {
+    return c == '\n' || c == '\r';
+}
+
+// Where the usual timing line whose arrow ends at mark begins, when it is one
+// alone on its line, from at on; 0 when it is not. The arrow's '>' is its 16th byte.
+std::size_t usual_timing_line_at(const ReadAhead& ahead, std::size_t at, std::size_t mark) {
+    const std::size_t arrow_end = 15, line_length = 29;
+    if (mark < at + arrow_end || mark - arrow_end + line_length >= ahead.limit) return 0;
+    std::size_t start = mark - arrow_end;
+    const char* text = ahead.data + start;
+    if (!is_line_end_byte(text[-1]) || !is_line_end_byte(text[line_length])) return 0;
+    return start;
+}
+
+// Most of a file: cues whose timing lines are usual, moved where they stand,
+// and the lines between them, which go out unseen. Up to the first line that
+// needs a closer look, or the last one read whole, all go out as one run.
+// Not when listing, which numbers each event's line.
+void put_usual_cues(Pass& pass) {
+    ReadAhead ahead;
+    if (pass.listing != nullptr || !read_ahead(pass.pipe, ahead)) return;
+    std::size_t at = ahead.begin, run_end;
+    for (;;) {
+        std::size_t mark = find_mark(ahead.data, at, ahead.limit, either_arrow);
+        std::size_t start = mark < ahead.limit ? usual_timing_line_at(ahead, at, mark) : 0;
+        TimingLine split;
+        CueTime start_time, end_time;
+        if (start == 0 || !read_usual_timing(ahead.data + start, 29, split, start_time, end_time)) {
+            run_end = line_start_before(ahead.data, at, mark);
+            break;
+        }
+        EventTimes times = move_event(pass, EventTimes{start_time.value, end_time.value},
+                                      EventTimes{largest_cue_time, largest_cue_time}, millisecond_unit);
+        start_time.value = times.start;
+        end_time.value = times.end;
+        const TimeValue usual_top = 100 * 3600000;  // two hour digits
+        if (times.start >= usual_top || times.end >= usual_top) {
+            // Wider now: the line is rebuilt, as any other timing line.
+            put_line(pass, hand_out_run(pass.pipe, ahead, start), LineEnd::none);
+            Line line;
+            if (next_line(pass.pipe, line)) put_moved_timing_line(pass, line, split, start_time, end_time);
+            return;
+        }
+        write_usual_cue_time(ahead.data + start, times.start, start_time.separator);
+        write_usual_cue_time(ahead.data + start + 17, times.end, end_time.separator);
+        at = start + 29 + (ahead.data[start + 29] == '\r' && ahead.data[start + 30] == '\n' ? 2 : 1);
+    }
+    if (run_end > ahead.begin) put_line(pass, hand_out_run(pass.pipe, ahead, run_end), LineEnd::none);
 }
 
 }  // namespace
@@ -122,6 +167,16 @@ bool read_subrip_timing(const char* text, std::size_t length, TimingLine& split,
 }
 
 PassReport subrip_pass(const PassJob& job) {
-    SubripRules rules;
-    return run_marked_pass(job, rules);
+    Pass pass;
+    open_pass(pass, job);
+    Line line;
+    for (;;) {
+        put_usual_cues(pass);
+        if (pass.listing != nullptr && next_unmarked_lines(pass.pipe, either_arrow, line)) {
+            put_line(pass, line, LineEnd::none);
+        }
+        if (!next_line(pass.pipe, line)) break;
+        handle_line(pass, line);
+    }
+    return close_pass(pass);
 }

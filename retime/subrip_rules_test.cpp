@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "retime/shift_table.h"
 #include "tests/memory_passes.h"
@@ -99,4 +100,62 @@ TEST(RewriteSubrip, TheSoftRuleShiftsByWholeMilliseconds) {
     table.points[1] = ShiftPoint{120000, 126000};
     PassResult pass = run_pass("1\n00:01:01,234 --> 00:01:02,000\n", soft_table_rule(table), 1 << 20);
     EXPECT_EQ(pass.output, "1\n00:01:03,316 --> 00:01:04,082\n");
+}
+
+// Many buffers' worth of cues in every form, among lines of text that look
+// like timing lines, with every kind of line end: each must come out as it
+// does alone, and the untimed lines with their numbers, however far in.
+TEST(RewriteSubrip, ALongFileOfMixedFormsMovesCueByCue) {
+    struct Form {
+        const char* input;
+        const char* output;  // moved by a second
+    };
+    const Form forms[] = {
+        {"00:00:01,000 --> 00:00:02,000", "00:00:02,000 --> 00:00:03,000"},
+        {"01:02:03.004 --> 01:02:59,999", "01:02:04.004 --> 01:03:00,999"},
+        {"00:00:01,000 --> 00:00:02,000 X1:1", "00:00:02,000 --> 00:00:03,000 X1:1"},
+        {"99:59:59,500 --> 99:59:58,900", "100:00:00,500 --> 99:59:59,900"},
+        {"00:00:01,000 - > 00:00:02,000", "00:00:02,000 - > 00:00:03,000"},
+        {"0:00:01,000 --> 0:00:02,000", "0:00:02,000 --> 0:00:03,000"},
+        {"Go --> 00:00:01,000", "Go --> 00:00:01,000"},
+        {"00:00:01,000 -->  00:00:02,000", "00:00:02,000 -->  00:00:03,000"},
+    };
+    const char* const texts[] = {"Hello", "", "1984 - 12:00:00,000 - >", "<i>x</i> --", "- ->", "00:00:01,000"};
+    const char* const ends[] = {"\n", "\r\n", "\r"};
+    const long untimed_at[] = {40000, 80000, 119000};  // cues whose timing lines cannot be read
+    std::string input, output;
+    long line = 0;
+    std::vector<long> untimed;
+    unsigned seed = 7;
+    auto next = [&seed](unsigned range) { return (seed = seed * 1103515245 + 12345) / 65536 % range; };
+    const char* end = "\n";
+    auto add = [&](const std::string& in, const std::string& out) {
+        bool after_cr = *end == '\r' && end[1] == '\0';
+        end = ends[next(3)];
+        if (after_cr && in.empty() && *end == '\n') end = "\r\n";  // else the two would be one CR LF
+        input += in + end;
+        output += out + end;
+        ++line;
+    };
+    for (long cue = 1; cue <= 120000; ++cue) {
+        add(std::to_string(cue), std::to_string(cue));
+        if (cue == untimed_at[untimed.size() < 3 ? untimed.size() : 2]) {
+            add("00:00:0x,000 --> 00:00:02,000", "00:00:0x,000 --> 00:00:02,000");
+            untimed.push_back(line);
+        } else {
+            const Form& form = forms[next(40) < 33 ? 0 : next(8)];
+            add(form.input, form.output);
+        }
+        for (unsigned k = next(3); k > 0; --k) {
+            const char* text = texts[next(6)];
+            add(text, text);
+        }
+    }
+    ASSERT_EQ(untimed.size(), 3u);
+    for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{4099}}) {
+        PassResult pass = run_pass(input, constant_shift_rule(1000), chunk);
+        EXPECT_TRUE(pass.output == output) << "reads of " << chunk;
+        EXPECT_EQ(pass.report.untimed_lines, 3) << "reads of " << chunk;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(pass.report.untimed_line_numbers[i], untimed[i]) << "reads of " << chunk;
+    }
 }

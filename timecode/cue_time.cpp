@@ -113,28 +113,6 @@ bool read_subrip_time(const char* text, std::size_t length, CueTime& time) {
     return true;
 }
 
-bool read_usual_subrip_time(const char* text, CueTime& time) {
-    // Two words, the first byte of each lowest: "hh:mm:ss" and ",mmm".
-    const std::uint64_t zeros = 0x3030303030303030;
-    const std::uint64_t colons_at = 0x0000FF0000FF0000, colons = 0x00003A00003A0000;  // places 2 and 5
-    std::uint64_t head = load_word(text, 8), tail = load_word(text + 8, 4);
-    char separator = static_cast<char>(tail & 0xFF);
-    if ((head & colons_at) != colons || (separator != ',' && separator != '.')) return false;
-    head = (head & ~colons_at) | (zeros & colons_at);
-    tail = (tail & ~std::uint64_t{0xFF}) | (zeros & ~std::uint64_t{0xFFFFFF00});
-    if (!are_all_digits(head) || !are_all_digits(tail)) return false;
-    head -= zeros;
-    tail -= zeros;
-    std::uint64_t pairs = head * 10 + (head >> 8);  // each byte ten times itself plus the next
-    TimeValue minutes = static_cast<TimeValue>(pairs >> 24 & 0xFF), seconds = static_cast<TimeValue>(pairs >> 48 & 0xFF);
-    if (minutes >= 60 || seconds >= 60) return false;
-    TimeValue milliseconds = static_cast<TimeValue>((tail >> 8 & 0xFF) * 100 + (tail >> 16 & 0xFF) * 10 + (tail >> 24 & 0xFF));
-    time.value = static_cast<TimeValue>(pairs & 0xFF) * 3600000 + minutes * 60000 + seconds * 1000 + milliseconds;
-    time.hour_digits = 2;
-    time.separator = separator;
-    return true;
-}
-
 namespace {
 
 // As the WebVTT parser collects digits: all there are. Their count, and their value
@@ -189,9 +167,7 @@ std::size_t cue_time_length(const CueTime& time) {
 
 std::size_t write_cue_time(char* out, const CueTime& time) {
     if (is_usual(time)) {
-        put_digit_pair(out, time.value / one_hour);
-        out[2] = ':';
-        write_minutes_to_milliseconds(out + 3, time.value, time.separator);
+        write_usual_cue_time(out, time.value, time.separator);
         return 12;
     }
     std::size_t length = 0;
