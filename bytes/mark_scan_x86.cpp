@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+#include <cstdint>
+
 #include "bytes/stop_byte_scan.h"
 #include "bytes/stop_byte_scan_x86.h"
 
@@ -47,8 +49,32 @@ __attribute__((target("avx2"))) unsigned candidate_bits(const char* data, std::s
     return static_cast<unsigned>(_mm256_movemask_epi8(candidates));
 }
 
-__attribute__((target("avx2"))) std::size_t find_mark_avx2(const char* data, std::size_t at, std::size_t limit,
-                                                            const LineMarks& marks) {
+__attribute__((target("avx2"))) std::uint64_t arrow_candidate_bits(__m256i part) {
+    __m256i candidates = _mm256_or_si256(bytes_equal(part, '>'), bytes_equal(part, end_of_text));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(candidates));
+}
+
+// Only arrows: the case of SubRip and of WebVTT between cues, the busiest, 64
+// bytes a step, whose candidates are taken as one word: which half holds the
+// next arrow is as good as random.
+__attribute__((target("avx2"))) std::size_t find_arrow_avx2(const char* data, std::size_t at, std::size_t limit,
+                                                                 bool spaced) {
+    for (; at + 64 <= limit; at += 64) {
+        std::uint64_t bits = arrow_candidate_bits(load_at(data, at)) | arrow_candidate_bits(load_at(data, at + 32)) << 32;
+        for (; bits != 0; bits &= bits - 1) {
+            std::size_t place = at + static_cast<std::size_t>(__builtin_ctzll(bits));
+            if (data[place] == end_of_text) return place;
+            if (data[place - 2] == '-' && (data[place - 1] == '-' || (spaced && data[place - 1] == ' '))) return place;
+        }
+    }
+    LineMarks marks;
+    marks.arrow = true;
+    marks.spaced_arrow = spaced;
+    return find_mark_bytes(data, at, limit, marks);
+}
+
+__attribute__((target("avx2"))) std::size_t find_marks_avx2(const char* data, std::size_t at, std::size_t limit,
+                                                             const LineMarks& marks) {
     MarkBytes bytes{marks.arrow ? '>' : end_of_text, marks.less_than_digit ? '<' : end_of_text};
     for (; at + 32 <= limit; at += 32) {
         unsigned bits = candidate_bits(data, at, bytes, marks.empty_line);
@@ -100,7 +126,9 @@ __attribute__((target("avx2"))) long count_line_ends_avx2(const char* data, std:
 }  // namespace
 
 std::size_t find_mark(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks) {
-    return use_avx2 ? find_mark_avx2(data, from, limit, marks) : find_mark_bytes(data, from, limit, marks);
+    if (!use_avx2) return find_mark_bytes(data, from, limit, marks);
+    if (marks.arrow && !marks.less_than_digit && !marks.empty_line) return find_arrow_avx2(data, from, limit, marks.spaced_arrow);
+    return find_marks_avx2(data, from, limit, marks);
 }
 
 std::size_t line_start_before(const char* data, std::size_t from, std::size_t at) {

@@ -148,8 +148,8 @@ void put_usual_cues(Pass& pass) {
             if (next_line(pass.pipe, line)) put_moved_timing_line(pass, line, split, start_time, end_time);
             return;
         }
-        write_usual_cue_time(ahead.data + start, times.start, start_time.separator);
-        write_usual_cue_time(ahead.data + start + 17, times.end, end_time.separator);
+        rewrite_usual_cue_time(ahead.data + start, times.start);
+        rewrite_usual_cue_time(ahead.data + start + 17, times.end);
         at = start + 29 + (ahead.data[start + 29] == '\r' && ahead.data[start + 30] == '\n' ? 2 : 1);
     }
     if (run_end > ahead.begin) put_line(pass, hand_out_run(pass.pipe, ahead, run_end), LineEnd::none);

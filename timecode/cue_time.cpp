@@ -167,7 +167,9 @@ std::size_t cue_time_length(const CueTime& time) {
 
 std::size_t write_cue_time(char* out, const CueTime& time) {
     if (is_usual(time)) {
-        write_usual_cue_time(out, time.value, time.separator);
+        out[2] = out[5] = ':';
+        out[8] = time.separator;
+        rewrite_usual_cue_time(out, time.value);
         return 12;
     }
     std::size_t length = 0;

@@ -40,41 +40,63 @@ std::size_t read_webvtt_time(const char* text, std::size_t length, CueTime& time
 // written in that many characters.
 std::size_t cue_time_length(const CueTime& time);
 std::size_t write_cue_time(char* out, const CueTime& time);
-// The same for a time of two hour digits below 100 hours: "hh:mm:ss,mmm", nearly every time.
-inline void write_usual_cue_time(char* out, TimeValue value, char separator);
+// The digits of a time of two hour digits below 100 hours over those of a
+// usual time "hh:mm:ss,mmm" at out, whose colons and separator stay: nearly every time.
+inline void rewrite_usual_cue_time(char* out, TimeValue value);
 
 // Each time is eight bytes "hh:mm:ss" and four ",mmm", the first character lowest.
 inline bool read_usual_subrip_time(const char* text, CueTime& time) {
     std::uint64_t head = load_word(text, 8) ^ 0x30303A30303A3030ull;  // digits to 0-9, colons to 0
     std::uint64_t tail = (load_word(text + 8, 4) | 0x02) ^ 0x3030302E;  // ',' and '.' to 0
-    // Every byte at most 9: adding 0x76 leaves its top bit clear; the colons and the separator 0.
-    const std::uint64_t tops = 0x8080808080808080ull, past_nine = 0x7676767676767676ull;
-    if (((head | (head + past_nine) | tail | (tail + past_nine)) & tops) != 0 ||
-        (head & 0x0000FF0000FF0000ull) != 0 || (tail & 0xFF) != 0) {
-        return false;
-    }
     std::uint64_t pairs = head * 10 + (head >> 8);  // each byte ten times itself plus the next
-    TimeValue minutes = static_cast<TimeValue>(pairs >> 24 & 0xFF), seconds = static_cast<TimeValue>(pairs >> 48 & 0xFF);
-    if (minutes >= 60 || seconds >= 60) return false;
-    TimeValue milliseconds = static_cast<TimeValue>((tail >> 8 & 0xFF) * 100 + (tail >> 16 & 0xFF) * 10 + (tail >> 24));
-    time.value = static_cast<TimeValue>(pairs & 0xFF) * 3600000 + minutes * 60000 + seconds * 1000 + milliseconds;
+    // Every byte at most 9 (adding 0x76 leaves its top bit clear), the colons and the
+    // separator 0, minutes and seconds below 60 (adding 0x44 leaves it clear too).
+    const std::uint64_t tops = 0x8080808080808080ull, past_nine = 0x7676767676767676ull;
+    std::uint64_t wrong = ((head | (head + past_nine) | tail | (tail + past_nine) | ((pairs & 0x00FF0000FF000000ull) + 0x0044000044000000ull)) & tops) |
+                          (head & 0x0000FF0000FF0000ull) | (tail & 0xFF);
+    if (wrong != 0) return false;
+    std::uint64_t tens = tail * 10 + (tail >> 8);  // its second byte the milliseconds' first two digits
+    TimeValue milliseconds = static_cast<TimeValue>((tens >> 8 & 0xFF) * 10 + (tail >> 24));
+    time.value = static_cast<TimeValue>(pairs & 0xFF) * 3600000 + static_cast<TimeValue>(pairs >> 24 & 0xFF) * 60000 +
+                 static_cast<TimeValue>(pairs >> 48 & 0xFF) * 1000 + milliseconds;
     time.hour_digits = 2;
     time.separator = text[8];
     return true;
 }
 
-inline void write_usual_cue_time(char* out, TimeValue value, char separator) {
+// Minutes and seconds of each second of an hour as "mm:ss" and the next three
+// bytes, and the milliseconds of a second as "mmm" after a place for the separator,
+// the first character lowest: two stores write nearly all of a time.
+struct CueTimeTables {
+    std::uint64_t minutes_seconds[3600];
+    std::uint32_t milliseconds[1000];
+};
+
+constexpr CueTimeTables make_cue_time_tables() {
+    CueTimeTables tables{};
+    for (int second = 0; second < 3600; ++second) {
+        int minutes = second / 60, seconds = second % 60;
+        tables.minutes_seconds[second] = std::uint64_t('0' + minutes / 10) | std::uint64_t('0' + minutes % 10) << 8 |
+                                         std::uint64_t{':'} << 16 | std::uint64_t('0' + seconds / 10) << 24 |
+                                         std::uint64_t('0' + seconds % 10) << 32;
+    }
+    for (int ms = 0; ms < 1000; ++ms) {
+        tables.milliseconds[ms] = std::uint32_t('0' + ms / 100) << 8 | std::uint32_t('0' + ms / 10 % 10) << 16 |
+                                  std::uint32_t('0' + ms % 10) << 24;
+    }
+    return tables;
+}
+
+inline constexpr CueTimeTables cue_time_tables = make_cue_time_tables();
+
+inline void rewrite_usual_cue_time(char* out, TimeValue value) {
     std::uint32_t rest = static_cast<std::uint32_t>(value);
-    std::uint32_t hours = rest / 3600000;
-    rest -= hours * 3600000;
-    std::uint32_t minutes = rest / 60000;
-    rest -= minutes * 60000;
     std::uint32_t seconds = rest / 1000, milliseconds = rest - seconds * 1000;
-    std::uint32_t hundreds = milliseconds / 100;
-    std::uint64_t head = digit_pairs.text[hours] | std::uint64_t{':'} << 16 | std::uint64_t{digit_pairs.text[minutes]} << 24 |
-                         std::uint64_t{':'} << 40 | std::uint64_t{digit_pairs.text[seconds]} << 48;
-    std::uint32_t tail = static_cast<unsigned char>(separator) | ('0' + hundreds) << 8 |
-                         std::uint32_t{digit_pairs.text[milliseconds - hundreds * 100]} << 16;
-    std::memcpy(out, &head, 8);
+    std::uint32_t hours = seconds / 3600;
+    std::uint32_t separator = static_cast<unsigned char>(out[8]);
+    put_digit_pair(out, static_cast<int>(hours));
+    // Its top three bytes go over the separator and the milliseconds, written next.
+    std::memcpy(out + 3, &cue_time_tables.minutes_seconds[seconds - hours * 3600], 8);
+    std::uint32_t tail = cue_time_tables.milliseconds[milliseconds] | separator;
     std::memcpy(out + 8, &tail, 4);
 }
