@@ -13,8 +13,19 @@ struct LineMarks {
 // Each scan reads data from from - 2 to limit: from >= 2, from starts a line and
 // the byte before it ends one, and data[limit] may be read.
 
-// Whether a mark ends at at: the arrow's '>', the '<', 0x1A, or an empty line's own line end.
-bool is_mark_end(const char* data, std::size_t at, const LineMarks& marks);
+// Whether a mark ends at at: the arrow's '>', the '<', 0x1A, or an empty line's
+// own line end. Inline, as each scan asks it of every byte it cannot rule out.
+inline bool is_mark_end(const char* data, std::size_t at, const LineMarks& marks) {
+    auto is_line_end_byte = [](char c) { return c == '\n' || c == '\r'; };
+    char c = data[at];
+    if (c == 0x1A) return true;
+    if (c == '<') return marks.less_than_digit && data[at + 1] >= '0' && data[at + 1] <= '9';
+    if (marks.arrow && c == '>' && data[at - 2] == '-') {
+        return data[at - 1] == '-' || (marks.spaced_arrow && data[at - 1] == ' ');
+    }
+    return marks.empty_line && is_line_end_byte(c) && is_line_end_byte(data[at - 1]) &&
+           !(data[at - 1] == '\r' && c == '\n');
+}
 
 // The first place from from on, below limit, where a mark ends; limit when there is none.
 std::size_t find_mark(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks);

@@ -19,15 +19,6 @@ __attribute__((target("avx2"))) __m256i load_at(const char* data, std::size_t at
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
 }
 
-// The first of the bytes that may end a mark that does, or at + 32.
-std::size_t first_mark(const char* data, std::size_t at, unsigned candidates, const LineMarks& marks) {
-    for (; candidates != 0; candidates &= candidates - 1) {
-        std::size_t place = at + static_cast<std::size_t>(__builtin_ctz(candidates));
-        if (is_mark_end(data, place, marks)) return place;
-    }
-    return at + 32;
-}
-
 struct MarkBytes {
     char greater_than, less_than;  // 0x1A again for a mark not asked for
 };
@@ -35,8 +26,8 @@ struct MarkBytes {
 // Every byte that may end a mark is a candidate: '>', '<', 0x1A, and, when
 // empty lines are asked for, a line end after a line end. Few are in a block
 // of text; each is then looked at as the byte-by-byte scan does.
-__attribute__((target("avx2"))) unsigned candidate_bits(const char* data, std::size_t at, MarkBytes bytes,
-                                                        bool empty_line) {
+template <bool empty_line>
+__attribute__((target("avx2"))) std::uint64_t candidate_bits(const char* data, std::size_t at, MarkBytes bytes) {
     __m256i here = load_at(data, at);
     __m256i candidates = _mm256_or_si256(_mm256_or_si256(bytes_equal(here, bytes.greater_than), bytes_equal(here, bytes.less_than)),
                                          bytes_equal(here, end_of_text));
@@ -46,7 +37,23 @@ __attribute__((target("avx2"))) unsigned candidate_bits(const char* data, std::s
         __m256i end_before = _mm256_or_si256(bytes_equal(before, '\n'), bytes_equal(before, '\r'));
         candidates = _mm256_or_si256(candidates, _mm256_and_si256(end_here, end_before));
     }
-    return static_cast<unsigned>(_mm256_movemask_epi8(candidates));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(candidates));
+}
+
+// 64 bytes a step, their candidates taken as one word: which half holds the
+// next mark is as good as random.
+template <bool empty_line>
+__attribute__((target("avx2"))) std::size_t find_marks_avx2(const char* data, std::size_t at, std::size_t limit,
+                                                             const LineMarks& marks) {
+    MarkBytes bytes{marks.arrow ? '>' : end_of_text, marks.less_than_digit ? '<' : end_of_text};
+    for (; at + 64 <= limit; at += 64) {
+        std::uint64_t bits = candidate_bits<empty_line>(data, at, bytes) | candidate_bits<empty_line>(data, at + 32, bytes) << 32;
+        for (; bits != 0; bits &= bits - 1) {
+            std::size_t place = at + static_cast<std::size_t>(__builtin_ctzll(bits));
+            if (is_mark_end(data, place, marks)) return place;
+        }
+    }
+    return find_mark_bytes(data, at, limit, marks);
 }
 
 __attribute__((target("avx2"))) std::uint64_t arrow_candidate_bits(__m256i part) {
@@ -54,11 +61,9 @@ __attribute__((target("avx2"))) std::uint64_t arrow_candidate_bits(__m256i part)
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(candidates));
 }
 
-// Only arrows: the case of SubRip and of WebVTT between cues, the busiest, 64
-// bytes a step, whose candidates are taken as one word: which half holds the
-// next arrow is as good as random.
+// Only arrows, the busiest case (SubRip, and WebVTT between cues): fewer candidates to make and test.
 __attribute__((target("avx2"))) std::size_t find_arrow_avx2(const char* data, std::size_t at, std::size_t limit,
-                                                                 bool spaced) {
+                                                             bool spaced) {
     for (; at + 64 <= limit; at += 64) {
         std::uint64_t bits = arrow_candidate_bits(load_at(data, at)) | arrow_candidate_bits(load_at(data, at + 32)) << 32;
         for (; bits != 0; bits &= bits - 1) {
@@ -73,32 +78,26 @@ __attribute__((target("avx2"))) std::size_t find_arrow_avx2(const char* data, st
     return find_mark_bytes(data, at, limit, marks);
 }
 
-__attribute__((target("avx2"))) std::size_t find_marks_avx2(const char* data, std::size_t at, std::size_t limit,
-                                                             const LineMarks& marks) {
-    MarkBytes bytes{marks.arrow ? '>' : end_of_text, marks.less_than_digit ? '<' : end_of_text};
-    for (; at + 32 <= limit; at += 32) {
-        unsigned bits = candidate_bits(data, at, bytes, marks.empty_line);
-        if (bits == 0) continue;
-        std::size_t mark = first_mark(data, at, bits, marks);
-        if (mark < at + 32) return mark;
-    }
-    return find_mark_bytes(data, at, limit, marks);
-}
-
 __attribute__((target("avx2"))) unsigned line_end_bits(const char* data, std::size_t at) {
     __m256i here = load_at(data, at);
     return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(bytes_equal(here, '\n'), bytes_equal(here, '\r'))));
 }
 
+// Looks back 32 bytes a step; a step that reaches before from, but not before
+// the buffer's start, leaves out what lies before from.
 __attribute__((target("avx2"))) std::size_t line_start_before_avx2(const char* data, std::size_t from, std::size_t at) {
-    std::size_t end = at;
-    for (; end >= from + 32; end -= 32) {
+    for (std::size_t end = at; end > from; end -= 32) {
+        if (end < 32) return line_start_before_bytes(data, from, end);
         unsigned bits = line_end_bits(data, end - 32);
-        if (bits == 0) continue;
+        if (end - from < 32) bits &= ~0u << (32 - (end - from));
+        if (bits == 0) {
+            if (end - from <= 32) return from;
+            continue;
+        }
         std::size_t last = end - 32 + 31 - static_cast<std::size_t>(__builtin_clz(bits));
         return data[last] == '\r' && data[last + 1] == '\n' ? last + 2 : last + 1;
     }
-    return line_start_before_bytes(data, from, end);
+    return from;
 }
 
 // Counted in bytes, each lane up to 255 blocks, then summed.
@@ -128,7 +127,7 @@ __attribute__((target("avx2"))) long count_line_ends_avx2(const char* data, std:
 std::size_t find_mark(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks) {
     if (!use_avx2) return find_mark_bytes(data, from, limit, marks);
     if (marks.arrow && !marks.less_than_digit && !marks.empty_line) return find_arrow_avx2(data, from, limit, marks.spaced_arrow);
-    return find_marks_avx2(data, from, limit, marks);
+    return marks.empty_line ? find_marks_avx2<true>(data, from, limit, marks) : find_marks_avx2<false>(data, from, limit, marks);
 }
 
 std::size_t line_start_before(const char* data, std::size_t from, std::size_t at) {

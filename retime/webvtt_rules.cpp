@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bytes/stop_byte_scan.h"
 #include "retime/cue_lines.h"
 
 namespace {
@@ -79,17 +80,140 @@ void handle_line(WebvttRules& rules, Pass& pass, const Line& line) {
 }
 
 // In a cue, only a line with the arrow, a '<' that may open a timestamp or the
-// empty line that ends the cue can matter. Between cues come one or two lines,
-// mostly: no run worth a scan.
+// empty line that ends the cue can matter; between cues, only a line with the arrow.
 const LineMarks inside_cue{true, false, true, true};
+const LineMarks between_cues{true, false, false, false};
 
-const LineMarks* marks_of(WebvttRules& rules) {
-    return rules.in_cue ? &inside_cue : nullptr;
+bool is_line_end_byte(char c) {
+    return c == '\n' || c == '\r';
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The usual timing line "hh:mm:ss.mmm --> hh:mm:ss.mmm", then its settings or
+// its end, read where the arrow's '>' at mark, its 16th byte, finds it from at
+// on. Its start, or 0 when it is not one.
+std::size_t usual_timing_line_at(const ReadAhead& ahead, std::size_t at, std::size_t mark, CueTime& start,
+                                 CueTime& end) {
+    const std::size_t arrow_end = 15, usual_length = 29;
+    if (mark < at + arrow_end || mark - arrow_end + usual_length >= ahead.limit) return 0;
+    const char* text = ahead.data + mark - arrow_end;
+    if (!is_line_end_byte(text[-1]) || is_digit(text[usual_length]) || std::memcmp(text + 12, " --> ", 5) != 0 ||
+        !read_usual_webvtt_time(text, start) || !read_usual_webvtt_time(text + 17, end)) {
+        return 0;
+    }
+    return mark - arrow_end;
+}
+
+// In a line's few bytes memchr finds the next '<' before a digit sooner than a scan set up for many marks.
+std::size_t next_less_than_digit(const char* data, std::size_t at, std::size_t end) {
+    for (; at < end; ++at) {
+        const char* found = static_cast<const char*>(std::memchr(data + at, '<', end - at));
+        if (found == nullptr) return end;
+        at = static_cast<std::size_t>(found - data);
+        if (is_digit(data[at + 1])) return at;
+    }
+    return end;
+}
+
+// A timestamp of the cue's text moved where it stands.
+struct InnerTime {
+    char* at;
+    TimeValue moved;
+};
+
+// The timestamps of a cue's text line from its first, at first, up to its end,
+// as put_cue_text_line finds them, when each is usual and stays so once moved:
+// then moved where they stand. False, and nothing changed, when one is not, or
+// when there are more than a line of karaoke holds.
+bool move_usual_inner_times(WebvttRules& rules, Pass& pass, char* data, std::size_t first, std::size_t end) {
+    const int most = 64;
+    InnerTime times[most];
+    int count = 0;
+    for (std::size_t open = first; open < end; open = next_less_than_digit(data, open, end)) {
+        CueTime time;
+        if (end - open > 13 && data[open + 13] == '>' && read_usual_webvtt_time(data + open + 1, time)) {
+            TimeValue moved = retime_inner_time(pass.rule, rules.cue_start, time.value, largest_cue_time, millisecond_unit);
+            if (moved >= 100 * 3600000 || count == most) return false;
+            times[count++] = InnerTime{data + open + 1, moved};
+            open += 14;
+            continue;
+        }
+        std::size_t close = open + 1;
+        while (close < end && (is_digit(data[close]) || data[close] == ':' || data[close] == '.')) ++close;
+        std::size_t length = close - open - 1;
+        // A timestamp of another form: the line is rebuilt.
+        if (close < end && data[close] == '>' && read_webvtt_time(data + open + 1, length, time) == length) return false;
+        ++open;
+    }
+    for (int i = 0; i < count; ++i) rewrite_usual_cue_time(times[i].at, times[i].moved);
+    return true;
+}
+
+// Most of a file: cues whose timing lines and timestamps are usual, moved where
+// they stand, and the lines between them, which go out unseen. Up to the first
+// line that needs a closer look, or the last one read whole, all go out as one
+// run. Not when listing, which numbers each event's line.
+void put_usual_cues(WebvttRules& rules, Pass& pass) {
+    ReadAhead ahead;
+    if (pass.listing != nullptr || !rules.past_signature || !read_ahead(pass.pipe, ahead)) return;
+    char* data = ahead.data;
+    std::size_t at = ahead.begin, mark;
+    for (;;) {
+        mark = find_mark(data, at, ahead.limit, rules.in_cue ? inside_cue : between_cues);
+        if (mark == ahead.limit || data[mark] == end_of_text) break;
+        if (rules.in_cue && is_line_end_byte(data[mark])) {  // the empty line that ends the cue
+            rules.in_cue = false;
+            at = mark + (data[mark] == '\r' && data[mark + 1] == '\n' ? 2 : 1);
+            continue;
+        }
+        std::size_t line_end = find_stop_byte(data, mark, ahead.limit);
+        if (line_end == ahead.limit || data[line_end] == end_of_text) break;
+        if (data[mark] == '<') {
+            if (!move_usual_inner_times(rules, pass, data, mark, line_end)) break;
+        } else {
+            CueTime start, end;
+            std::size_t start_at = usual_timing_line_at(ahead, at, mark, start, end);
+            if (start_at == 0) break;
+            EventTimes times = move_event(pass, EventTimes{start.value, end.value},
+                                          EventTimes{largest_cue_time, largest_cue_time}, millisecond_unit);
+            rules.cue_start = start.value;
+            rules.in_cue = true;
+            if (times.start >= 100 * 3600000 || times.end >= 100 * 3600000) {
+                // Wider now: the line is rebuilt, as any other timing line.
+                put_line(pass, hand_out_run(pass.pipe, ahead, start_at), LineEnd::none);
+                Line line;
+                start.value = times.start;
+                end.value = times.end;
+                if (next_line(pass.pipe, line)) put_moved_timing_line(pass, line, TimingLine{0, 12, 17, 12}, start, end);
+                return;
+            }
+            rewrite_usual_cue_time(data + start_at, times.start);
+            rewrite_usual_cue_time(data + start_at + 17, times.end);
+        }
+        at = line_end + (data[line_end] == '\r' && data[line_end + 1] == '\n' ? 2 : 1);
+    }
+    // Up to the line that needs a closer look, or that is not read whole.
+    std::size_t run_end = line_start_before(data, at, mark);
+    if (run_end > ahead.begin) put_line(pass, hand_out_run(pass.pipe, ahead, run_end), LineEnd::none);
 }
 
 }  // namespace
 
 PassReport webvtt_pass(const PassJob& job) {
     WebvttRules rules;
-    return run_marked_pass(job, rules);
+    Pass pass;
+    open_pass(pass, job);
+    Line line;
+    for (;;) {
+        put_usual_cues(rules, pass);
+        if (pass.listing != nullptr && rules.in_cue && next_unmarked_lines(pass.pipe, inside_cue, line)) {
+            put_line(pass, line, LineEnd::none);
+        }
+        if (!next_line(pass.pipe, line)) break;
+        handle_line(rules, pass, line);
+    }
+    return close_pass(pass);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/memory_passes.h"
 
@@ -89,4 +90,74 @@ TEST(RewriteWebvtt, TimesInsideACueStopAtZeroAsItsTimesDo) {
         run_pass("WEBVTT\n\n00:02.000 --> 00:05.000\n<00:01.000>a<00:04.000>b\n", constant_shift_rule(-3000), 1 << 20);
     EXPECT_EQ(pass.output, "WEBVTT\n\n00:00.000 --> 00:02.000\n<00:00.000>a<00:01.000>b\n");
     EXPECT_EQ(pass.report.clamped_events, 1);
+}
+
+// Many buffers' worth of cues in every form, with timestamps in their text
+// and every kind of line end: each must come out as it does alone, and the
+// untimed lines with their numbers, however far in.
+TEST(RewriteWebvtt, ALongFileOfMixedFormsMovesCueByCue) {
+    struct Timing {
+        const char* input;
+        const char* output;
+        bool late;  // its start takes the rule's 5 s, the shift its text's timestamps take too
+    };
+    const Timing timings[] = {
+        {"00:00:01.000 --> 00:00:02.000", "00:00:02.000 --> 00:00:03.000", false},
+        {"00:01:01.000 --> 00:01:02.000 align:start", "00:01:06.000 --> 00:01:07.000 align:start", true},
+        {"00:00:59.000 --> 00:01:10.000 line:0", "00:01:00.000 --> 00:01:11.000 line:0", false},
+        {"99:59:58.500 --> 99:59:59.900", "100:00:03.500 --> 100:00:04.900", true},
+        {"01:00.000 --> 01:02.000", "01:05.000 --> 01:07.000", true},
+        {"00:00:01.000 -->00:00:02.000", "00:00:02.000 -->00:00:03.000", false},
+    };
+    struct Text {
+        const char* input;
+        const char* early;  // in a cue moved by 1 s
+        const char* late;   // by 5 s
+    };
+    const Text texts[] = {
+        {"plain text", "plain text", "plain text"},
+        {"<i>x</i> <5 apples", "<i>x</i> <5 apples", "<i>x</i> <5 apples"},
+        {"a <00:00:30.000><c>b</c> <00:00:31.500>c", "a <00:00:31.000><c>b</c> <00:00:32.500>c",
+         "a <00:00:35.000><c>b</c> <00:00:36.500>c"},
+        {"<00:00:30.000> then <00:30.000>", "<00:00:31.000> then <00:31.000>", "<00:00:35.000> then <00:35.000>"},
+        {"<99:59:59.000>", "<100:00:00.000>", "<100:00:04.000>"},
+    };
+    const char* const ends[] = {"\n", "\r\n", "\r"};
+    const long untimed_at[] = {30000, 60000, 89000};  // cues before which a note holds an arrow
+    std::string input = "WEBVTT\n\n", output = input;
+    long line = 2;
+    std::vector<long> untimed;
+    unsigned seed = 11;
+    auto next = [&seed](unsigned range) { return (seed = seed * 1103515245 + 12345) / 65536 % range; };
+    const char* end = "\n";
+    auto add = [&](const std::string& in, const std::string& out) {
+        bool after_cr = *end == '\r' && end[1] == '\0';
+        end = ends[next(3)];
+        if (after_cr && in.empty() && *end == '\n') end = "\r\n";  // else the two would be one CR LF
+        input += in + end;
+        output += out + end;
+        ++line;
+    };
+    for (long cue = 1; cue <= 90000; ++cue) {
+        if (cue == untimed_at[untimed.size() < 3 ? untimed.size() : 2]) {
+            add("NOTE a --> b <00:00:30.000>", "NOTE a --> b <00:00:30.000>");
+            untimed.push_back(line);
+            add("", "");
+        }
+        if (next(2) == 0) add(std::to_string(cue), std::to_string(cue));
+        const Timing& timing = timings[next(10) < 6 ? 0 : next(6)];
+        add(timing.input, timing.output);
+        for (unsigned k = next(3); k > 0; --k) {
+            const Text& text = texts[next(5)];
+            add(text.input, timing.late ? text.late : text.early);
+        }
+        add("", "");
+    }
+    ASSERT_EQ(untimed.size(), 3u);
+    for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{4099}}) {
+        PassResult pass = run_pass(input, shift_by_start_rule(), chunk);
+        EXPECT_TRUE(pass.output == output) << "reads of " << chunk;
+        EXPECT_EQ(pass.report.untimed_lines, 3) << "reads of " << chunk;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(pass.report.untimed_line_numbers[i], untimed[i]) << "reads of " << chunk;
+    }
 }

@@ -40,6 +40,11 @@ std::size_t read_webvtt_time(const char* text, std::size_t length, CueTime& time
 // written in that many characters.
 std::size_t cue_time_length(const CueTime& time);
 std::size_t write_cue_time(char* out, const CueTime& time);
+// WebVTT's usual timestamp, "hh:mm:ss.mmm": the same with its one separator.
+inline bool read_usual_webvtt_time(const char* text, CueTime& time) {
+    return text[8] == '.' && read_usual_subrip_time(text, time);
+}
+
 // The digits of a time of two hour digits below 100 hours over those of a
 // usual time "hh:mm:ss,mmm" at out, whose colons and separator stay: nearly every time.
 inline void rewrite_usual_cue_time(char* out, TimeValue value);
