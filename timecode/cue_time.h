@@ -69,30 +69,6 @@ inline bool read_usual_subrip_time(const char* text, CueTime& time) {
     return true;
 }
 
-// Minutes and seconds of each second of an hour as "mm:ss" and the next three
-// bytes, and the milliseconds of a second as "mmm" after a place for the separator,
-// the first character lowest: two stores write nearly all of a time.
-struct CueTimeTables {
-    std::uint64_t minutes_seconds[3600];
-    std::uint32_t milliseconds[1000];
-};
-
-constexpr CueTimeTables make_cue_time_tables() {
-    CueTimeTables tables{};
-    for (int second = 0; second < 3600; ++second) {
-        int minutes = second / 60, seconds = second % 60;
-        tables.minutes_seconds[second] = std::uint64_t('0' + minutes / 10) | std::uint64_t('0' + minutes % 10) << 8 |
-                                         std::uint64_t{':'} << 16 | std::uint64_t('0' + seconds / 10) << 24 |
-                                         std::uint64_t('0' + seconds % 10) << 32;
-    }
-    for (int ms = 0; ms < 1000; ++ms) {
-        tables.milliseconds[ms] = std::uint32_t('0' + ms / 100) << 8 | std::uint32_t('0' + ms / 10 % 10) << 16 |
-                                  std::uint32_t('0' + ms % 10) << 24;
-    }
-    return tables;
-}
-
-inline constexpr CueTimeTables cue_time_tables = make_cue_time_tables();
 
 inline void rewrite_usual_cue_time(char* out, TimeValue value) {
     std::uint32_t rest = static_cast<std::uint32_t>(value);
@@ -101,7 +77,7 @@ inline void rewrite_usual_cue_time(char* out, TimeValue value) {
     std::uint32_t separator = static_cast<unsigned char>(out[8]);
     put_digit_pair(out, static_cast<int>(hours));
     // Its top three bytes go over the separator and the milliseconds, written next.
-    std::memcpy(out + 3, &cue_time_tables.minutes_seconds[seconds - hours * 3600], 8);
-    std::uint32_t tail = cue_time_tables.milliseconds[milliseconds] | separator;
+    std::memcpy(out + 3, &time_tables.minutes_seconds[seconds - hours * 3600], 8);
+    std::uint32_t tail = time_tables.milliseconds[milliseconds] | separator;
     std::memcpy(out + 8, &tail, 4);
 }

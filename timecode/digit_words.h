@@ -40,3 +40,28 @@ inline constexpr DigitPairs digit_pairs = make_digit_pairs();
 inline void put_digit_pair(char* out, int n) {
     std::memcpy(out, &digit_pairs.text[n], 2);
 }
+
+// Minutes and seconds of each second of an hour as "mm:ss" and the next three
+// bytes, and the milliseconds of a second as "mmm" after a place for the separator,
+// the first character lowest: two stores write nearly all of a time.
+struct TimeTables {
+    std::uint64_t minutes_seconds[3600];
+    std::uint32_t milliseconds[1000];
+};
+
+constexpr TimeTables make_time_tables() {
+    TimeTables tables{};
+    for (int second = 0; second < 3600; ++second) {
+        int minutes = second / 60, seconds = second % 60;
+        tables.minutes_seconds[second] = std::uint64_t('0' + minutes / 10) | std::uint64_t('0' + minutes % 10) << 8 |
+                                         std::uint64_t{':'} << 16 | std::uint64_t('0' + seconds / 10) << 24 |
+                                         std::uint64_t('0' + seconds % 10) << 32;
+    }
+    for (int ms = 0; ms < 1000; ++ms) {
+        tables.milliseconds[ms] = std::uint32_t('0' + ms / 100) << 8 | std::uint32_t('0' + ms / 10 % 10) << 16 |
+                                  std::uint32_t('0' + ms % 10) << 24;
+    }
+    return tables;
+}
+
+inline constexpr TimeTables time_tables = make_time_tables();

@@ -2,11 +2,6 @@
 
 #include <cstdint>
 
-bool read_fixed_time_field(const char* text, TimeValue& value) {
-    if (text[1] == ',' || text[4] == ',' || text[7] == ',') return false;
-    return read_time_code(text, value);
-}
-
 namespace {
 
 const std::int64_t largest_value = INT32_MAX;

@@ -14,7 +14,10 @@ struct TimeField {
 // Ten characters that are a whole field in the ten-character form: read_time_code's
 // digits, and no comma among the separators (it would end the field early). A ':'
 // where the '.' belongs is read as the '.', as hand-converted files have it.
-bool read_fixed_time_field(const char* text, TimeValue& value);
+inline bool read_fixed_time_field(const char* text, TimeValue& value) {
+    if (text[1] == ',' || text[4] == ',' || text[7] == ',') return false;
+    return read_time_code(text, value);
+}
 
 // The whole text is a time: the ten-character form as read_fixed_time_field reads it, or
 // H:M:S.F with one or more digits in each part, worth ((H * 60 + M) * 60 + S)

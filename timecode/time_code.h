@@ -1,6 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#include "timecode/digit_words.h"
 
 // Every time and every shift inside the program, in milliseconds.
 using TimeValue = std::int32_t;
@@ -20,11 +23,11 @@ struct TimeCodeText {
 
 // Ten characters "h:mm:ss.tt": the digits at positions 0, 2, 3, 5, 6, 8 and 9
 // must be 0-9, the separators are not looked at. False, and value untouched,
-// otherwise.
-bool read_time_code(const char* text, TimeValue& value);
+// otherwise. Inline, as every event line has two.
+inline bool read_time_code(const char* text, TimeValue& value);
 
-// Writes exactly ten characters "h:mm:ss.tt", no terminator.
-void write_time_code(char* out, TimeValue value);
+// Writes exactly ten characters "h:mm:ss.tt", no terminator; below ten hours.
+inline void write_time_code(char* out, TimeValue value);
 
 TimeCodeText format_time_code(TimeValue value);
 
@@ -44,3 +47,36 @@ struct WrittenTime {
     char text[24];
 };
 WrittenTime format_written_time(TimeValue value, bool milliseconds);
+
+inline bool read_time_code(const char* text, TimeValue& value) {
+    // All ten characters at once, in two words, the separators' places filled
+    // with '0' since they are not checked.
+    const std::uint64_t zeros = 0x3030303030303030;
+    const std::uint64_t head_digits = 0x00FFFF00FFFF00FF;  // places 0, 2, 3, 5 and 6
+    const std::uint64_t tail_digits = 0xFFFF;              // places 8 and 9
+    std::uint64_t head = (load_word(text, 8) & head_digits) | (zeros & ~head_digits);
+    std::uint64_t tail = load_word(text + 8, 2) | (zeros & ~tail_digits);
+    if (!are_all_digits(head) || !are_all_digits(tail)) return false;
+    head -= zeros;
+    tail -= zeros;
+    // Each byte becomes ten times itself plus the next one: the two-digit fields.
+    std::uint64_t pairs = head * 10 + (head >> 8);
+    TimeValue hours = static_cast<TimeValue>(head & 0xFF);
+    TimeValue minutes = static_cast<TimeValue>(pairs >> 16 & 0xFF);
+    TimeValue seconds = static_cast<TimeValue>(pairs >> 40 & 0xFF);
+    TimeValue hundredths = static_cast<TimeValue>((tail & 0xFF) * 10 + (tail >> 8 & 0xFF));
+    value = hours * 3600000 + minutes * 60000 + seconds * 1000 + hundredths * 10;
+    return true;
+}
+
+inline void write_time_code(char* out, TimeValue value) {
+    std::uint32_t milliseconds = static_cast<std::uint32_t>(value);
+    std::uint32_t all_seconds = milliseconds / 1000, hours = all_seconds / 3600;
+    std::uint32_t hundredths = (milliseconds - all_seconds * 1000) / 10;
+    std::uint16_t hour = static_cast<std::uint16_t>((('0' + hours) & 0xFF) | ':' << 8);
+    std::memcpy(out, &hour, 2);
+    // "mm:ss" and three bytes more, which the rest writes over.
+    std::memcpy(out + 2, &time_tables.minutes_seconds[all_seconds - hours * 3600], 8);
+    out[7] = '.';
+    put_digit_pair(out + 8, static_cast<int>(hundredths));
+}
