@@ -2,7 +2,7 @@
 
 namespace {
 
-const std::size_t block_size = 512 * 1024;
+const std::size_t block_size = 1024 * 1024;
 
 // The lines between the first uncounted run's start and the last one's end are
 // counted whole; the lines handed out one by one among them were counted
@@ -29,6 +29,7 @@ void open_line_pipe(LinePipe& pipe, ByteReader input, ByteWriter output) {
     start_line_output(pipe.output, output, block_size);
     pipe.reader.before_refill = before_reader_moves;
     pipe.reader.refill_context = &pipe;
+    read_ahead_with(pipe.reader, pipe.background);
 }
 
 // The reader gives its end or its failure again when asked again.
@@ -80,6 +81,7 @@ long line_number(LinePipe& pipe) {
 }
 
 PassStatus close_line_pipe(LinePipe& pipe) {
+    end_read_ahead(pipe.reader);
     if (!finish_line_output(pipe.output)) return PassStatus::write_failed;
     return pipe.status == LineStatus::failed ? PassStatus::read_failed : PassStatus::finished;
 }

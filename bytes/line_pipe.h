@@ -7,6 +7,7 @@
 // may still hold lines from the reader's buffers. Here the two are wired so
 // that the reader never writes over bytes the output has not yet written.
 struct LinePipe {
+    BackgroundReader background;
     LineReader reader;
     LineOutput output;
     long lines = 0;  // handed out so far, once the runs' are counted

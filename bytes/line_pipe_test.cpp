@@ -99,3 +99,37 @@ TEST(LinePipe, UnmarkedRunsCountTheirLinesAcrossEveryReadAndBufferBoundary) {
         }
     }
 }
+
+// Reading ahead: a read that fails far in is still the pass's failed read, and
+// a pass that stops at a failed write still waits for the read under way,
+// whose buffer goes with the pipe.
+TEST(LinePipe, ReadsAheadAndEndsCleanlyOnEitherFailure) {
+    std::string input;
+    for (int i = 0; input.size() < 6000000; ++i) input += "line " + std::to_string(i) + "\r\n";
+    struct Case {
+        const char* name;
+        bool read_fails;
+        std::size_t sink_room;
+        PassStatus status;
+    };
+    const Case cases[] = {
+        {"a read fails at the end", true, std::string::npos, PassStatus::read_failed},
+        {"a write fails early", false, 100000, PassStatus::write_failed},
+        {"neither", false, std::string::npos, PassStatus::finished},
+    };
+    for (const Case& c : cases) {
+        MemorySource source;
+        source.data = input;
+        source.fail_at_end = c.read_fails;
+        MemorySink sink;
+        sink.room = c.sink_room;
+        LinePipe pipe;
+        open_line_pipe(pipe, memory_reader(source), memory_writer(sink));
+        Line line;
+        while (next_line(pipe, line)) put_line(pipe.output, line, line.end);
+        EXPECT_EQ(close_line_pipe(pipe), c.status) << c.name;
+        if (c.status != PassStatus::write_failed) {
+            EXPECT_TRUE(sink.data == input) << c.name;
+        }
+    }
+}

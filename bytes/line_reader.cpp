@@ -26,21 +26,48 @@ void move_to_other_buffer(LineReader& reader) {
     reader.end = rest;
 }
 
+// Read ahead in quarters of a buffer: while one is handed out, the next is read.
+std::size_t read_ahead_size(const LineReader& reader) {
+    return reader.buffers[0].size / 4;
+}
+
+// The next block, read into the room behind what is read while there is at
+// least half a block's worth of it.
+void ask_next_block(LineReader& reader) {
+    ByteBuffer& buffer = reader.buffers[reader.current];
+    std::size_t block = read_ahead_size(reader), room = buffer.size - reader.end;
+    if (room < block / 2) return;
+    if (room > block) room = block;
+    if (ask_background_read(*reader.background, buffer.bytes.get() + reader.end, room)) reader.asked_room = room;
+}
+
 // Reads more behind the unread rest, in the same buffer while half of it is
 // still free (a small file never needs the other one). False when nothing more
 // can be read.
 bool fill_buffer(LineReader& reader) {
     if (reader.source_done) return false;
-    std::size_t size = reader.buffers[reader.current].size;
-    if ((reader.begin > 0 && size - reader.end < size / 2) || reader.end == size) move_to_other_buffer(reader);
-    ByteBuffer& buffer = reader.buffers[reader.current];
-    long got = reader.source.read(reader.source.context, buffer.bytes.get() + reader.end, buffer.size - reader.end);
+    long got;
+    std::size_t room = reader.asked_room;
+    if (room > 0) {
+        got = take_background_read(*reader.background);
+        reader.asked_room = 0;
+    } else {
+        room = read_ahead_size(reader);
+        std::size_t size = reader.buffers[reader.current].size;
+        if ((reader.begin > 0 && size - reader.end < size / 2) || reader.end == size) move_to_other_buffer(reader);
+        ByteBuffer& buffer = reader.buffers[reader.current];
+        // Reading ahead, a buffer's first block too is a block: the next comes while it is looked at.
+        if (reader.background == nullptr || buffer.size - reader.end < room) room = buffer.size - reader.end;
+        got = reader.source.read(reader.source.context, buffer.bytes.get() + reader.end, room);
+    }
     if (got <= 0) {
         reader.failed = got < 0;
         reader.source_done = true;
         return false;
     }
     reader.end += static_cast<std::size_t>(got);
+    // A read that fills less than its room, as the last of a file's or any of a pipe's do, asks for no more.
+    if (reader.background != nullptr && static_cast<std::size_t>(got) == room) ask_next_block(reader);
     return true;
 }
 
@@ -67,6 +94,16 @@ LineReader make_line_reader(ByteReader source, std::size_t block_size) {
     reader.source = source;
     resize_buffer(reader.buffers[0], std::max<std::size_t>(block_size, 16), 0);
     return reader;
+}
+
+void read_ahead_with(LineReader& reader, BackgroundReader& background) {
+    start_background_reader(background, reader.source);
+    reader.background = &background;
+}
+
+void end_read_ahead(LineReader& reader) {
+    if (reader.background != nullptr) finish_background_reader(*reader.background);
+    reader.asked_room = 0;
 }
 
 LineStatus read_line_at_edge(LineReader& reader, Line& line, std::size_t stop) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 
+#include "bytes/background_reader.h"
 #include "bytes/byte_stream.h"
 #include "bytes/byte_buffer.h"
 #include "bytes/mark_scan.h"
@@ -24,6 +25,10 @@ struct LineReader {
     // Called before each move to the other buffer, which is then written over.
     void (*before_refill)(void* context) = nullptr;
     void* refill_context = nullptr;
+    // When set, the source is read through it: the next block is read while
+    // the lines before it are handed out, into the room behind them.
+    BackgroundReader* background = nullptr;
+    std::size_t asked_room = 0;  // of the read under way, if any
 };
 
 // How a line ended in the input; its bytes follow the text in the reader's buffer.
@@ -43,6 +48,11 @@ struct Line {
 enum class LineStatus { line, end, failed };
 
 LineReader make_line_reader(ByteReader source, std::size_t block_size);
+// Reads on through the background reader, which must stay where it is until
+// end_read_ahead, and has the source.
+void read_ahead_with(LineReader& reader, BackgroundReader& background);
+// Waits for a read still under way: the buffers may then go.
+void end_read_ahead(LineReader& reader);
 
 // read_line when the stop byte found at stop (or its lack) needs more than a
 // hand-out: a line end not yet read, a CR that may start a CR LF, 0x1A.

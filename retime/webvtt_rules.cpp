@@ -172,7 +172,10 @@ void put_usual_cues(WebvttRules& rules, Pass& pass) {
         std::size_t line_end = find_stop_byte(data, mark, ahead.limit);
         if (line_end == ahead.limit || data[line_end] == end_of_text) break;
         if (data[mark] == '<') {
-            if (!move_usual_inner_times(rules, pass, data, mark, line_end)) break;
+            // A line with the arrow after its timestamp is a timing line gone wrong: handle_line's.
+            if (holds_arrow(data + mark, line_end - mark, false) || !move_usual_inner_times(rules, pass, data, mark, line_end)) {
+                break;
+            }
         } else {
             CueTime start, end;
             std::size_t start_at = usual_timing_line_at(ahead, at, mark, start, end);
