@@ -19,39 +19,39 @@ __attribute__((target("avx2"))) __m256i load_at(const char* data, std::size_t at
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
 }
 
-struct MarkBytes {
-    char greater_than, less_than;  // 0x1A again for a mark not asked for
-};
-
-// Every byte that may end a mark is a candidate: '>', '<', 0x1A, and, when
-// empty lines are asked for, a line end after a line end. Few are in a block
-// of text; each is then looked at as the byte-by-byte scan does.
-template <bool empty_line>
-__attribute__((target("avx2"))) std::uint64_t candidate_bits(const char* data, std::size_t at, MarkBytes bytes) {
-    __m256i here = load_at(data, at);
-    __m256i candidates = _mm256_or_si256(_mm256_or_si256(bytes_equal(here, bytes.greater_than), bytes_equal(here, bytes.less_than)),
-                                         bytes_equal(here, end_of_text));
-    if (empty_line) {
-        __m256i before = load_at(data, at - 1);
-        __m256i end_here = _mm256_or_si256(bytes_equal(here, '\n'), bytes_equal(here, '\r'));
-        __m256i end_before = _mm256_or_si256(bytes_equal(before, '\n'), bytes_equal(before, '\r'));
-        candidates = _mm256_or_si256(candidates, _mm256_and_si256(end_here, end_before));
+// The marks of 32 bytes as bits, each found whole by comparing the bytes with
+// those one and two before and one after: with no candidate to look at byte by
+// byte, a line full of tags costs no more than one of letters.
+__attribute__((target("avx2"))) std::uint64_t mark_bits(const char* data, std::size_t at, const LineMarks& marks) {
+    __m256i here = load_at(data, at), before = load_at(data, at - 1);
+    __m256i found = bytes_equal(here, end_of_text);
+    if (marks.arrow) {
+        __m256i second = bytes_equal(before, '-');
+        if (marks.spaced_arrow) second = _mm256_or_si256(second, bytes_equal(before, ' '));
+        __m256i arrow = _mm256_and_si256(bytes_equal(load_at(data, at - 2), '-'), second);
+        found = _mm256_or_si256(found, _mm256_and_si256(bytes_equal(here, '>'), arrow));
     }
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(candidates));
+    if (marks.less_than_digit) {
+        __m256i digit = _mm256_sub_epi8(load_at(data, at + 1), _mm256_set1_epi8('0'));
+        __m256i is_digit = _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit);
+        found = _mm256_or_si256(found, _mm256_and_si256(bytes_equal(here, '<'), is_digit));
+    }
+    if (marks.empty_line) {
+        __m256i lf_here = bytes_equal(here, '\n'), cr_before = bytes_equal(before, '\r');
+        __m256i end_here = _mm256_or_si256(lf_here, bytes_equal(here, '\r'));
+        __m256i end_before = _mm256_or_si256(bytes_equal(before, '\n'), cr_before);
+        __m256i empty = _mm256_andnot_si256(_mm256_and_si256(cr_before, lf_here), _mm256_and_si256(end_here, end_before));
+        found = _mm256_or_si256(found, empty);
+    }
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(found));
 }
 
-// 64 bytes a step, their candidates taken as one word: which half holds the
-// next mark is as good as random.
-template <bool empty_line>
+// 64 bytes a step, their marks taken as one word.
 __attribute__((target("avx2"))) std::size_t find_marks_avx2(const char* data, std::size_t at, std::size_t limit,
                                                              const LineMarks& marks) {
-    MarkBytes bytes{marks.arrow ? '>' : end_of_text, marks.less_than_digit ? '<' : end_of_text};
     for (; at + 64 <= limit; at += 64) {
-        std::uint64_t bits = candidate_bits<empty_line>(data, at, bytes) | candidate_bits<empty_line>(data, at + 32, bytes) << 32;
-        for (; bits != 0; bits &= bits - 1) {
-            std::size_t place = at + static_cast<std::size_t>(__builtin_ctzll(bits));
-            if (is_mark_end(data, place, marks)) return place;
-        }
+        std::uint64_t bits = mark_bits(data, at, marks) | mark_bits(data, at + 32, marks) << 32;
+        if (bits != 0) return at + static_cast<std::size_t>(__builtin_ctzll(bits));
     }
     return find_mark_bytes(data, at, limit, marks);
 }
@@ -127,7 +127,7 @@ __attribute__((target("avx2"))) long count_line_ends_avx2(const char* data, std:
 std::size_t find_mark(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks) {
     if (!use_avx2) return find_mark_bytes(data, from, limit, marks);
     if (marks.arrow && !marks.less_than_digit && !marks.empty_line) return find_arrow_avx2(data, from, limit, marks.spaced_arrow);
-    return marks.empty_line ? find_marks_avx2<true>(data, from, limit, marks) : find_marks_avx2<false>(data, from, limit, marks);
+    return find_marks_avx2(data, from, limit, marks);
 }
 
 std::size_t line_start_before(const char* data, std::size_t from, std::size_t at) {
