@@ -169,9 +169,10 @@ void put_usual_cues(WebvttRules& rules, Pass& pass) {
             at = mark + (data[mark] == '\r' && data[mark + 1] == '\n' ? 2 : 1);
             continue;
         }
-        std::size_t line_end = find_stop_byte(data, mark, ahead.limit);
-        if (line_end == ahead.limit || data[line_end] == end_of_text) break;
+        std::size_t line_end;
         if (data[mark] == '<') {
+            line_end = find_stop_byte(data, mark, ahead.limit);
+            if (line_end == ahead.limit || data[line_end] == end_of_text) break;
             // A line with the arrow after its timestamp is a timing line gone wrong: handle_line's.
             if (holds_arrow(data + mark, line_end - mark, false) || !move_usual_inner_times(rules, pass, data, mark, line_end)) {
                 break;
@@ -180,6 +181,10 @@ void put_usual_cues(WebvttRules& rules, Pass& pass) {
             CueTime start, end;
             std::size_t start_at = usual_timing_line_at(ahead, at, mark, start, end);
             if (start_at == 0) break;
+            // Settings make the line longer.
+            line_end = start_at + 29;
+            if (!is_line_end_byte(data[line_end])) line_end = find_stop_byte(data, line_end, ahead.limit);
+            if (line_end == ahead.limit || data[line_end] == end_of_text) break;
             EventTimes times = move_event(pass, EventTimes{start.value, end.value},
                                           EventTimes{largest_cue_time, largest_cue_time}, millisecond_unit);
             rules.cue_start = start.value;
