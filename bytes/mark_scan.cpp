@@ -2,14 +2,6 @@
 
 #include "bytes/stop_byte_scan.h"
 
-namespace {
-
-bool is_line_end_byte(char c) {
-    return c == '\n' || c == '\r';
-}
-
-}  // namespace
-
 std::size_t find_mark_bytes(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks) {
     for (std::size_t at = from; at < limit; ++at) {
         if (is_mark_end(data, at, marks)) return at;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 
+#include "bytes/stop_byte_scan.h"
+
 // Byte patterns that make a line one to look at. A 0x1A, which ends the input,
 // always does.
 struct LineMarks {
@@ -16,9 +18,8 @@ struct LineMarks {
 // Whether a mark ends at at: the arrow's '>', the '<', 0x1A, or an empty line's
 // own line end. Inline, as each scan asks it of every byte it cannot rule out.
 inline bool is_mark_end(const char* data, std::size_t at, const LineMarks& marks) {
-    auto is_line_end_byte = [](char c) { return c == '\n' || c == '\r'; };
     char c = data[at];
-    if (c == 0x1A) return true;
+    if (c == end_of_text) return true;
     if (c == '<') return marks.less_than_digit && data[at + 1] >= '0' && data[at + 1] <= '9';
     if (marks.arrow && c == '>' && data[at - 2] == '-') {
         return data[at - 1] == '-' || (marks.spaced_arrow && data[at - 1] == ' ');

@@ -8,6 +8,10 @@ constexpr char end_of_text = 0x1A;
 // there is none. Each processor has its own file: this is the pass's busiest loop.
 std::size_t find_stop_byte(const char* data, std::size_t from, std::size_t stop);
 
+inline bool is_line_end_byte(char c) {
+    return c == '\n' || c == '\r';
+}
+
 inline bool is_stop_byte(char c) {
     return c == '\n' || c == '\r' || c == end_of_text;
 }

@@ -22,3 +22,10 @@ bool holds_arrow(const char* text, std::size_t length, bool broken_arrow);
 void put_timing_line(Pass& pass, const Line& line, const TimingLine& split, CueTime start, CueTime end);
 // The same with times moved already.
 void put_moved_timing_line(Pass& pass, const Line& line, const TimingLine& split, CueTime start, CueTime end);
+
+// The usual timing line "hh:mm:ss,mmm --> hh:mm:ss,mmm" at start_at of the read
+// bytes with its times moved: true, where they stand; false when one has grown
+// wider, and then the bytes before the line go out as one run and the line is
+// rebuilt, as any other timing line.
+bool rewrite_usual_timing_line(Pass& pass, const ReadAhead& ahead, std::size_t start_at, CueTime start, CueTime end,
+                               EventTimes moved);

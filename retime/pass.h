@@ -49,20 +49,26 @@ PassReport run_pass(const PassJob& job, Rules& rules) {
     return close_pass(pass);
 }
 
-// A pass whose rules leave most lines as they are: after each line, the lines
-// that hold none of the marks the rules give now (marks_of(rules)) go out as
-// one run, unseen by them. No marks: the rules look at the next line anyway.
+// A cue format's pass. Its rules move most cues where they stand among the
+// read bytes (put_usual_cues(rules, pass), which hands them on with the lines
+// between them as one run) and see one by one only the lines that need a
+// closer look. A listing pass, which numbers each event's line, instead hands
+// on as runs the lines that hold none of the marks the rules give now
+// (marks_of(rules); none: the rules look at the next line anyway).
 template <typename Rules>
-PassReport run_marked_pass(const PassJob& job, Rules& rules) {
+PassReport run_cue_pass(const PassJob& job, Rules& rules) {
     Pass pass;
     open_pass(pass, job);
     Line line;
-    while (next_line(pass.pipe, line)) {
-        handle_line(rules, pass, line);
-        const LineMarks* marks = marks_of(rules);
-        if (marks != nullptr && next_unmarked_lines(pass.pipe, *marks, line)) {
-            put_line(pass.pipe.output, line, LineEnd::none);
+    for (;;) {
+        if (pass.listing == nullptr) {
+            put_usual_cues(rules, pass);
+        } else {
+            const LineMarks* marks = marks_of(rules);
+            if (marks != nullptr && next_unmarked_lines(pass.pipe, *marks, line)) put_line(pass.pipe.output, line, LineEnd::none);
         }
+        if (!next_line(pass.pipe, line)) break;
+        handle_line(rules, pass, line);
     }
     return close_pass(pass);
 }

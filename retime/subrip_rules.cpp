@@ -6,6 +6,8 @@
 
 namespace {
 
+struct SubripRules {};
+
 bool is_digit(char c) {
     return static_cast<unsigned char>(c - '0') < 10;
 }
@@ -83,7 +85,7 @@ bool starts_like_timing_line(const char* text, std::size_t length) {
     return next == ' ' && !(length - at >= 3 && is_letter(text[at + 2]));
 }
 
-void handle_line(Pass& pass, const Line& line) {
+void handle_line(SubripRules&, Pass& pass, const Line& line) {
     TimingLine split;
     CueTime start, end;
     if (read_usual_timing(line.text, line.length, split, start, end)) {
@@ -104,8 +106,8 @@ void handle_line(Pass& pass, const Line& line) {
 // Only a line with an arrow of either form can be a timing line.
 const LineMarks either_arrow{true, true, false, false};
 
-bool is_line_end_byte(char c) {
-    return c == '\n' || c == '\r';
+const LineMarks* marks_of(SubripRules&) {
+    return &either_arrow;
 }
 
 // Where the usual timing line whose arrow ends at mark begins, when it is one
@@ -122,36 +124,23 @@ std::size_t usual_timing_line_at(const ReadAhead& ahead, std::size_t at, std::si
 // Most of a file: cues whose timing lines are usual, moved where they stand,
 // and the lines between them, which go out unseen. Up to the first line that
 // needs a closer look, or the last one read whole, all go out as one run.
-// Not when listing, which numbers each event's line.
-void put_usual_cues(Pass& pass) {
+void put_usual_cues(SubripRules&, Pass& pass) {
     ReadAhead ahead;
-    if (pass.listing != nullptr || !read_ahead(pass.pipe, ahead)) return;
-    std::size_t at = ahead.begin, run_end;
+    if (!read_ahead(pass.pipe, ahead)) return;
+    std::size_t at = ahead.begin, mark;
     for (;;) {
-        std::size_t mark = find_mark(ahead.data, at, ahead.limit, either_arrow);
+        mark = find_mark(ahead.data, at, ahead.limit, either_arrow);
         std::size_t start = mark < ahead.limit ? usual_timing_line_at(ahead, at, mark) : 0;
         TimingLine split;
         CueTime start_time, end_time;
-        if (start == 0 || !read_usual_timing(ahead.data + start, 29, split, start_time, end_time)) {
-            run_end = line_start_before(ahead.data, at, mark);
-            break;
-        }
+        if (start == 0 || !read_usual_timing(ahead.data + start, 29, split, start_time, end_time)) break;
         EventTimes times = move_event(pass, EventTimes{start_time.value, end_time.value},
                                       EventTimes{largest_cue_time, largest_cue_time}, millisecond_unit);
-        start_time.value = times.start;
-        end_time.value = times.end;
-        const TimeValue usual_top = 100 * 3600000;  // two hour digits
-        if (times.start >= usual_top || times.end >= usual_top) {
-            // Wider now: the line is rebuilt, as any other timing line.
-            put_line(pass, hand_out_run(pass.pipe, ahead, start), LineEnd::none);
-            Line line;
-            if (next_line(pass.pipe, line)) put_moved_timing_line(pass, line, split, start_time, end_time);
-            return;
-        }
-        rewrite_usual_cue_time(ahead.data + start, times.start);
-        rewrite_usual_cue_time(ahead.data + start + 17, times.end);
+        if (!rewrite_usual_timing_line(pass, ahead, start, start_time, end_time, times)) return;
         at = start + 29 + (ahead.data[start + 29] == '\r' && ahead.data[start + 30] == '\n' ? 2 : 1);
     }
+    // Up to the line that needs a closer look, or that is not read whole.
+    std::size_t run_end = line_start_before(ahead.data, at, mark);
     if (run_end > ahead.begin) put_line(pass, hand_out_run(pass.pipe, ahead, run_end), LineEnd::none);
 }
 
@@ -167,16 +156,6 @@ bool read_subrip_timing(const char* text, std::size_t length, TimingLine& split,
 }
 
 PassReport subrip_pass(const PassJob& job) {
-    Pass pass;
-    open_pass(pass, job);
-    Line line;
-    for (;;) {
-        put_usual_cues(pass);
-        if (pass.listing != nullptr && next_unmarked_lines(pass.pipe, either_arrow, line)) {
-            put_line(pass, line, LineEnd::none);
-        }
-        if (!next_line(pass.pipe, line)) break;
-        handle_line(pass, line);
-    }
-    return close_pass(pass);
+    SubripRules rules;
+    return run_cue_pass(job, rules);
 }

@@ -84,8 +84,9 @@ void handle_line(WebvttRules& rules, Pass& pass, const Line& line) {
 const LineMarks inside_cue{true, false, true, true};
 const LineMarks between_cues{true, false, false, false};
 
-bool is_line_end_byte(char c) {
-    return c == '\n' || c == '\r';
+// Between cues most lines are an identifier or a block's: the line rules may as well see them.
+const LineMarks* marks_of(WebvttRules& rules) {
+    return rules.in_cue ? &inside_cue : nullptr;
 }
 
 bool is_digit(char c) {
@@ -136,7 +137,7 @@ bool move_usual_inner_times(WebvttRules& rules, Pass& pass, char* data, std::siz
         CueTime time;
         if (end - open > 13 && data[open + 13] == '>' && read_usual_webvtt_time(data + open + 1, time)) {
             TimeValue moved = retime_inner_time(pass.rule, rules.cue_start, time.value, largest_cue_time, millisecond_unit);
-            if (moved >= 100 * 3600000 || count == most) return false;
+            if (moved >= usual_cue_time_top || count == most) return false;
             times[count++] = InnerTime{data + open + 1, moved};
             open += 14;
             continue;
@@ -155,10 +156,10 @@ bool move_usual_inner_times(WebvttRules& rules, Pass& pass, char* data, std::siz
 // Most of a file: cues whose timing lines and timestamps are usual, moved where
 // they stand, and the lines between them, which go out unseen. Up to the first
 // line that needs a closer look, or the last one read whole, all go out as one
-// run. Not when listing, which numbers each event's line.
+// run.
 void put_usual_cues(WebvttRules& rules, Pass& pass) {
     ReadAhead ahead;
-    if (pass.listing != nullptr || !rules.past_signature || !read_ahead(pass.pipe, ahead)) return;
+    if (!rules.past_signature || !read_ahead(pass.pipe, ahead)) return;
     char* data = ahead.data;
     std::size_t at = ahead.begin, mark;
     for (;;) {
@@ -189,17 +190,7 @@ void put_usual_cues(WebvttRules& rules, Pass& pass) {
                                           EventTimes{largest_cue_time, largest_cue_time}, millisecond_unit);
             rules.cue_start = start.value;
             rules.in_cue = true;
-            if (times.start >= 100 * 3600000 || times.end >= 100 * 3600000) {
-                // Wider now: the line is rebuilt, as any other timing line.
-                put_line(pass, hand_out_run(pass.pipe, ahead, start_at), LineEnd::none);
-                Line line;
-                start.value = times.start;
-                end.value = times.end;
-                if (next_line(pass.pipe, line)) put_moved_timing_line(pass, line, TimingLine{0, 12, 17, 12}, start, end);
-                return;
-            }
-            rewrite_usual_cue_time(data + start_at, times.start);
-            rewrite_usual_cue_time(data + start_at + 17, times.end);
+            if (!rewrite_usual_timing_line(pass, ahead, start_at, start, end, times)) return;
         }
         at = line_end + (data[line_end] == '\r' && data[line_end + 1] == '\n' ? 2 : 1);
     }
@@ -212,16 +203,5 @@ void put_usual_cues(WebvttRules& rules, Pass& pass) {
 
 PassReport webvtt_pass(const PassJob& job) {
     WebvttRules rules;
-    Pass pass;
-    open_pass(pass, job);
-    Line line;
-    for (;;) {
-        put_usual_cues(rules, pass);
-        if (pass.listing != nullptr && rules.in_cue && next_unmarked_lines(pass.pipe, inside_cue, line)) {
-            put_line(pass, line, LineEnd::none);
-        }
-        if (!next_line(pass.pipe, line)) break;
-        handle_line(rules, pass, line);
-    }
-    return close_pass(pass);
+    return run_cue_pass(job, rules);
 }

@@ -45,6 +45,9 @@ inline bool read_usual_webvtt_time(const char* text, CueTime& time) {
     return text[8] == '.' && read_usual_subrip_time(text, time);
 }
 
+// Times below it are written with two hour digits, twelve characters in all.
+constexpr TimeValue usual_cue_time_top = 100 * 3600000;
+
 // The digits of a time of two hour digits below 100 hours over those of a
 // usual time "hh:mm:ss,mmm" at out, whose colons and separator stay: nearly every time.
 inline void rewrite_usual_cue_time(char* out, TimeValue value);
