@@ -29,17 +29,11 @@ void put_moved_timing_line(Pass& pass, const Line& line, const TimingLine& split
     put_edited_line(pass, edit, line.end);
 }
 
-bool rewrite_usual_timing_line(Pass& pass, const ReadAhead& ahead, std::size_t start_at, CueTime start, CueTime end,
-                               EventTimes moved) {
-    if (moved.start < usual_cue_time_top && moved.end < usual_cue_time_top) {
-        rewrite_usual_cue_time(ahead.data + start_at, moved.start);
-        rewrite_usual_cue_time(ahead.data + start_at + 17, moved.end);
-        return true;
-    }
+void put_widened_timing_line(Pass& pass, const ReadAhead& ahead, std::size_t start_at, CueTime start, CueTime end,
+                             EventTimes moved) {
     put_line(pass, hand_out_run(pass.pipe, ahead, start_at), LineEnd::none);
     start.value = moved.start;
     end.value = moved.end;
     Line line;
     if (next_line(pass.pipe, line)) put_moved_timing_line(pass, line, TimingLine{0, 12, 17, 12}, start, end);
-    return false;
 }

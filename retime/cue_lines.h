@@ -27,5 +27,16 @@ void put_moved_timing_line(Pass& pass, const Line& line, const TimingLine& split
 // bytes with its times moved: true, where they stand; false when one has grown
 // wider, and then the bytes before the line go out as one run and the line is
 // rebuilt, as any other timing line.
-bool rewrite_usual_timing_line(Pass& pass, const ReadAhead& ahead, std::size_t start_at, CueTime start, CueTime end,
-                               EventTimes moved);
+// Inline, as nearly every cue's line is one.
+void put_widened_timing_line(Pass& pass, const ReadAhead& ahead, std::size_t start_at, CueTime start, CueTime end,
+                             EventTimes moved);
+inline bool rewrite_usual_timing_line(Pass& pass, const ReadAhead& ahead, std::size_t start_at, CueTime start,
+                                      CueTime end, EventTimes moved) {
+    if (moved.start >= usual_cue_time_top || moved.end >= usual_cue_time_top) {
+        put_widened_timing_line(pass, ahead, start_at, start, end, moved);
+        return false;
+    }
+    rewrite_usual_cue_time(ahead.data + start_at, moved.start);
+    rewrite_usual_cue_time(ahead.data + start_at + 17, moved.end);
+    return true;
+}

@@ -56,7 +56,7 @@ EventTimes clamped_event(MovedTimes moved, EventTimes times, EventTimes tops, Ti
     return kept;
 }
 
-TimeValue retime_inner_time(ShiftRule& rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit) {
+TimeValue retime_inner_time_by_rule(ShiftRule& rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit) {
     if (rule.kind >= RuleKind::scale) {
         std::int64_t shift = shift_of_scaled(rule, scaled_time(event_start, rule.scale, unit));
         return kept_within(scaled_time(time, rule.scale, unit) + shift, top);

@@ -56,8 +56,13 @@ inline EventTimes retime_event(ShiftRule& rule, EventTimes times, TimeValue top,
 
 // A time inside an event (a cue's inner timestamp) as retime_event moves the
 // event's own: by the shift of the event's start, or scaled on its own. Kept
-// within 0 to top, not counted.
-TimeValue retime_inner_time(ShiftRule& rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit);
+// within 0 to top, not counted. Inline for a constant shift, the common case.
+TimeValue retime_inner_time_by_rule(ShiftRule& rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit);
+inline TimeValue retime_inner_time(ShiftRule& rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit) {
+    if (rule.kind != RuleKind::constant) return retime_inner_time_by_rule(rule, event_start, time, top, unit);
+    std::int64_t moved = std::int64_t{time} + rule.shift;
+    return moved < 0 ? 0 : moved > top ? top : static_cast<TimeValue>(moved);
+}
 
 // time * scale in whole units, halves away from zero, in milliseconds; the
 // largest 64-bit value when it would not fit.
