@@ -75,6 +75,14 @@ Line hand_out_run(LinePipe& pipe, const ReadAhead& ahead, std::size_t end) {
     return run;
 }
 
+Line hand_out_lines(LinePipe& pipe, const ReadAhead& ahead, std::size_t end, long lines) {
+    Line run{ahead.data + ahead.begin, end - ahead.begin, LineEnd::none};
+    pipe.reader.begin = end;
+    pipe.reader.scanned = 0;
+    pipe.lines += lines;
+    return run;
+}
+
 long line_number(LinePipe& pipe) {
     count_run_lines(pipe);
     return pipe.lines;

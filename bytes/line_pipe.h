@@ -42,6 +42,8 @@ bool read_ahead(LinePipe& pipe, ReadAhead& ahead);
 // Hands out the bytes of ahead from its begin to end, a line's start, as one
 // run of whole lines (its end none), as they now stand.
 Line hand_out_run(LinePipe& pipe, const ReadAhead& ahead, std::size_t end);
+// The same for a pass that found each line end itself: lines, their count, need no counting again.
+Line hand_out_lines(LinePipe& pipe, const ReadAhead& ahead, std::size_t end, long lines);
 // The number of the line last handed out, from 1; 0 before the first.
 long line_number(LinePipe& pipe);
 PassStatus close_line_pipe(LinePipe& pipe);

@@ -38,31 +38,21 @@ struct Pass {
 void open_pass(Pass& pass, const PassJob& job);
 PassReport close_pass(Pass& pass);
 
-// Every format's pass: its rules see each line, with its own line end, in turn.
-// handle_line(rules, pass, line) is the format's own, found by the type of its rules.
+// Every format's pass. Its rules move most events where they stand among the
+// read bytes (put_usual_events(rules, pass), which hands them on with the lines
+// between them as one run) and see in turn, each with its own line end, only
+// the lines that need a closer look (handle_line(rules, pass, line)); each
+// format's own, found by the type of its rules. A listing pass, which numbers
+// each event's line, instead hands on as runs the lines that hold none of the
+// marks the rules give now (marks_of(rules); none: the rules see every line).
 template <typename Rules>
 PassReport run_pass(const PassJob& job, Rules& rules) {
     Pass pass;
     open_pass(pass, job);
     Line line;
-    while (next_line(pass.pipe, line)) handle_line(rules, pass, line);
-    return close_pass(pass);
-}
-
-// A cue format's pass. Its rules move most cues where they stand among the
-// read bytes (put_usual_cues(rules, pass), which hands them on with the lines
-// between them as one run) and see one by one only the lines that need a
-// closer look. A listing pass, which numbers each event's line, instead hands
-// on as runs the lines that hold none of the marks the rules give now
-// (marks_of(rules); none: the rules look at the next line anyway).
-template <typename Rules>
-PassReport run_cue_pass(const PassJob& job, Rules& rules) {
-    Pass pass;
-    open_pass(pass, job);
-    Line line;
     for (;;) {
         if (pass.listing == nullptr) {
-            put_usual_cues(rules, pass);
+            put_usual_events(rules, pass);
         } else {
             const LineMarks* marks = marks_of(rules);
             if (marks != nullptr && next_unmarked_lines(pass.pipe, *marks, line)) put_line(pass.pipe.output, line, LineEnd::none);

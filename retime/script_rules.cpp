@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "bytes/stop_byte_scan.h"
 #include "retime/blanks.h"
 #include "timecode/ssa_time.h"
 
@@ -245,6 +246,47 @@ bool put_event_line(Pass& pass, const Line& line, EventFormat format) {
     }
     return true;
 }
+
+namespace {
+
+// The rules see every line of a listing pass.
+const LineMarks* marks_of(ScriptRules&) {
+    return nullptr;
+}
+
+// Most of a script: its events' CR LF lines with both times in the ten-character
+// form at the usual places, moved where they stand and handed on as one run, up
+// to the first line that needs handle_line or is not read whole.
+void put_usual_events(ScriptRules& rules, Pass& pass) {
+    ReadAhead ahead;
+    if (rules.phase != Phase::events || rules.format.start != fixed_event_format.start ||
+        rules.format.end != fixed_event_format.end || !read_ahead(pass.pipe, ahead)) {
+        return;
+    }
+    char* data = ahead.data;
+    std::size_t at = ahead.begin;
+    long lines = 0;
+    for (;; ++lines) {
+        std::size_t end = find_stop_byte(data, at, ahead.limit);
+        // Empty lines go, section lines change the phase, other line ends become CR LF.
+        if (end == ahead.limit || data[end] != '\r' || data[end + 1] != '\n' || end == at || data[at] == '[' ||
+            is_blank(data[at])) {
+            break;
+        }
+        const char* comma = static_cast<const char*>(std::memchr(data + at, ',', end - at));
+        EventFields fields;
+        if (comma == nullptr || !read_fixed_fields(data + at, static_cast<std::size_t>(comma + 1 - (data + at)), end - at, fields)) {
+            break;
+        }
+        EventTimes times = move_event(pass, EventTimes{fields.start.value, fields.end.value}, fields.tops, hundredth_unit);
+        write_time_code(data + at + fields.start_at, times.start);
+        write_time_code(data + at + fields.end_at, times.end);
+        at = end + 2;
+    }
+    if (lines > 0) put_line(pass, hand_out_lines(pass.pipe, ahead, at, lines), LineEnd::none);
+}
+
+}  // namespace
 
 PassReport script_pass(const PassJob& job) {
     ScriptRules rules;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "bytes/background_writer.h"
 #include "tests/memory_passes.h"
@@ -352,5 +353,61 @@ TEST(RewriteScript, LendsLinesToABackgroundWriterAndGetsThemBackWhole) {
         EXPECT_EQ(report.status, PassStatus::finished);
         EXPECT_TRUE(sink.data == expected) << "chunk " << chunk << ": " << sink.data.size() << " bytes, "
                                            << expected.size() << " expected";
+    }
+}
+
+// Many buffers' worth of event lines in every form the events section holds,
+// and a second events section whose Format line moves the times: each must come
+// out as it does alone, and the untimed lines with their numbers, however far in.
+TEST(RewriteScript, ALongScriptOfMixedLinesMovesLineByLine) {
+    struct Form {
+        const char* input;
+        const char* output;  // moved by a second; none: the line goes
+        const char* end;     // its line end in the input
+    };
+    const Form forms[] = {
+        {"Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hi", "Dialogue: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,Hi", "\r\n"},
+        {"Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,LF", "Dialogue: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,LF", "\n"},
+        {"Comment: 0,0:59:59.50,1:00:00.00,Default,,0,0,0,,note", "Comment: 0,1:00:00.50,1:00:01.00,Default,,0,0,0,,note", "\r\n"},
+        {"Dialogue: 12,10:00:00.00,10:00:01.00,Default,,0,0,0,,wide", "Dialogue: 12,10:00:01.00,10:00:02.00,Default,,0,0,0,,wide", "\r\n"},
+        {"; a comment, 0:00:01.00", "; a comment, 0:00:01.00", "\r\n"},
+        {"", nullptr, "\r\n"},
+        {"Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,lone CR", "Dialogue: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,lone CR", "\r"},
+    };
+    const long untimed_at[] = {30000, 60000, 89000};  // events whose times cannot be read
+    const std::string header =
+        "[Script Info]\r\nTitle: x\r\n\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, "
+        "Effect, Text\r\n";
+    std::string input = header, output = header;
+    long line = 5;
+    std::vector<long> untimed;
+    unsigned seed = 13;
+    auto next = [&seed](unsigned range) { return (seed = seed * 1103515245 + 12345) / 65536 % range; };
+    auto add = [&](const std::string& in, const char* out, const char* end) {
+        input += in + end;
+        if (out != nullptr) output += std::string(out) + "\r\n";
+        ++line;
+    };
+    for (long event = 1; event <= 90000; ++event) {
+        if (event == untimed_at[untimed.size() < 3 ? untimed.size() : 2]) {
+            add("Dialogue: 0,0:00:0x.00,0:00:02.00,Default,,0,0,0,,bad", "Dialogue: 0,0:00:0x.00,0:00:02.00,Default,,0,0,0,,bad",
+                "\r\n");
+            untimed.push_back(line);
+        }
+        const Form& form = forms[next(10) < 7 ? 0 : next(7)];
+        add(form.input, form.output, form.end);
+        if (event == 70000) {
+            add("[Events]", "[Events]", "\r\n");
+            add("Format: Start, End, Layer, Text", "Format: Start, End, Layer, Text", "\r\n");
+            for (int i = 0; i < 2000; ++i) add("Dialogue: 0:00:01.00,0:00:02.00,0,x", "Dialogue: 0:00:02.00,0:00:03.00,0,x", "\r\n");
+            add("Format: Layer, Start, End, Text", "Format: Layer, Start, End, Text", "\r\n");
+        }
+    }
+    ASSERT_EQ(untimed.size(), 3u);
+    for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{4099}}) {
+        PassResult pass = run_pass(input, 1000, chunk);
+        EXPECT_TRUE(pass.output == output) << "reads of " << chunk;
+        EXPECT_EQ(pass.report.untimed_lines, 3) << "reads of " << chunk;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(pass.report.untimed_line_numbers[i], untimed[i]) << "reads of " << chunk;
     }
 }

@@ -124,7 +124,7 @@ std::size_t usual_timing_line_at(const ReadAhead& ahead, std::size_t at, std::si
 // Most of a file: cues whose timing lines are usual, moved where they stand,
 // and the lines between them, which go out unseen. Up to the first line that
 // needs a closer look, or the last one read whole, all go out as one run.
-void put_usual_cues(SubripRules&, Pass& pass) {
+void put_usual_events(SubripRules&, Pass& pass) {
     ReadAhead ahead;
     if (!read_ahead(pass.pipe, ahead)) return;
     std::size_t at = ahead.begin, mark;
@@ -157,5 +157,5 @@ bool read_subrip_timing(const char* text, std::size_t length, TimingLine& split,
 
 PassReport subrip_pass(const PassJob& job) {
     SubripRules rules;
-    return run_cue_pass(job, rules);
+    return run_pass(job, rules);
 }

@@ -157,7 +157,7 @@ bool move_usual_inner_times(WebvttRules& rules, Pass& pass, char* data, std::siz
 // they stand, and the lines between them, which go out unseen. Up to the first
 // line that needs a closer look, or the last one read whole, all go out as one
 // run.
-void put_usual_cues(WebvttRules& rules, Pass& pass) {
+void put_usual_events(WebvttRules& rules, Pass& pass) {
     ReadAhead ahead;
     if (!rules.past_signature || !read_ahead(pass.pipe, ahead)) return;
     char* data = ahead.data;
@@ -203,5 +203,5 @@ void put_usual_cues(WebvttRules& rules, Pass& pass) {
 
 PassReport webvtt_pass(const PassJob& job) {
     WebvttRules rules;
-    return run_cue_pass(job, rules);
+    return run_pass(job, rules);
 }
