@@ -57,10 +57,10 @@ inline bool read_usual_subrip_time(const char* text, CueTime& time) {
     std::uint64_t head = load_word(text, 8) ^ 0x30303A30303A3030ull;  // digits to 0-9, colons to 0
     std::uint64_t tail = (load_word(text + 8, 4) | 0x02) ^ 0x3030302E;  // ',' and '.' to 0
     std::uint64_t pairs = head * 10 + (head >> 8);  // each byte ten times itself plus the next
-    // Every byte at most 9 (adding 0x76 leaves its top bit clear), the colons and the
-    // separator 0, minutes and seconds below 60 (adding 0x44 leaves it clear too).
-    const std::uint64_t tops = 0x8080808080808080ull, past_nine = 0x7676767676767676ull;
-    std::uint64_t wrong = ((head | (head + past_nine) | tail | (tail + past_nine) | ((pairs & 0x00FF0000FF000000ull) + 0x0044000044000000ull)) & tops) |
+    // Every byte at most 9, the colons and the separator 0, minutes and seconds below 60
+    // (adding 0x44 sets the top bit from 60 on).
+    std::uint64_t wrong = bytes_over_nine(head) | bytes_over_nine(tail) |
+                          (((pairs & 0x00FF0000FF000000ull) + 0x0044000044000000ull) & 0x0080000080000000ull) |
                           (head & 0x0000FF0000FF0000ull) | (tail & 0xFF);
     if (wrong != 0) return false;
     std::uint64_t tens = tail * 10 + (tail >> 8);  // its second byte the milliseconds' first two digits

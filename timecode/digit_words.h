@@ -14,13 +14,11 @@ inline std::uint64_t load_word(const char* bytes, std::size_t count) {
     return word;
 }
 
-// Each byte of the word is '0' to '9'. Adding 6 leaves a byte's high half at 3
-// only for those; a carry out of a byte needs a high half other than 3.
-inline bool are_all_digits(std::uint64_t word) {
-    const std::uint64_t zeros = 0x3030303030303030;
-    const std::uint64_t high_halves = 0xF0F0F0F0F0F0F0F0;
-    const std::uint64_t sixes = 0x0606060606060606;
-    return (((word & high_halves) ^ zeros) | (((word + sixes) & high_halves) ^ zeros)) == 0;
+// The top bit of each byte of the word above 9, the rest clear: adding 0x76
+// sets it for 10 to 0x89, and a byte of 0x80 or more has it already. A carry
+// out of a byte needs such a byte below it.
+inline std::uint64_t bytes_over_nine(std::uint64_t word) {
+    return (word | (word + 0x7676767676767676)) & 0x8080808080808080;
 }
 
 // The two characters of 0 to 99, first one lowest, as they lie in memory.

@@ -49,22 +49,17 @@ struct WrittenTime {
 WrittenTime format_written_time(TimeValue value, bool milliseconds);
 
 inline bool read_time_code(const char* text, TimeValue& value) {
-    // All ten characters at once, in two words, the separators' places filled
-    // with '0' since they are not checked.
-    const std::uint64_t zeros = 0x3030303030303030;
-    const std::uint64_t head_digits = 0x00FFFF00FFFF00FF;  // places 0, 2, 3, 5 and 6
-    const std::uint64_t tail_digits = 0xFFFF;              // places 8 and 9
-    std::uint64_t head = (load_word(text, 8) & head_digits) | (zeros & ~head_digits);
-    std::uint64_t tail = load_word(text + 8, 2) | (zeros & ~tail_digits);
-    if (!are_all_digits(head) || !are_all_digits(tail)) return false;
-    head -= zeros;
-    tail -= zeros;
+    // All ten characters at once, in two words: each digit becomes 0-9 and the
+    // separators' places 0, as they are not looked at.
+    std::uint64_t head = (load_word(text, 8) ^ 0x3030303030303030) & 0x00FFFF00FFFF00FF;  // places 0, 2, 3, 5 and 6
+    std::uint64_t tail = load_word(text + 8, 2) ^ 0x3030;                                    // places 8 and 9
+    if ((bytes_over_nine(head) | bytes_over_nine(tail)) != 0) return false;
     // Each byte becomes ten times itself plus the next one: the two-digit fields.
     std::uint64_t pairs = head * 10 + (head >> 8);
     TimeValue hours = static_cast<TimeValue>(head & 0xFF);
     TimeValue minutes = static_cast<TimeValue>(pairs >> 16 & 0xFF);
     TimeValue seconds = static_cast<TimeValue>(pairs >> 40 & 0xFF);
-    TimeValue hundredths = static_cast<TimeValue>((tail & 0xFF) * 10 + (tail >> 8 & 0xFF));
+    TimeValue hundredths = static_cast<TimeValue>((tail & 0xFF) * 10 + (tail >> 8));
     value = hours * 3600000 + minutes * 60000 + seconds * 1000 + hundredths * 10;
     return true;
 }
