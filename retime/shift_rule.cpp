@@ -13,6 +13,8 @@ TimeValue difference(const ShiftPoint& point) {
 // times never go down, that is the one ending at the first point not before
 // the start, or the first segment when the start is its first point.
 int matching_segment(const ShiftTable& table, TimeValue start) {
+    // Starts outside the points, as often many are, need no search.
+    if (table.count < 2 || start < table.points[0].was || start > table.points[table.count - 1].was) return -1;
     const ShiftPoint* end = table.points + table.count;
     const ShiftPoint* next = std::lower_bound(table.points, end, start,
                                               [](const ShiftPoint& point, TimeValue time) { return point.was < time; });
