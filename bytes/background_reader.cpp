@@ -2,19 +2,26 @@
 
 namespace {
 
-void* read_asked(void* context) {
+void* read_rooms(void* context) {
     BackgroundReader& reader = *static_cast<BackgroundReader*>(context);
     pthread_mutex_lock(&reader.lock);
     for (;;) {
-        while ((!reader.asked || reader.done) && !reader.stopping) pthread_cond_wait(&reader.changed, &reader.lock);
-        if (reader.stopping) break;
-        char* buffer = reader.buffer;
-        std::size_t capacity = reader.capacity;
+        while (!reader.reading && !reader.stopping) pthread_cond_wait(&reader.changed, &reader.lock);
+        if (!reader.reading) break;
+        std::size_t at = reader.read, size = reader.capacity - at;
+        if (size > reader.block) size = reader.block;
+        if (reader.stop || size == 0) {
+            reader.reading = false;
+            pthread_cond_broadcast(&reader.changed);
+            continue;
+        }
         pthread_mutex_unlock(&reader.lock);
-        long got = reader.source.read(reader.source.context, buffer, capacity);
+        long got = reader.source.read(reader.source.context, reader.room + at, size);
         pthread_mutex_lock(&reader.lock);
-        reader.got = got;
-        reader.done = true;
+        if (got > 0) reader.read += static_cast<std::size_t>(got);
+        reader.last = got;
+        // A short read may be a pipe's: the next could wait for its writer, which nothing here may do.
+        if (got <= 0 || static_cast<std::size_t>(got) < size) reader.reading = false;
         pthread_cond_broadcast(&reader.changed);
     }
     pthread_mutex_unlock(&reader.lock);
@@ -27,7 +34,7 @@ bool start_thread(BackgroundReader& reader) {
         pthread_mutex_destroy(&reader.lock);
         return false;
     }
-    if (pthread_create(&reader.thread, nullptr, read_asked, &reader) != 0) {
+    if (pthread_create(&reader.thread, nullptr, read_rooms, &reader) != 0) {
         pthread_cond_destroy(&reader.changed);
         pthread_mutex_destroy(&reader.lock);
         return false;
@@ -42,7 +49,7 @@ void start_background_reader(BackgroundReader& reader, ByteReader source) {
     reader.source = source;
 }
 
-bool ask_background_read(BackgroundReader& reader, char* buffer, std::size_t capacity) {
+bool ask_background_reads(BackgroundReader& reader, char* room, std::size_t capacity, std::size_t block) {
     if (!reader.thread_started) {
         if (reader.thread_failed) return false;
         if (!start_thread(reader)) {
@@ -51,28 +58,33 @@ bool ask_background_read(BackgroundReader& reader, char* buffer, std::size_t cap
         }
     }
     pthread_mutex_lock(&reader.lock);
-    reader.buffer = buffer;
+    reader.room = room;
     reader.capacity = capacity;
-    reader.asked = true;
-    reader.done = false;
+    reader.block = block;
+    reader.read = 0;
+    reader.last = 1;
+    reader.stop = false;
+    reader.reading = true;
     pthread_cond_broadcast(&reader.changed);
     pthread_mutex_unlock(&reader.lock);
     return true;
 }
 
-long take_background_read(BackgroundReader& reader) {
+std::size_t take_background_reads(BackgroundReader& reader, std::size_t taken, bool& over, long& last) {
     pthread_mutex_lock(&reader.lock);
-    while (!reader.done) pthread_cond_wait(&reader.changed, &reader.lock);
-    reader.asked = false;
-    long got = reader.got;
+    while (reader.read == taken && reader.reading) pthread_cond_wait(&reader.changed, &reader.lock);
+    std::size_t read = reader.read;
+    over = !reader.reading;
+    last = reader.last;
     pthread_mutex_unlock(&reader.lock);
-    return got;
+    return read;
 }
 
 void finish_background_reader(BackgroundReader& reader) {
     if (!reader.thread_started) return;
-    if (reader.asked) take_background_read(reader);
     pthread_mutex_lock(&reader.lock);
+    reader.stop = true;
+    while (reader.reading) pthread_cond_wait(&reader.changed, &reader.lock);
     reader.stopping = true;
     pthread_cond_broadcast(&reader.changed);
     pthread_mutex_unlock(&reader.lock);

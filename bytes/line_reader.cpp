@@ -31,14 +31,34 @@ std::size_t read_ahead_size(const LineReader& reader) {
     return reader.buffers[0].size / 4;
 }
 
-// The next block, read into the room behind what is read while there is at
-// least half a block's worth of it.
-void ask_next_block(LineReader& reader) {
+// The rest of the buffer behind what is read, read into on the reader thread
+// while there is at least half a block's room.
+void ask_for_room(LineReader& reader) {
     ByteBuffer& buffer = reader.buffers[reader.current];
-    std::size_t block = read_ahead_size(reader), room = buffer.size - reader.end;
-    if (room < block / 2) return;
-    if (room > block) room = block;
-    if (ask_background_read(*reader.background, buffer.bytes.get() + reader.end, room)) reader.asked_room = room;
+    std::size_t block = read_ahead_size(reader);
+    if (buffer.size - reader.end < block / 2) return;
+    reader.room_asked = ask_background_reads(*reader.background, buffer.bytes.get() + reader.end, buffer.size - reader.end, block);
+    reader.room_taken = 0;
+}
+
+// The bytes the reader thread has read into the room since last taken, once
+// there are some; false once it is over with no more, and then the end of the
+// input or a failed read that ended it is the reader's.
+bool take_from_room(LineReader& reader) {
+    bool over;
+    long last;
+    std::size_t read = take_background_reads(*reader.background, reader.room_taken, over, last);
+    if (read > reader.room_taken) {
+        reader.end += read - reader.room_taken;
+        reader.room_taken = read;
+        return true;
+    }
+    reader.room_asked = false;
+    if (last <= 0) {
+        reader.failed = last < 0;
+        reader.source_done = true;
+    }
+    return false;
 }
 
 // Reads more behind the unread rest, in the same buffer while half of it is
@@ -46,20 +66,15 @@ void ask_next_block(LineReader& reader) {
 // can be read.
 bool fill_buffer(LineReader& reader) {
     if (reader.source_done) return false;
-    long got;
-    std::size_t room = reader.asked_room;
-    if (room > 0) {
-        got = take_background_read(*reader.background);
-        reader.asked_room = 0;
-    } else {
-        room = read_ahead_size(reader);
-        std::size_t size = reader.buffers[reader.current].size;
-        if ((reader.begin > 0 && size - reader.end < size / 2) || reader.end == size) move_to_other_buffer(reader);
-        ByteBuffer& buffer = reader.buffers[reader.current];
-        // Reading ahead, a buffer's first block too is a block: the next comes while it is looked at.
-        if (reader.background == nullptr || buffer.size - reader.end < room) room = buffer.size - reader.end;
-        got = reader.source.read(reader.source.context, buffer.bytes.get() + reader.end, room);
-    }
+    if (reader.room_asked && take_from_room(reader)) return true;
+    if (reader.source_done) return false;
+    std::size_t size = reader.buffers[reader.current].size;
+    if ((reader.begin > 0 && size - reader.end < size / 2) || reader.end == size) move_to_other_buffer(reader);
+    ByteBuffer& buffer = reader.buffers[reader.current];
+    std::size_t room = buffer.size - reader.end;
+    // Reading ahead, a buffer's first block is read here, and the rest on the thread while it is looked at.
+    if (reader.background != nullptr && room > read_ahead_size(reader)) room = read_ahead_size(reader);
+    long got = reader.source.read(reader.source.context, buffer.bytes.get() + reader.end, room);
     if (got <= 0) {
         reader.failed = got < 0;
         reader.source_done = true;
@@ -67,7 +82,7 @@ bool fill_buffer(LineReader& reader) {
     }
     reader.end += static_cast<std::size_t>(got);
     // A read that fills less than its room, as the last of a file's or any of a pipe's do, asks for no more.
-    if (reader.background != nullptr && static_cast<std::size_t>(got) == room) ask_next_block(reader);
+    if (reader.background != nullptr && static_cast<std::size_t>(got) == room) ask_for_room(reader);
     return true;
 }
 
@@ -103,7 +118,7 @@ void read_ahead_with(LineReader& reader, BackgroundReader& background) {
 
 void end_read_ahead(LineReader& reader) {
     if (reader.background != nullptr) finish_background_reader(*reader.background);
-    reader.asked_room = 0;
+    reader.room_asked = false;
 }
 
 LineStatus read_line_at_edge(LineReader& reader, Line& line, std::size_t stop) {

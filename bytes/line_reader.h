@@ -28,7 +28,8 @@ struct LineReader {
     // When set, the source is read through it: the next block is read while
     // the lines before it are handed out, into the room behind them.
     BackgroundReader* background = nullptr;
-    std::size_t asked_room = 0;  // of the read under way, if any
+    bool room_asked = false;     // the room behind end is being read into
+    std::size_t room_taken = 0;  // bytes of it taken into what is read
 };
 
 // How a line ended in the input; its bytes follow the text in the reader's buffer.
