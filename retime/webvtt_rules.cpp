@@ -146,7 +146,9 @@ bool move_usual_inner_times(WebvttRules& rules, Pass& pass, char* data, std::siz
         while (close < end && (is_digit(data[close]) || data[close] == ':' || data[close] == '.')) ++close;
         std::size_t length = close - open - 1;
         // A timestamp of another form: the line is rebuilt.
-        if (close < end && data[close] == '>' && read_webvtt_time(data + open + 1, length, time) == length) return false;
+        if (close < end && data[close] == '>' && length > 0 && read_webvtt_time(data + open + 1, length, time) == length) {
+            return false;
+        }
         ++open;
     }
     for (int i = 0; i < count; ++i) rewrite_usual_cue_time(times[i].at, times[i].moved);
