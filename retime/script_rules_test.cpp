@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "bytes/background_writer.h"
 #include "tests/memory_passes.h"
@@ -375,26 +374,17 @@ TEST(RewriteScript, ALongScriptOfMixedLinesMovesLineByLine) {
         {"Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,lone CR", "Dialogue: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,lone CR", "\r"},
     };
     const long untimed_at[] = {30000, 60000, 89000};  // events whose times cannot be read
-    const std::string header =
-        "[Script Info]\r\nTitle: x\r\n\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, "
-        "Effect, Text\r\n";
-    std::string input = header, output = header;
-    long line = 5;
-    std::vector<long> untimed;
-    unsigned seed = 13;
-    auto next = [&seed](unsigned range) { return (seed = seed * 1103515245 + 12345) / 65536 % range; };
-    auto add = [&](const std::string& in, const char* out, const char* end) {
-        input += in + end;
-        if (out != nullptr) output += std::string(out) + "\r\n";
-        ++line;
-    };
+    const char* const header[] = {"[Script Info]", "Title: x", "", "[Events]",
+                                  "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text"};
+    GeneratedFile file;
+    file.seed = 13;
+    auto add = [&file](const char* in, const char* out, const char* end) { add_line(file, in, end, out, "\r\n"); };
+    for (const char* line : header) add(line, line, "\r\n");
     for (long event = 1; event <= 90000; ++event) {
-        if (event == untimed_at[untimed.size() < 3 ? untimed.size() : 2]) {
-            add("Dialogue: 0,0:00:0x.00,0:00:02.00,Default,,0,0,0,,bad", "Dialogue: 0,0:00:0x.00,0:00:02.00,Default,,0,0,0,,bad",
-                "\r\n");
-            untimed.push_back(line);
+        if (event == untimed_at[0] || event == untimed_at[1] || event == untimed_at[2]) {
+            add_untimed_line(file, "Dialogue: 0,0:00:0x.00,0:00:02.00,Default,,0,0,0,,bad", "\r\n");
         }
-        const Form& form = forms[next(10) < 7 ? 0 : next(7)];
+        const Form& form = forms[draw(file, 10) < 7 ? 0 : draw(file, 7)];
         add(form.input, form.output, form.end);
         if (event == 70000) {
             add("[Events]", "[Events]", "\r\n");
@@ -403,11 +393,5 @@ TEST(RewriteScript, ALongScriptOfMixedLinesMovesLineByLine) {
             add("Format: Layer, Start, End, Text", "Format: Layer, Start, End, Text", "\r\n");
         }
     }
-    ASSERT_EQ(untimed.size(), 3u);
-    for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{4099}}) {
-        PassResult pass = run_pass(input, 1000, chunk);
-        EXPECT_TRUE(pass.output == output) << "reads of " << chunk;
-        EXPECT_EQ(pass.report.untimed_lines, 3) << "reads of " << chunk;
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(pass.report.untimed_line_numbers[i], untimed[i]) << "reads of " << chunk;
-    }
+    expect_pass_of_file(script_pass, file, constant_shift_rule(1000));
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "retime/shift_table.h"
 #include "tests/memory_passes.h"
@@ -121,41 +120,21 @@ TEST(RewriteSubrip, ALongFileOfMixedFormsMovesCueByCue) {
         {"00:00:01,000 -->  00:00:02,000", "00:00:02,000 -->  00:00:03,000"},
     };
     const char* const texts[] = {"Hello", "", "1984 - 12:00:00,000 - >", "<i>x</i> --", "- ->", "00:00:01,000"};
-    const char* const ends[] = {"\n", "\r\n", "\r"};
     const long untimed_at[] = {40000, 80000, 119000};  // cues whose timing lines cannot be read
-    std::string input, output;
-    long line = 0;
-    std::vector<long> untimed;
-    unsigned seed = 7;
-    auto next = [&seed](unsigned range) { return (seed = seed * 1103515245 + 12345) / 65536 % range; };
-    const char* end = "\n";
-    auto add = [&](const std::string& in, const std::string& out) {
-        bool after_cr = *end == '\r' && end[1] == '\0';
-        end = ends[next(3)];
-        if (after_cr && in.empty() && *end == '\n') end = "\r\n";  // else the two would be one CR LF
-        input += in + end;
-        output += out + end;
-        ++line;
-    };
+    GeneratedFile file;
+    file.seed = 7;
     for (long cue = 1; cue <= 120000; ++cue) {
-        add(std::to_string(cue), std::to_string(cue));
-        if (cue == untimed_at[untimed.size() < 3 ? untimed.size() : 2]) {
-            add("00:00:0x,000 --> 00:00:02,000", "00:00:0x,000 --> 00:00:02,000");
-            untimed.push_back(line);
+        add_line(file, std::to_string(cue), std::to_string(cue));
+        if (cue == untimed_at[0] || cue == untimed_at[1] || cue == untimed_at[2]) {
+            add_untimed_line(file, "00:00:0x,000 --> 00:00:02,000", "\r\n");
         } else {
-            const Form& form = forms[next(40) < 33 ? 0 : next(8)];
-            add(form.input, form.output);
+            const Form& form = forms[draw(file, 40) < 33 ? 0 : draw(file, 8)];
+            add_line(file, form.input, form.output);
         }
-        for (unsigned k = next(3); k > 0; --k) {
-            const char* text = texts[next(6)];
-            add(text, text);
+        for (unsigned k = draw(file, 3); k > 0; --k) {
+            const char* text = texts[draw(file, 6)];
+            add_line(file, text, text);
         }
     }
-    ASSERT_EQ(untimed.size(), 3u);
-    for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{4099}}) {
-        PassResult pass = run_pass(input, constant_shift_rule(1000), chunk);
-        EXPECT_TRUE(pass.output == output) << "reads of " << chunk;
-        EXPECT_EQ(pass.report.untimed_lines, 3) << "reads of " << chunk;
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(pass.report.untimed_line_numbers[i], untimed[i]) << "reads of " << chunk;
-    }
+    expect_pass_of_file(subrip_pass, file, constant_shift_rule(1000));
 }

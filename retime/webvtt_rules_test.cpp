@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "tests/memory_passes.h"
 
@@ -125,42 +124,24 @@ TEST(RewriteWebvtt, ALongFileOfMixedFormsMovesCueByCue) {
         {"<00:00:30.000> then <00:30.000>", "<00:00:31.000> then <00:31.000>", "<00:00:35.000> then <00:35.000>"},
         {"<99:59:59.000>", "<100:00:00.000>", "<100:00:04.000>"},
     };
-    const char* const ends[] = {"\n", "\r\n", "\r"};
     const long untimed_at[] = {30000, 60000, 89000};  // cues before which a note holds an arrow
-    std::string input = "WEBVTT\n\n", output = input;
-    long line = 2;
-    std::vector<long> untimed;
-    unsigned seed = 11;
-    auto next = [&seed](unsigned range) { return (seed = seed * 1103515245 + 12345) / 65536 % range; };
-    const char* end = "\n";
-    auto add = [&](const std::string& in, const std::string& out) {
-        bool after_cr = *end == '\r' && end[1] == '\0';
-        end = ends[next(3)];
-        if (after_cr && in.empty() && *end == '\n') end = "\r\n";  // else the two would be one CR LF
-        input += in + end;
-        output += out + end;
-        ++line;
-    };
+    GeneratedFile file;
+    file.seed = 11;
+    add_line(file, "WEBVTT", "\n", "WEBVTT", "\n");
+    add_line(file, "", "\n", "", "\n");
     for (long cue = 1; cue <= 90000; ++cue) {
-        if (cue == untimed_at[untimed.size() < 3 ? untimed.size() : 2]) {
-            add("NOTE a --> b <00:00:30.000>", "NOTE a --> b <00:00:30.000>");
-            untimed.push_back(line);
-            add("", "");
+        if (cue == untimed_at[0] || cue == untimed_at[1] || cue == untimed_at[2]) {
+            add_untimed_line(file, "NOTE a --> b <00:00:30.000>", "\n");
+            add_line(file, "", "\n", "", "\n");
         }
-        if (next(2) == 0) add(std::to_string(cue), std::to_string(cue));
-        const Timing& timing = timings[next(10) < 6 ? 0 : next(6)];
-        add(timing.input, timing.output);
-        for (unsigned k = next(3); k > 0; --k) {
-            const Text& text = texts[next(5)];
-            add(text.input, timing.late ? text.late : text.early);
+        if (draw(file, 2) == 0) add_line(file, std::to_string(cue), std::to_string(cue));
+        const Timing& timing = timings[draw(file, 10) < 6 ? 0 : draw(file, 6)];
+        add_line(file, timing.input, timing.output);
+        for (unsigned k = draw(file, 3); k > 0; --k) {
+            const Text& text = texts[draw(file, 5)];
+            add_line(file, text.input, timing.late ? text.late : text.early);
         }
-        add("", "");
+        add_line(file, "", "");
     }
-    ASSERT_EQ(untimed.size(), 3u);
-    for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{4099}}) {
-        PassResult pass = run_pass(input, shift_by_start_rule(), chunk);
-        EXPECT_TRUE(pass.output == output) << "reads of " << chunk;
-        EXPECT_EQ(pass.report.untimed_lines, 3) << "reads of " << chunk;
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(pass.report.untimed_line_numbers[i], untimed[i]) << "reads of " << chunk;
-    }
+    expect_pass_of_file(webvtt_pass, file, shift_by_start_rule());
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "retime/pass.h"
 #include "tests/memory_streams.h"
@@ -62,4 +63,57 @@ inline ShiftRule shift_by_start_rule() {
     table.points[2] = ShiftPoint{2000000000, 2000005000};
     table.count = 3;
     return hard_table_rule(table);
+}
+
+// A long file made line by line, many buffers' worth, with what a pass must
+// make of it and the numbers of the lines it must report untimed.
+struct GeneratedFile {
+    std::string input;
+    std::string output;
+    long lines = 0;
+    std::vector<long> untimed;
+    unsigned seed = 1;
+    const char* last_end = "\n";
+};
+
+// A number below range, the same from run to run.
+inline unsigned draw(GeneratedFile& file, unsigned range) {
+    file.seed = file.seed * 1103515245 + 12345;
+    return file.seed / 65536 % range;
+}
+
+// A line and what it becomes (none: it goes), each with its own line end.
+inline void add_line(GeneratedFile& file, const std::string& in, const char* in_end, const char* out,
+                     const char* out_end) {
+    file.input += in + in_end;
+    if (out != nullptr) file.output += std::string(out) + out_end;
+    file.last_end = in_end;
+    ++file.lines;
+}
+
+// A line that keeps its line end, drawn from LF, CR LF and a lone CR.
+inline void add_line(GeneratedFile& file, const std::string& in, const std::string& out) {
+    static const char* const ends[] = {"\n", "\r\n", "\r"};
+    bool after_cr = std::string(file.last_end) == "\r";
+    const char* end = ends[draw(file, 3)];
+    if (after_cr && in.empty() && *end == '\n') end = "\r\n";  // else the two would be one CR LF
+    add_line(file, in, end, out.c_str(), end);
+}
+
+// The untimed line a pass must report, made where its number is known.
+inline void add_untimed_line(GeneratedFile& file, const std::string& line, const char* end) {
+    add_line(file, line, end, line.c_str(), end);
+    file.untimed.push_back(file.lines);
+}
+
+// The file in reads of 1 MB and of 4,099 bytes: its output, and its untimed lines with their numbers.
+inline void expect_pass_of_file(PassFunction pass_function, const GeneratedFile& file, const ShiftRule& rule) {
+    for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{4099}}) {
+        PassResult pass = run_pass_in_memory(pass_function, file.input, rule, chunk);
+        EXPECT_TRUE(pass.output == file.output) << "reads of " << chunk;
+        EXPECT_EQ(pass.report.untimed_lines, static_cast<long>(file.untimed.size())) << "reads of " << chunk;
+        for (std::size_t i = 0; i < file.untimed.size() && i < listed_untimed_lines; ++i) {
+            EXPECT_EQ(pass.report.untimed_line_numbers[i], file.untimed[i]) << "reads of " << chunk;
+        }
+    }
 }
