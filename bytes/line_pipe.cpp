@@ -67,20 +67,25 @@ bool read_ahead(LinePipe& pipe, ReadAhead& ahead) {
     return true;
 }
 
-Line hand_out_run(LinePipe& pipe, const ReadAhead& ahead, std::size_t end) {
-    Line run{ahead.data + ahead.begin, end - ahead.begin, LineEnd::none};
+namespace {
+
+Line take_run(LinePipe& pipe, const ReadAhead& ahead, std::size_t end) {
     pipe.reader.begin = end;
     pipe.reader.scanned = 0;
+    return Line{ahead.data + ahead.begin, end - ahead.begin, LineEnd::none};
+}
+
+}  // namespace
+
+Line hand_out_run(LinePipe& pipe, const ReadAhead& ahead, std::size_t end) {
+    Line run = take_run(pipe, ahead, end);
     leave_run_uncounted(pipe, run);
     return run;
 }
 
 Line hand_out_lines(LinePipe& pipe, const ReadAhead& ahead, std::size_t end, long lines) {
-    Line run{ahead.data + ahead.begin, end - ahead.begin, LineEnd::none};
-    pipe.reader.begin = end;
-    pipe.reader.scanned = 0;
     pipe.lines += lines;
-    return run;
+    return take_run(pipe, ahead, end);
 }
 
 long line_number(LinePipe& pipe) {

@@ -26,7 +26,7 @@ void move_to_other_buffer(LineReader& reader) {
     reader.end = rest;
 }
 
-// Read ahead in quarters of a buffer: while one is handed out, the next is read.
+// Reading ahead, a buffer is read in quarters: the first by the pass, the rest on the reader thread.
 std::size_t read_ahead_size(const LineReader& reader) {
     return reader.buffers[0].size / 4;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const bool use_avx2 = has_avx2() && __builtin_cpu_supports("popcnt");
+const bool use_avx2 = has_avx2();
 
 __attribute__((target("avx2"))) __m256i bytes_equal(__m256i part, char c) {
     return _mm256_cmpeq_epi8(part, _mm256_set1_epi8(c));

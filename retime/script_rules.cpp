@@ -104,7 +104,6 @@ struct EventFields {
     TimeField start;
     TimeField end;
     EventTimes tops;
-    bool fixed;  // both in the ten-character form: written back where they stand
 };
 
 // Both fields in the ten-character form, each a whole field: the common case.
@@ -120,7 +119,6 @@ bool read_fixed_fields(const char* line, std::size_t start_at, std::size_t lengt
     fields.start_at = start_at;
     fields.end_at = start_at + time_code_length + 1;
     fields.tops = EventTimes{largest_time_value, largest_time_value};
-    fields.fixed = true;
     return true;
 }
 
@@ -169,7 +167,6 @@ bool read_any_fields(const Line& line, EventFormat format, EventFields& fields) 
     fields.end_length = end.length;
     fields.tops = EventTimes{largest_time_with_hour_digits(fields.start.hour_digits),
                              largest_time_with_hour_digits(fields.end.hour_digits)};
-    fields.fixed = false;
     return true;
 }
 
@@ -228,22 +225,38 @@ bool read_event_format(const Line& line, EventFormat& format) {
     return true;
 }
 
-bool put_event_line(Pass& pass, const Line& line, EventFormat format) {
+namespace {
+
+bool at_fixed_places(EventFormat format) {
+    return format.start == fixed_event_format.start && format.end == fixed_event_format.end;
+}
+
+// Both times in the ten-character form at the usual places, the fields after
+// the first comma, moved where they stand: nearly every event line. False, and
+// nothing moved, when they are not so.
+bool move_fixed_fields(Pass& pass, char* text, std::size_t length) {
+    const char* comma = static_cast<const char*>(std::memchr(text, ',', length));
     EventFields fields;
-    bool fixed_places = format.start == fixed_event_format.start && format.end == fixed_event_format.end;
-    const char* comma = static_cast<const char*>(std::memchr(line.text, ',', line.length));
-    if (fixed_places && comma == nullptr) return false;
-    bool read = fixed_places &&
-                read_fixed_fields(line.text, static_cast<std::size_t>(comma + 1 - line.text), line.length, fields);
-    if (!read && !read_any_fields(line, format, fields)) return false;
-    EventTimes times = move_event(pass, EventTimes{fields.start.value, fields.end.value}, fields.tops, hundredth_unit);
-    if (fields.fixed) {
-        write_time_code(line.text + fields.start_at, times.start);
-        write_time_code(line.text + fields.end_at, times.end);
-        put_line(pass, line, LineEnd::crlf);
-    } else {
-        put_any_fields(pass, line, fields, times);
+    if (comma == nullptr || !read_fixed_fields(text, static_cast<std::size_t>(comma + 1 - text), length, fields)) {
+        return false;
     }
+    EventTimes times = move_event(pass, EventTimes{fields.start.value, fields.end.value}, fields.tops, hundredth_unit);
+    write_time_code(text + fields.start_at, times.start);
+    write_time_code(text + fields.end_at, times.end);
+    return true;
+}
+
+}  // namespace
+
+bool put_event_line(Pass& pass, const Line& line, EventFormat format) {
+    if (at_fixed_places(format) && move_fixed_fields(pass, line.text, line.length)) {
+        put_line(pass, line, LineEnd::crlf);
+        return true;
+    }
+    EventFields fields;
+    if (!read_any_fields(line, format, fields)) return false;
+    EventTimes times = move_event(pass, EventTimes{fields.start.value, fields.end.value}, fields.tops, hundredth_unit);
+    put_any_fields(pass, line, fields, times);
     return true;
 }
 
@@ -259,10 +272,7 @@ const LineMarks* marks_of(ScriptRules&) {
 // to the first line that needs handle_line or is not read whole.
 void put_usual_events(ScriptRules& rules, Pass& pass) {
     ReadAhead ahead;
-    if (rules.phase != Phase::events || rules.format.start != fixed_event_format.start ||
-        rules.format.end != fixed_event_format.end || !read_ahead(pass.pipe, ahead)) {
-        return;
-    }
+    if (rules.phase != Phase::events || !at_fixed_places(rules.format) || !read_ahead(pass.pipe, ahead)) return;
     char* data = ahead.data;
     std::size_t at = ahead.begin;
     long lines = 0;
@@ -273,14 +283,7 @@ void put_usual_events(ScriptRules& rules, Pass& pass) {
             is_blank(data[at])) {
             break;
         }
-        const char* comma = static_cast<const char*>(std::memchr(data + at, ',', end - at));
-        EventFields fields;
-        if (comma == nullptr || !read_fixed_fields(data + at, static_cast<std::size_t>(comma + 1 - (data + at)), end - at, fields)) {
-            break;
-        }
-        EventTimes times = move_event(pass, EventTimes{fields.start.value, fields.end.value}, fields.tops, hundredth_unit);
-        write_time_code(data + at + fields.start_at, times.start);
-        write_time_code(data + at + fields.end_at, times.end);
+        if (!move_fixed_fields(pass, data + at, end - at)) break;
         at = end + 2;
     }
     if (lines > 0) put_line(pass, hand_out_lines(pass.pipe, ahead, at, lines), LineEnd::none);
