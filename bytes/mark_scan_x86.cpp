@@ -83,17 +83,13 @@ __attribute__((target("avx2"))) unsigned line_end_bits(const char* data, std::si
     return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(bytes_equal(here, '\n'), bytes_equal(here, '\r'))));
 }
 
-// Looks back 32 bytes a step; a step that reaches before from, but not before
-// the buffer's start, leaves out what lies before from.
+// Looks back 32 bytes a step, never before from: the bytes there may be
+// another thread's to change.
 __attribute__((target("avx2"))) std::size_t line_start_before_avx2(const char* data, std::size_t from, std::size_t at) {
     for (std::size_t end = at; end > from; end -= 32) {
-        if (end < 32) return line_start_before_bytes(data, from, end);
+        if (end - from < 32) return line_start_before_bytes(data, from, end);
         unsigned bits = line_end_bits(data, end - 32);
-        if (end - from < 32) bits &= ~0u << (32 - (end - from));
-        if (bits == 0) {
-            if (end - from <= 32) return from;
-            continue;
-        }
+        if (bits == 0) continue;
         std::size_t last = end - 32 + 31 - static_cast<std::size_t>(__builtin_clz(bits));
         return data[last] == '\r' && data[last + 1] == '\n' ? last + 2 : last + 1;
     }

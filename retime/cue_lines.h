@@ -4,7 +4,8 @@
 #include "retime/pass.h"
 #include "timecode/cue_time.h"
 
-// What SubRip and WebVTT share: the timing line "start --> end rest" of a cue.
+// What SubRip and WebVTT share: the timing line "start --> end rest" of a cue,
+// and moving most cues where they stand in the read bytes, in shares.
 
 // Where the parts of a timing line lie. Each format reads the times itself.
 struct TimingLine {
@@ -20,23 +21,59 @@ bool holds_arrow(const char* text, std::size_t length, bool broken_arrow);
 // The timing line with both times moved by the shift of the start, each
 // written back in the form it was read; every other byte stays.
 void put_timing_line(Pass& pass, const Line& line, const TimingLine& split, CueTime start, CueTime end);
-// The same with times moved already.
-void put_moved_timing_line(Pass& pass, const Line& line, const TimingLine& split, CueTime start, CueTime end);
 
-// The usual timing line "hh:mm:ss,mmm --> hh:mm:ss,mmm" at start_at of the read
-// bytes with its times moved: true, where they stand; false when one has grown
-// wider, and then the bytes before the line go out as one run and the line is
-// rebuilt, as any other timing line.
-// Inline, as nearly every cue's line is one.
-void put_widened_timing_line(Pass& pass, const ReadAhead& ahead, std::size_t start_at, CueTime start, CueTime end,
-                             EventTimes moved);
-inline bool rewrite_usual_timing_line(Pass& pass, const ReadAhead& ahead, std::size_t start_at, CueTime start,
-                                      CueTime end, EventTimes moved) {
+// The two times of the usual timing line "hh:mm:ss,mmm --> hh:mm:ss,mmm" at
+// text moved by the rule: true, and written where they stand; false, with
+// nothing written or counted, when one would grow wider: the line rules then
+// rebuild the line. Inline, as nearly every cue's line is one.
+inline bool move_usual_timing_line(ShiftRule& rule, PassReport& report, char* text, CueTime start, CueTime end) {
+    long clamped = report.clamped_events, emptied = report.emptied_events;
+    EventTimes moved = retime_event(rule, EventTimes{start.value, end.value}, largest_cue_time, millisecond_unit, report);
     if (moved.start >= usual_cue_time_top || moved.end >= usual_cue_time_top) {
-        put_widened_timing_line(pass, ahead, start_at, start, end, moved);
+        report.clamped_events = clamped;
+        report.emptied_events = emptied;
         return false;
     }
-    rewrite_usual_cue_time(ahead.data + start_at, moved.start);
-    rewrite_usual_cue_time(ahead.data + start_at + 17, moved.end);
+    rewrite_usual_cue_time(text, moved.start);
+    rewrite_usual_cue_time(text + 17, moved.end);
     return true;
 }
+
+// What a cue format's rules carry from line to line.
+struct CueState {
+    bool in_cue = false;      // WebVTT: the lines after a timing line that was read, up to a blank line
+    TimeValue cue_start = 0;  // as read: the timestamps in the cue's text take the shift of this start
+};
+
+// Each format's own: the usual cues of data[from, limit) moved in place, from
+// the state at from on, up to the first line that needs the line rules or is
+// not read whole; where that line starts. from and limit are as the mark scans
+// take them; the pass never writes a byte that holds no time, nor reads one
+// before from - 2 or past limit.
+using MoveUsualCues = std::size_t (*)(CueState& state, ShiftRule& rule, PassReport& report, char* data,
+                                      std::size_t from, std::size_t limit);
+
+// A share of the read bytes, moved on a helper and waiting to go out.
+struct CueShare {
+    std::size_t from;
+    std::size_t done;  // what was moved, up to the start of the line it stopped at
+    std::size_t to;    // the next share's start
+    long lines;        // that many
+    CueState state;    // at done
+    ShiftRule rule;
+    PassReport report;  // what it counted, taken into the pass's as it goes out
+};
+
+struct CueShares {
+    CueShare shares[most_pass_helpers + 1];
+    int count = 0;
+    int next = 0;  // the first share not yet gone out
+};
+
+// Most of a file: the usual cues moved where they stand and handed on with
+// the lines between them as one run, up to the first line that needs the line
+// rules, or the last one read whole. Large reads are cut into shares, each
+// beginning at an empty line, which ends any cue, that the helpers move at
+// once; a share that stops at a line for the line rules is finished in turn
+// up to the next one's start.
+void put_usual_cues(CueShares& shares, CueState& state, Pass& pass, MoveUsualCues move);

@@ -4,9 +4,11 @@ void open_pass(Pass& pass, const PassJob& job) {
     open_line_pipe(pass.pipe, job.input, job.listing != nullptr ? discarding_writer() : job.output);
     pass.rule = job.listing != nullptr ? ShiftRule() : job.rule;
     pass.listing = job.listing;
+    prepare_pass_helpers(pass.helpers, job.helpers < 0 ? machine_pass_helpers() : job.helpers);
 }
 
 PassReport close_pass(Pass& pass) {
+    stop_pass_helpers(pass.helpers);
     pass.report.status = close_line_pipe(pass.pipe);
     return pass.report;
 }

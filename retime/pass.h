@@ -5,6 +5,7 @@
 #include "bytes/byte_stream.h"
 #include "bytes/line_pipe.h"
 #include "retime/event_times.h"
+#include "retime/pass_helpers.h"
 #include "retime/pass_report.h"
 #include "retime/shift_rule.h"
 
@@ -24,6 +25,7 @@ struct PassJob {
     ByteWriter output;                             // unused when listing
     ShiftRule rule;                                // when listing, none: nothing moves
     std::vector<ListedEvent>* listing = nullptr;  // set: list the events instead
+    int helpers = -1;                              // threads that may take shares of it; -1: as the machine allows
 };
 
 struct Pass {
@@ -32,6 +34,7 @@ struct Pass {
     PassReport report;
     std::vector<ListedEvent>* listing;
     std::vector<char> scratch;  // a line whose times change length; its room is made once
+    PassHelpers helpers;
 };
 
 // The pass must stay where it is until close_pass.

@@ -6,7 +6,10 @@
 
 namespace {
 
-struct SubripRules {};
+struct SubripRules {
+    CueState cue;  // unused: a SubRip cue's text holds no times
+    CueShares shares;
+};
 
 bool is_digit(char c) {
     return static_cast<unsigned char>(c - '0') < 10;
@@ -112,36 +115,34 @@ const LineMarks* marks_of(SubripRules&) {
 
 // Where the usual timing line whose arrow ends at mark begins, when it is one
 // alone on its line, from at on; 0 when it is not. The arrow's '>' is its 16th byte.
-std::size_t usual_timing_line_at(const ReadAhead& ahead, std::size_t at, std::size_t mark) {
+std::size_t usual_timing_line_at(const char* data, std::size_t at, std::size_t mark, std::size_t limit) {
     const std::size_t arrow_end = 15, line_length = 29;
-    if (mark < at + arrow_end || mark - arrow_end + line_length >= ahead.limit) return 0;
+    if (mark < at + arrow_end || mark - arrow_end + line_length >= limit) return 0;
     std::size_t start = mark - arrow_end;
-    const char* text = ahead.data + start;
+    const char* text = data + start;
     if (!is_line_end_byte(text[-1]) || !is_line_end_byte(text[line_length])) return 0;
     return start;
 }
 
-// Most of a file: cues whose timing lines are usual, moved where they stand,
-// and the lines between them, which go out unseen. Up to the first line that
-// needs a closer look, or the last one read whole, all go out as one run.
-void put_usual_events(SubripRules&, Pass& pass) {
-    ReadAhead ahead;
-    if (!read_ahead(pass.pipe, ahead)) return;
-    std::size_t at = ahead.begin, mark;
+std::size_t move_usual_cues(CueState&, ShiftRule& rule, PassReport& report, char* data, std::size_t from,
+                            std::size_t limit) {
+    std::size_t at = from, mark;
     for (;;) {
-        mark = find_mark(ahead.data, at, ahead.limit, either_arrow);
-        std::size_t start = mark < ahead.limit ? usual_timing_line_at(ahead, at, mark) : 0;
+        mark = find_mark(data, at, limit, either_arrow);
+        std::size_t start = mark < limit ? usual_timing_line_at(data, at, mark, limit) : 0;
         TimingLine split;
         CueTime start_time, end_time;
-        if (start == 0 || !read_usual_timing(ahead.data + start, 29, split, start_time, end_time)) break;
-        EventTimes times = move_event(pass, EventTimes{start_time.value, end_time.value},
-                                      EventTimes{largest_cue_time, largest_cue_time}, millisecond_unit);
-        if (!rewrite_usual_timing_line(pass, ahead, start, start_time, end_time, times)) return;
-        at = start + 29 + (ahead.data[start + 29] == '\r' && ahead.data[start + 30] == '\n' ? 2 : 1);
+        if (start == 0 || !read_usual_timing(data + start, 29, split, start_time, end_time) ||
+            !move_usual_timing_line(rule, report, data + start, start_time, end_time)) {
+            break;
+        }
+        at = start + 29 + (data[start + 29] == '\r' && data[start + 30] == '\n' ? 2 : 1);
     }
-    // Up to the line that needs a closer look, or that is not read whole.
-    std::size_t run_end = line_start_before(ahead.data, at, mark);
-    if (run_end > ahead.begin) put_line(pass, hand_out_run(pass.pipe, ahead, run_end), LineEnd::none);
+    return line_start_before(data, at, mark);
+}
+
+void put_usual_events(SubripRules& rules, Pass& pass) {
+    put_usual_cues(rules.shares, rules.cue, pass, move_usual_cues);
 }
 
 }  // namespace

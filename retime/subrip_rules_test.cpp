@@ -138,3 +138,32 @@ TEST(RewriteSubrip, ALongFileOfMixedFormsMovesCueByCue) {
     }
     expect_pass_of_file(subrip_pass, file, constant_shift_rule(1000));
 }
+
+// Most cues usual, a few with no text, some stopping at zero, and only three
+// timing lines the line rules must see, far apart: the helpers' shares go
+// through whole, and what they moved and counted is what one pass alone makes.
+TEST(RewriteSubrip, ALongFileOfUsualCuesMovesInSharesAsInOnePass) {
+    const char* const texts[] = {"Hello", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "<i>12:00</i>"};
+    const long untimed_at[] = {50000, 100000, 149000};
+    GeneratedFile file;
+    file.seed = 5;
+    for (long cue = 1; cue <= 150000; ++cue) {
+        add_line(file, std::to_string(cue), std::to_string(cue));
+        if (cue == untimed_at[0] || cue == untimed_at[1] || cue == untimed_at[2]) {
+            add_untimed_line(file, "00:00:0x,000 --> 00:00:02,000", "\n");
+        } else {
+            long start = cue * 1000, end = start + 800;
+            bool to_zero = start > 600500 && start < 659500;  // both times go past zero and stop there
+            file.clamped += to_zero;
+            add_line(file, usual_time_text(start, ',') + " --> " + usual_time_text(end, ','),
+                     to_zero ? "00:00:00,000 --> 00:00:00,000"
+                             : usual_time_text(start + 1000, ',') + " --> " + usual_time_text(end + 1000, ','));
+        }
+        for (unsigned k = draw(file, 3); k > 0; --k) {
+            const char* text = texts[draw(file, 3)];
+            add_line(file, text, text);
+        }
+        add_line(file, "", "");
+    }
+    expect_pass_of_file(subrip_pass, file, back_past_zero_rule());
+}

@@ -9,8 +9,8 @@ namespace {
 
 struct WebvttRules {
     bool past_signature = false;  // the first line, "WEBVTT" and what follows it, is never a cue's
-    TimeValue cue_start = 0;      // as read: the timestamps in the cue's text take the shift of this start
-    bool in_cue = false;          // the lines after a timing line that was read, up to a blank line
+    CueState cue;
+    CueShares shares;
 };
 
 // What the format's parser skips around the arrow: a space, a tab or a form feed.
@@ -47,7 +47,7 @@ void put_cue_text_line(WebvttRules& rules, Pass& pass, const Line& line) {
         CueTime time;
         std::size_t at = static_cast<std::size_t>(open + 1 - text), length = static_cast<std::size_t>(close - open - 1);
         if (close == end || *close != '>' || length == 0 || read_webvtt_time(open + 1, length, time) != length) continue;
-        time.value = retime_inner_time(pass.rule, rules.cue_start, time.value, largest_cue_time, millisecond_unit);
+        time.value = retime_inner_time(pass.rule, rules.cue.cue_start, time.value, largest_cue_time, millisecond_unit);
         write_cue_time(room_in_line(edit, at, length, cue_time_length(time)), time);
         open = close;
     }
@@ -64,16 +64,16 @@ void handle_line(WebvttRules& rules, Pass& pass, const Line& line) {
     // Only a line holding the arrow can be a timing line: most lines need no closer look.
     if (holds_arrow(line.text, line.length, false)) {
         if (read_webvtt_timing(line, split, start, end)) {
-            rules.cue_start = start.value;
-            rules.in_cue = true;
+            rules.cue.cue_start = start.value;
+            rules.cue.in_cue = true;
             return put_timing_line(pass, line, split, start, end);
         }
         // The cue is not read, so nor are the times in its text.
         note_untimed(pass);
-        rules.in_cue = false;
+        rules.cue.in_cue = false;
     } else if (line.length == 0) {
-        rules.in_cue = false;
-    } else if (rules.in_cue) {
+        rules.cue.in_cue = false;
+    } else if (rules.cue.in_cue) {
         return put_cue_text_line(rules, pass, line);
     }
     put_line(pass, line, line.end);
@@ -86,7 +86,7 @@ const LineMarks between_cues{true, false, false, false};
 
 // Between cues most lines are an identifier or a block's: the line rules may as well see them.
 const LineMarks* marks_of(WebvttRules& rules) {
-    return rules.in_cue ? &inside_cue : nullptr;
+    return rules.cue.in_cue ? &inside_cue : nullptr;
 }
 
 bool is_digit(char c) {
@@ -96,11 +96,11 @@ bool is_digit(char c) {
 // The usual timing line "hh:mm:ss.mmm --> hh:mm:ss.mmm", then its settings or
 // its end, read where the arrow's '>' at mark, its 16th byte, finds it from at
 // on. Its start, or 0 when it is not one.
-std::size_t usual_timing_line_at(const ReadAhead& ahead, std::size_t at, std::size_t mark, CueTime& start,
+std::size_t usual_timing_line_at(const char* data, std::size_t at, std::size_t mark, std::size_t limit, CueTime& start,
                                  CueTime& end) {
     const std::size_t arrow_end = 15, usual_length = 29;
-    if (mark < at + arrow_end || mark - arrow_end + usual_length >= ahead.limit) return 0;
-    const char* text = ahead.data + mark - arrow_end;
+    if (mark < at + arrow_end || mark - arrow_end + usual_length >= limit) return 0;
+    const char* text = data + mark - arrow_end;
     if (!is_line_end_byte(text[-1]) || is_digit(text[usual_length]) || std::memcmp(text + 12, " --> ", 5) != 0 ||
         !read_usual_webvtt_time(text, start) || !read_usual_webvtt_time(text + 17, end)) {
         return 0;
@@ -129,14 +129,14 @@ struct InnerTime {
 // as put_cue_text_line finds them, when each is usual and stays so once moved:
 // then moved where they stand. False, and nothing changed, when one is not, or
 // when there are more than a line of karaoke holds.
-bool move_usual_inner_times(WebvttRules& rules, Pass& pass, char* data, std::size_t first, std::size_t end) {
+bool move_usual_inner_times(const CueState& cue, ShiftRule& rule, char* data, std::size_t first, std::size_t end) {
     const int most = 64;
     InnerTime times[most];
     int count = 0;
     for (std::size_t open = first; open < end; open = next_less_than_digit(data, open, end)) {
         CueTime time;
         if (end - open > 13 && data[open + 13] == '>' && read_usual_webvtt_time(data + open + 1, time)) {
-            TimeValue moved = retime_inner_time(pass.rule, rules.cue_start, time.value, largest_cue_time, millisecond_unit);
+            TimeValue moved = retime_inner_time(rule, cue.cue_start, time.value, largest_cue_time, millisecond_unit);
             if (moved >= usual_cue_time_top || count == most) return false;
             times[count++] = InnerTime{data + open + 1, moved};
             open += 14;
@@ -155,50 +155,46 @@ bool move_usual_inner_times(WebvttRules& rules, Pass& pass, char* data, std::siz
     return true;
 }
 
-// Most of a file: cues whose timing lines and timestamps are usual, moved where
-// they stand, and the lines between them, which go out unseen. Up to the first
-// line that needs a closer look, or the last one read whole, all go out as one
-// run.
-void put_usual_events(WebvttRules& rules, Pass& pass) {
-    ReadAhead ahead;
-    if (!rules.past_signature || !read_ahead(pass.pipe, ahead)) return;
-    char* data = ahead.data;
-    std::size_t at = ahead.begin, mark;
+std::size_t move_usual_cues(CueState& cue, ShiftRule& rule, PassReport& report, char* data, std::size_t from,
+                            std::size_t limit) {
+    std::size_t at = from, mark;
     for (;;) {
-        mark = find_mark(data, at, ahead.limit, rules.in_cue ? inside_cue : between_cues);
-        if (mark == ahead.limit || data[mark] == end_of_text) break;
-        if (rules.in_cue && is_line_end_byte(data[mark])) {  // the empty line that ends the cue
-            rules.in_cue = false;
+        mark = find_mark(data, at, limit, cue.in_cue ? inside_cue : between_cues);
+        if (mark == limit || data[mark] == end_of_text) break;
+        if (cue.in_cue && is_line_end_byte(data[mark])) {  // the empty line that ends the cue
+            cue.in_cue = false;
             at = mark + (data[mark] == '\r' && data[mark + 1] == '\n' ? 2 : 1);
             continue;
         }
         std::size_t line_end;
         if (data[mark] == '<') {
-            line_end = find_stop_byte(data, mark, ahead.limit);
-            if (line_end == ahead.limit || data[line_end] == end_of_text) break;
+            line_end = find_stop_byte(data, mark, limit);
+            if (line_end == limit || data[line_end] == end_of_text) break;
             // A line with the arrow after its timestamp is a timing line gone wrong: handle_line's.
-            if (holds_arrow(data + mark, line_end - mark, false) || !move_usual_inner_times(rules, pass, data, mark, line_end)) {
+            if (holds_arrow(data + mark, line_end - mark, false) || !move_usual_inner_times(cue, rule, data, mark, line_end)) {
                 break;
             }
         } else {
             CueTime start, end;
-            std::size_t start_at = usual_timing_line_at(ahead, at, mark, start, end);
+            std::size_t start_at = usual_timing_line_at(data, at, mark, limit, start, end);
             if (start_at == 0) break;
             // Settings make the line longer.
             line_end = start_at + 29;
-            if (!is_line_end_byte(data[line_end])) line_end = find_stop_byte(data, line_end, ahead.limit);
-            if (line_end == ahead.limit || data[line_end] == end_of_text) break;
-            EventTimes times = move_event(pass, EventTimes{start.value, end.value},
-                                          EventTimes{largest_cue_time, largest_cue_time}, millisecond_unit);
-            rules.cue_start = start.value;
-            rules.in_cue = true;
-            if (!rewrite_usual_timing_line(pass, ahead, start_at, start, end, times)) return;
+            if (!is_line_end_byte(data[line_end])) line_end = find_stop_byte(data, line_end, limit);
+            if (line_end == limit || data[line_end] == end_of_text ||
+                !move_usual_timing_line(rule, report, data + start_at, start, end)) {
+                break;
+            }
+            cue.cue_start = start.value;
+            cue.in_cue = true;
         }
         at = line_end + (data[line_end] == '\r' && data[line_end + 1] == '\n' ? 2 : 1);
     }
-    // Up to the line that needs a closer look, or that is not read whole.
-    std::size_t run_end = line_start_before(data, at, mark);
-    if (run_end > ahead.begin) put_line(pass, hand_out_run(pass.pipe, ahead, run_end), LineEnd::none);
+    return line_start_before(data, at, mark);
+}
+
+void put_usual_events(WebvttRules& rules, Pass& pass) {
+    if (rules.past_signature) put_usual_cues(rules.shares, rules.cue, pass, move_usual_cues);
 }
 
 }  // namespace

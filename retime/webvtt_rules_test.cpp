@@ -145,3 +145,38 @@ TEST(RewriteWebvtt, ALongFileOfMixedFormsMovesCueByCue) {
     }
     expect_pass_of_file(webvtt_pass, file, shift_by_start_rule());
 }
+
+// Most cues usual, with and without identifiers, settings, text or
+// timestamps in it, some stopping at zero, and only three notes the line rules
+// must see, far apart: the helpers' shares go through whole, each beginning
+// between cues, and what they moved and counted is what one pass alone makes.
+TEST(RewriteWebvtt, ALongFileOfUsualCuesMovesInSharesAsInOnePass) {
+    const long untimed_at[] = {50000, 100000, 119000};
+    GeneratedFile file;
+    file.seed = 13;
+    add_line(file, "WEBVTT", "\n", "WEBVTT", "\n");
+    add_line(file, "", "\n", "", "\n");
+    for (long cue = 1; cue <= 120000; ++cue) {
+        if (cue == untimed_at[0] || cue == untimed_at[1] || cue == untimed_at[2]) {
+            add_untimed_line(file, "NOTE a --> b", "\n");
+            add_line(file, "", "\n", "", "\n");
+        }
+        if (draw(file, 2) == 0) add_line(file, std::to_string(cue), std::to_string(cue));
+        long start = cue * 1000, end = start + 800, inner = start + 300;
+        bool to_zero = start > 600500 && start < 659500;  // every time goes past zero and stops there
+        file.clamped += to_zero;
+        auto moved = [&](long time) { return usual_time_text(to_zero ? 0 : time + 1000, '.'); };
+        const char* settings = draw(file, 3) == 0 ? " align:start line:0" : "";
+        add_line(file, usual_time_text(start, '.') + " --> " + usual_time_text(end, '.') + settings,
+                 moved(start) + " --> " + moved(end) + settings);
+        for (unsigned k = draw(file, 3); k > 0; --k) {
+            if (draw(file, 2) == 0) {
+                add_line(file, "Hello <b>world</b>", "Hello <b>world</b>");
+            } else {
+                add_line(file, "a <" + usual_time_text(inner, '.') + "><c>b</c>", "a <" + moved(inner) + "><c>b</c>");
+            }
+        }
+        add_line(file, "", "");
+    }
+    expect_pass_of_file(webvtt_pass, file, back_past_zero_rule());
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,15 +17,18 @@ struct PassResult {
 
 using PassFunction = PassReport (*)(const PassJob& job);
 
-// The input handed out chunk bytes a read at most, to put block ends anywhere.
+// The input handed out chunk bytes a read at most, to put block ends anywhere,
+// by a pass with that many helpers.
 inline PassResult run_pass_in_memory(PassFunction pass_function, const std::string& input, const ShiftRule& rule,
-                                     std::size_t chunk = std::size_t{1} << 20) {
+                                     std::size_t chunk = std::size_t{1} << 20, int helpers = 0) {
     MemorySource source;
     source.data = input;
     source.chunk = chunk;
     MemorySink sink;
     PassResult result;
-    result.report = pass_function(PassJob{memory_reader(source), memory_writer(sink), rule});
+    PassJob job{memory_reader(source), memory_writer(sink), rule};
+    job.helpers = helpers;
+    result.report = pass_function(job);
     result.output = sink.data;
     return result;
 }
@@ -65,6 +69,26 @@ inline ShiftRule shift_by_start_rule() {
     return hard_table_rule(table);
 }
 
+// Moves a start by 1 s, but by -700 s from past 600.5 s to before 659.5 s,
+// where every event stops at zero.
+inline ShiftRule back_past_zero_rule() {
+    ShiftTable table;
+    table.points[0] = ShiftPoint{0, 1000};
+    table.points[1] = ShiftPoint{600500, -99500};
+    table.points[2] = ShiftPoint{659500, 660500};
+    table.points[3] = ShiftPoint{2000000000, 2000001000};
+    table.count = 4;
+    return hard_table_rule(table);
+}
+
+// "hh:mm:ss,mmm" with the given separator, for a time below 100 hours.
+inline std::string usual_time_text(long milliseconds, char separator) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld%c%03ld", milliseconds / 3600000, milliseconds / 60000 % 60,
+                  milliseconds / 1000 % 60, separator, milliseconds % 1000);
+    return text;
+}
+
 // A long file made line by line, many buffers' worth, with what a pass must
 // make of it and the numbers of the lines it must report untimed.
 struct GeneratedFile {
@@ -72,6 +96,7 @@ struct GeneratedFile {
     std::string output;
     long lines = 0;
     std::vector<long> untimed;
+    long clamped = 0;  // events whose times stop at zero, all of them left with no duration
     unsigned seed = 1;
     const char* last_end = "\n";
 };
@@ -106,14 +131,23 @@ inline void add_untimed_line(GeneratedFile& file, const std::string& line, const
     file.untimed.push_back(file.lines);
 }
 
-// The file in reads of 1 MB and of 4,099 bytes: its output, and its untimed lines with their numbers.
+// The file in reads of 1 MB and of 4,099 bytes, the large ones by a pass alone
+// and by one with helpers: its output, its untimed lines with their numbers, and
+// what stopped at zero.
 inline void expect_pass_of_file(PassFunction pass_function, const GeneratedFile& file, const ShiftRule& rule) {
-    for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{4099}}) {
-        PassResult pass = run_pass_in_memory(pass_function, file.input, rule, chunk);
-        EXPECT_TRUE(pass.output == file.output) << "reads of " << chunk;
-        EXPECT_EQ(pass.report.untimed_lines, static_cast<long>(file.untimed.size())) << "reads of " << chunk;
+    struct Run {
+        std::size_t chunk;
+        int helpers;
+    };
+    for (Run run : {Run{std::size_t{1} << 20, 0}, Run{std::size_t{1} << 20, most_pass_helpers}, Run{4099, 0}}) {
+        PassResult pass = run_pass_in_memory(pass_function, file.input, rule, run.chunk, run.helpers);
+        std::string how = "reads of " + std::to_string(run.chunk) + ", helpers " + std::to_string(run.helpers);
+        EXPECT_TRUE(pass.output == file.output) << how;
+        EXPECT_EQ(pass.report.untimed_lines, static_cast<long>(file.untimed.size())) << how;
         for (std::size_t i = 0; i < file.untimed.size() && i < listed_untimed_lines; ++i) {
-            EXPECT_EQ(pass.report.untimed_line_numbers[i], file.untimed[i]) << "reads of " << chunk;
+            EXPECT_EQ(pass.report.untimed_line_numbers[i], file.untimed[i]) << how;
         }
+        EXPECT_EQ(pass.report.clamped_events, file.clamped) << how;
+        EXPECT_EQ(pass.report.emptied_events, file.clamped) << how;
     }
 }
