@@ -21,7 +21,7 @@ bool is_utf8_or_plain(const char* codeset) {
 }  // namespace
 
 void start_platform_console() {
-    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_CTYPE, "");  // only the encoding: the other categories would be read for nothing
     const char* codeset = nl_langinfo(CODESET);
     if (codeset == nullptr || is_utf8_or_plain(codeset)) return;
     std::string target = std::string(codeset) + "//TRANSLIT";
