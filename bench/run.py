@@ -27,7 +27,8 @@ TIME = "/usr/bin/time"
 
 
 def run_once(command, output, with_rss=True):
-    """Wall seconds and peak RSS in KB of one run; the output file is removed first.
+    """Wall seconds, peak RSS in KB and processor seconds (user and system, every thread's) of one run;
+    the output file is removed first.
 
     The peak is taken by /usr/bin/time: a child forked from this Python process would report
     Python's own size from before its exec."""
@@ -37,15 +38,18 @@ def run_once(command, output, with_rss=True):
     if rss_file:
         command = [TIME, "-f", "%M", "-o", rss_file] + command
     start = time.perf_counter()
-    status = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                            stdin=subprocess.DEVNULL).returncode
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                             stdin=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
     wall = time.perf_counter() - start
-    if status != 0:
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
         raise SystemExit("failed: " + " ".join(command))
+    cpu = usage.ru_utime + usage.ru_stime
     if not rss_file:
-        return wall, float("nan")
+        return wall, float("nan"), cpu
     with open(rss_file) as f:
-        return wall, int(f.read().split()[-1])
+        return wall, int(f.read().split()[-1]), cpu
 
 
 def measure(command, output, runs=RUNS, warm_up=True):
@@ -56,7 +60,8 @@ def measure(command, output, runs=RUNS, warm_up=True):
 
 
 def measure_in_turn(commands, output, runs=RUNS):
-    """Every wall time and the peak RSS of each command, the commands run in turn round after round.
+    """Every wall time, the peak RSS and the median processor time of each command, the commands run in
+    turn round after round.
 
     A shared machine's load comes and goes; taken in turn, the floors and Vaxlim see the same of it."""
     for command in commands:
@@ -64,13 +69,15 @@ def measure_in_turn(commands, output, runs=RUNS):
     count = len(commands)
     walls = [[] for _ in commands]
     peaks = [[] for _ in commands]
+    cpus = [[] for _ in commands]
     for round_number in range(runs):
         for k in range(count):  # each round starts one further on, so that no case always follows another
             i = (round_number + k) % count
-            wall, rss = run_once(commands[i], output)
+            wall, rss, cpu = run_once(commands[i], output)
             walls[i].append(wall)
             peaks[i].append(rss)
-    return walls, [max(p) for p in peaks]
+            cpus[i].append(cpu)
+    return walls, [max(p) for p in peaks], [statistics.median(c) for c in cpus]
 
 
 def generate_all(folder, files):
@@ -155,25 +162,25 @@ def ratio_text(floor_walls, walls):
 FLOOR_NAMES = ("x dd+mv", "x line floor 1", "x line floor 2")
 
 
-def print_format(title, size, names, walls, peaks):
+def print_format(title, size, names, walls, peaks, cpus):
     print(title)
-    print("  %-22s %9s %17s %6s  %-17s%-17s%-17s%8s" % (("case", "median", "(q1-q3) ms", "MB/s") + FLOOR_NAMES
-                                                            + ("peak RSS",)))
-    for name, case_walls, rss in zip(names, walls, peaks):
+    print("  %-22s %9s %17s %6s  %-17s%-17s%-17s%8s %9s" % (("case", "median", "(q1-q3) ms", "MB/s") + FLOOR_NAMES
+                                                                + ("peak RSS", "processor")))
+    for name, case_walls, rss, cpu in zip(names, walls, peaks, cpus):
         median = statistics.median(case_walls)
         q1, q3 = quartiles(case_walls)
         ratios = [ratio_text(walls[k], case_walls) for k in range(len(FLOOR_NAMES))]
-        print("  %-22s %6.1f ms %17s %6.0f  %-17s%-17s%-17s%5.1f MB" % (
+        print("  %-22s %6.1f ms %17s %6.0f  %-17s%-17s%-17s%5.1f MB %6.1f ms" % (
             (name, median * 1000, "(%.1f-%.1f)" % (q1 * 1000, q3 * 1000), size / median / 1e6) + tuple(ratios)
-            + (rss / 1024,)))
+            + (rss / 1024, cpu * 1000)))
 
 
 def run_format(title, source, out, vaxlim, floor, tables, runs):
     """The floors and Vaxlim's four modes on one file, in turn; the rate of Vaxlim's -t."""
     cases = floor_cases(floor, source, out) + vaxlim_cases(vaxlim, source, out, *tables)
-    walls, peaks = measure_in_turn([command for _, command in cases], out, runs)
+    walls, peaks, cpus = measure_in_turn([command for _, command in cases], out, runs)
     size = os.path.getsize(source)
-    print_format(title % (size / 1e6), size, [name for name, _ in cases], walls, peaks)
+    print_format(title % (size / 1e6), size, [name for name, _ in cases], walls, peaks, cpus)
     return size / statistics.median(walls[len(FLOOR_NAMES)]) / 1e6
 
 
