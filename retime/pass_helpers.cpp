@@ -1,7 +1,8 @@
 #include "retime/pass_helpers.h"
 
 #include <chrono>
-#include <thread>
+
+#include "bytes/processors.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ bool start_helpers(PassHelpers& helpers) {
 }  // namespace
 
 int machine_pass_helpers() {
-    int cores = static_cast<int>(std::thread::hardware_concurrency());
-    int spare = cores - 2;  // the pass's own thread and the reader's; the writer mostly waits on the system
+    int spare = usable_processors() - 2;  // one core for the pass, one for its reader and writer, which mostly wait
     return spare < 0 ? 0 : spare > most_pass_helpers ? most_pass_helpers : spare;
 }
 
