@@ -41,20 +41,12 @@ void* take_shares(void* context) {
 }
 
 bool start_helpers(PassHelpers& helpers) {
-    if (pthread_mutex_init(&helpers.lock, nullptr) != 0) return false;
-    if (pthread_cond_init(&helpers.changed, nullptr) != 0) {
-        pthread_mutex_destroy(&helpers.lock);
-        return false;
-    }
     for (int i = 0; i < helpers.wanted; ++i) {
         helpers.seats[i] = HelperSeat{&helpers, i + 1};
         if (pthread_create(&helpers.threads[i], nullptr, take_shares, &helpers.seats[i]) != 0) break;
         ++helpers.running;
     }
-    if (helpers.running > 0) return true;
-    pthread_cond_destroy(&helpers.changed);
-    pthread_mutex_destroy(&helpers.lock);
-    return false;
+    return helpers.running > 0;
 }
 
 }  // namespace
@@ -99,7 +91,5 @@ void stop_pass_helpers(PassHelpers& helpers) {
     pthread_cond_broadcast(&helpers.changed);
     pthread_mutex_unlock(&helpers.lock);
     for (int i = 0; i < helpers.running; ++i) pthread_join(helpers.threads[i], nullptr);
-    pthread_cond_destroy(&helpers.changed);
-    pthread_mutex_destroy(&helpers.lock);
     helpers.running = 0;
 }

@@ -22,8 +22,8 @@ struct PassHelpers {
     bool failed = false;  // none could be started: the caller does every share
     pthread_t threads[most_pass_helpers];
     HelperSeat seats[most_pass_helpers];
-    pthread_mutex_t lock;
-    pthread_cond_t changed;
+    pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t changed = PTHREAD_COND_INITIALIZER;
     // Changed under the lock; the two counts are also watched without it for
     // a while before a thread sleeps, as shares come often and a sleeping
     // thread takes long to wake.
