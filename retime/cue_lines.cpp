@@ -37,10 +37,10 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Where a share may begin from from on: the start of an empty line, after
-// which no cue goes on, whose line end no share writes, nor the last byte of
-// the line before it when that is no digit, so that shares side by side only
-// read the bytes between them. limit when there is none below it.
+// Where a share may begin, from from on: the start of an empty line, as no cue
+// goes on past one, after a line whose last byte is no digit. No share writes
+// either byte, and they are all that shares side by side both read. limit
+// when there is none below it.
 std::size_t share_start_after(const char* data, std::size_t from, std::size_t limit) {
     const LineMarks empty_lines{false, false, false, true};
     std::size_t at = find_stop_byte(data, from, limit);

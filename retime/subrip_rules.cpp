@@ -124,6 +124,8 @@ std::size_t usual_timing_line_at(const char* data, std::size_t at, std::size_t m
     return start;
 }
 
+// Cues whose timing lines are usual, moved where they stand, and the lines
+// between them, which go on unseen (MoveUsualCues).
 std::size_t move_usual_cues(CueState&, ShiftRule& rule, PassReport& report, char* data, std::size_t from,
                             std::size_t limit) {
     std::size_t at = from, mark;

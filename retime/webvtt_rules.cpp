@@ -155,6 +155,8 @@ bool move_usual_inner_times(const CueState& cue, ShiftRule& rule, char* data, st
     return true;
 }
 
+// Cues whose timing lines and timestamps are usual, moved where they stand,
+// and the lines between them, which go on unseen (MoveUsualCues).
 std::size_t move_usual_cues(CueState& cue, ShiftRule& rule, PassReport& report, char* data, std::size_t from,
                             std::size_t limit) {
     std::size_t at = from, mark;
