@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
@@ -18,9 +19,28 @@ bool is_utf8_or_plain(const char* codeset) {
            std::strcmp(codeset, "ASCII") == 0;
 }
 
+// The name of the locale whose encoding the console speaks, as setlocale
+// takes it from the environment; none when it is not set.
+const char* encoding_locale_name() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* name = std::getenv(variable);
+        if (name != nullptr && *name != '\0') return name;
+    }
+    return nullptr;
+}
+
+bool names_utf8(const char* name) {
+    return std::strstr(name, ".UTF-8") != nullptr || std::strstr(name, ".utf8") != nullptr ||
+           std::strstr(name, ".utf-8") != nullptr || std::strstr(name, ".UTF8") != nullptr;
+}
+
 }  // namespace
 
 void start_platform_console() {
+    // With no locale, or one of UTF-8 by its name, there is nothing to convert:
+    // loading the locale would only cost the start-up its files.
+    const char* name = encoding_locale_name();
+    if (name == nullptr || names_utf8(name)) return;
     std::setlocale(LC_CTYPE, "");  // only the encoding: the other categories would be read for nothing
     const char* codeset = nl_langinfo(CODESET);
     if (codeset == nullptr || is_utf8_or_plain(codeset)) return;

@@ -207,7 +207,7 @@ bool open_subtitles(const RunSettings& settings, InputFile& input, SubtitleInput
 SubtitleFormat format_of_existing(const OutputFile& output) {
     InputFile existing;
     if (output.temporary.empty() || !open_input_file(output.target, existing)) return SubtitleFormat::none;
-    auto subtitles = std::make_unique<SubtitleInput>();
+    std::unique_ptr<SubtitleInput> subtitles = new_subtitle_input();
     bool opened = open_subtitle_input(*subtitles, input_file_reader(existing));
     close_input_file(existing);
     return opened ? subtitles->format : SubtitleFormat::none;
@@ -241,7 +241,7 @@ bool script_has_events(const RunSettings& settings, const OutputFile& output, Su
 
 int retime_files(RunSettings& settings) {
     InputFile input;
-    auto subtitles = std::make_unique<SubtitleInput>();
+    std::unique_ptr<SubtitleInput> subtitles = new_subtitle_input();
     if (!open_subtitles(settings, input, *subtitles)) return status_failed;
     OutputFile output;
     if (!create_output(settings.output_name, output)) {

@@ -177,6 +177,10 @@ void tell_format(SubtitleInput& input) {
 
 }  // namespace
 
+std::unique_ptr<SubtitleInput> new_subtitle_input() {
+    return std::unique_ptr<SubtitleInput>(new SubtitleInput);
+}
+
 bool open_subtitle_input(SubtitleInput& input, ByteReader raw) {
     if (!start_text(input.start, raw)) return false;
     tell_format(input);
@@ -190,7 +194,7 @@ PassReport rewrite_subtitle_file(SubtitleInput& input, ByteWriter output, const 
 
 EventList list_subtitle_events(ByteReader raw) {
     EventList list;
-    auto input = std::make_unique<SubtitleInput>();
+    std::unique_ptr<SubtitleInput> input = new_subtitle_input();
     if (!open_subtitle_input(*input, raw)) {
         list.report.status = PassStatus::read_failed;
         return list;

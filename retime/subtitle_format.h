@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "bytes/byte_stream.h"
@@ -24,6 +25,10 @@ struct SubtitleInput {
     SubtitleFormat format = SubtitleFormat::none;
     NoSubtitles why = NoSubtitles::no_format;  // when the format is none
 };
+
+// A new input, its lead's room left as it is (make_unique would clear all
+// 64 KB, and a small file's run would touch every page of it).
+std::unique_ptr<SubtitleInput> new_subtitle_input();
 
 // Reads the first block to tell both. False on a read error. The input must
 // stay where it is while the file is read.
