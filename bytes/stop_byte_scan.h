@@ -12,6 +12,11 @@ inline bool is_line_end_byte(char c) {
     return c == '\n' || c == '\r';
 }
 
+// The next line's start after the line end at at, whose second byte, if any, may be read.
+inline std::size_t after_line_end(const char* data, std::size_t at) {
+    return at + (data[at] == '\r' && data[at + 1] == '\n' ? 2 : 1);
+}
+
 inline bool is_stop_byte(char c) {
     return c == '\n' || c == '\r' || c == end_of_text;
 }

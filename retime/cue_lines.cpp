@@ -33,20 +33,16 @@ namespace {
 // Below this a share costs more to hand over than it saves.
 const std::size_t least_share = 48 * 1024;
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Where a share may begin, from from on: the start of an empty line, as no cue
-// goes on past one, after a line whose last byte is no digit. No share writes
-// either byte, and they are all that shares side by side both read. limit
+// goes on past one, whose second byte before is no digit. No share writes
+// those bytes, and they are all that shares side by side both read. limit
 // when there is none below it.
 std::size_t share_start_after(const char* data, std::size_t from, std::size_t limit) {
     const LineMarks empty_lines{false, false, false, true};
     std::size_t at = find_stop_byte(data, from, limit);
     for (;;) {
         if (at >= limit || data[at] == end_of_text) return limit;
-        at += data[at] == '\r' && data[at + 1] == '\n' ? 2 : 1;  // the next line's start
+        at = after_line_end(data, at);
         if (at >= limit) return limit;
         std::size_t empty = find_mark(data, at, limit, empty_lines);
         if (empty == limit || data[empty] == end_of_text) return limit;
@@ -68,6 +64,20 @@ void move_share(void* context, int index) {
     share.lines = count_line_ends(job.data, share.from, share.done);
 }
 
+// The next share's start from from on, searching only where no search found none before.
+std::size_t next_share_start(CueShares& shares, const ReadAhead& ahead, std::size_t from) {
+    if (shares.searched != ahead.data || shares.no_start_limit != ahead.limit) {
+        shares.searched = ahead.data;
+        shares.no_start_limit = ahead.limit;
+        shares.no_start_from = ahead.limit;
+    }
+    if (from >= shares.no_start_from) return ahead.limit;
+    std::size_t start = share_start_after(ahead.data, from, shares.no_start_from);
+    if (start < shares.no_start_from) return start;
+    shares.no_start_from = from;
+    return ahead.limit;
+}
+
 // The read bytes cut into as many shares as there are threads for, each moved at once.
 void move_in_shares(CueShares& shares, const CueState& state, Pass& pass, MoveUsualCues move, const ReadAhead& ahead,
                     int count) {
@@ -76,7 +86,7 @@ void move_in_shares(CueShares& shares, const CueState& state, Pass& pass, MoveUs
     shares.next = 0;
     for (int i = 0; i < count; ++i) {
         std::size_t to = ahead.limit;
-        if (i + 1 < count) to = share_start_after(ahead.data, std::max(from, ahead.begin + length / count * (i + 1)), ahead.limit);
+        if (i + 1 < count) to = next_share_start(shares, ahead, std::max(from, ahead.begin + length / count * (i + 1)));
         CueShare& share = shares.shares[shares.count++];
         share.from = from;
         share.to = to;

@@ -15,6 +15,10 @@ struct TimingLine {
     std::size_t end_length;
 };
 
+inline bool is_digit(char c) {
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
 // "-->" anywhere in the text, or with broken_arrow also "- >", as some players take.
 bool holds_arrow(const char* text, std::size_t length, bool broken_arrow);
 
@@ -57,8 +61,8 @@ using MoveUsualCues = std::size_t (*)(CueState& state, ShiftRule& rule, PassRepo
 struct CueShare {
     std::size_t from;
     std::size_t done;  // what was moved, up to the start of the line it stopped at
-    std::size_t to;    // the next share's start
-    long lines;        // that many
+    std::size_t to;    // the next share's start, or the end of what is read
+    long lines;        // the line ends from from to done
     CueState state;    // at done
     ShiftRule rule;
     PassReport report;  // what it counted, taken into the pass's as it goes out
@@ -68,6 +72,11 @@ struct CueShares {
     CueShare shares[most_pass_helpers + 1];
     int count = 0;
     int next = 0;  // the first share not yet gone out
+    // No share can begin from no_start_from on in the bytes read up to
+    // no_start_limit: a search that found none is not made again.
+    const char* searched = nullptr;
+    std::size_t no_start_from = 0;
+    std::size_t no_start_limit = 0;
 };
 
 // Most of a file: the usual cues moved where they stand and handed on with

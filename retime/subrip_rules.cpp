@@ -11,10 +11,6 @@ struct SubripRules {
     CueShares shares;
 };
 
-bool is_digit(char c) {
-    return static_cast<unsigned char>(c - '0') < 10;
-}
-
 bool is_time_character(char c) {
     return is_digit(c) || c == ':' || c == '.' || c == ',';
 }
@@ -138,7 +134,7 @@ std::size_t move_usual_cues(CueState&, ShiftRule& rule, PassReport& report, char
             !move_usual_timing_line(rule, report, data + start, start_time, end_time)) {
             break;
         }
-        at = start + 29 + (data[start + 29] == '\r' && data[start + 30] == '\n' ? 2 : 1);
+        at = after_line_end(data, start + 29);
     }
     return line_start_before(data, at, mark);
 }

@@ -89,10 +89,6 @@ const LineMarks* marks_of(WebvttRules& rules) {
     return rules.cue.in_cue ? &inside_cue : nullptr;
 }
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The usual timing line "hh:mm:ss.mmm --> hh:mm:ss.mmm", then its settings or
 // its end, read where the arrow's '>' at mark, its 16th byte, finds it from at
 // on. Its start, or 0 when it is not one.
@@ -165,7 +161,7 @@ std::size_t move_usual_cues(CueState& cue, ShiftRule& rule, PassReport& report, 
         if (mark == limit || data[mark] == end_of_text) break;
         if (cue.in_cue && is_line_end_byte(data[mark])) {  // the empty line that ends the cue
             cue.in_cue = false;
-            at = mark + (data[mark] == '\r' && data[mark + 1] == '\n' ? 2 : 1);
+            at = after_line_end(data, mark);
             continue;
         }
         std::size_t line_end;
@@ -190,7 +186,7 @@ std::size_t move_usual_cues(CueState& cue, ShiftRule& rule, PassReport& report, 
             cue.cue_start = start.value;
             cue.in_cue = true;
         }
-        at = line_end + (data[line_end] == '\r' && data[line_end + 1] == '\n' ? 2 : 1);
+        at = after_line_end(data, line_end);
     }
     return line_start_before(data, at, mark);
 }
