@@ -219,6 +219,16 @@ def row(name, size, wall, rss):
     return rate
 
 
+def stopping_subrip(path, cues):
+    """SubRip whose every timing line the line rules must read ('.' before the milliseconds), with no
+    empty line for a share to begin at: what a pass costs when nothing goes the short way."""
+    def time_text(ms):
+        return "%02d:%02d:%02d.%03d" % (ms // 3600000, ms // 60000 % 60, ms // 1000 % 60, ms % 1000)
+    with open(path, "w", newline="") as out:
+        for cue in range(1, cues + 1):
+            out.write("%d\n%s --> %s\nHello there\n" % (cue, time_text(cue * 1000), time_text(cue * 1000 + 800)))
+
+
 def small_file(path, first, line, last=""):
     """About a kilobyte: what a start-up costs, with nearly nothing to read."""
     text = first
@@ -340,6 +350,11 @@ def main():
         for name, source in (("10 MB", path("small.ass")), ("1 GB", path("huge.ass"))):
             wall, rss = measure([vaxlim, source, out, "-t+0:00:05.00"], out, runs=3)
             row("vaxlim -t, " + name + " script", os.path.getsize(source), wall, rss)
+        stopping = path("stopping.srt")
+        stopping_subrip(stopping, 400000)
+        out = path("out.srt")
+        wall, rss = measure([vaxlim, stopping, out, "-t+0:00:05.00"], out, runs=3)
+        row("vaxlim -t, SubRip, all line rules", os.path.getsize(stopping), wall, rss)
         startup(vaxlim, folder)
         peers(vaxlim, folder, vaxlim_rate)
     finally:
