@@ -1,6 +1,5 @@
 #include "video/avi_header.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -79,9 +78,8 @@ AviStatus video_duration(const VideoTiming& timing, std::int32_t& milliseconds) 
     double value = static_cast<double>(timing.length) * static_cast<double>(timing.scale);
     value = value * 1000.0;
     value = value / static_cast<double>(timing.rate);
-    value = std::trunc(value);
-    if (value > 2147483647.0) return AviStatus::too_long;
-    milliseconds = static_cast<std::int32_t>(value);
+    if (value >= 2147483648.0) return AviStatus::too_long;
+    milliseconds = static_cast<std::int32_t>(value);  // toward zero, as trunc
     return AviStatus::found;
 }
 
