@@ -29,18 +29,8 @@ void* read_rooms(void* context) {
 }
 
 bool start_thread(BackgroundReader& reader) {
-    if (pthread_mutex_init(&reader.lock, nullptr) != 0) return false;
-    if (pthread_cond_init(&reader.changed, nullptr) != 0) {
-        pthread_mutex_destroy(&reader.lock);
-        return false;
-    }
-    if (pthread_create(&reader.thread, nullptr, read_rooms, &reader) != 0) {
-        pthread_cond_destroy(&reader.changed);
-        pthread_mutex_destroy(&reader.lock);
-        return false;
-    }
-    reader.thread_started = true;
-    return true;
+    reader.thread_started = pthread_create(&reader.thread, nullptr, read_rooms, &reader) == 0;
+    return reader.thread_started;
 }
 
 }  // namespace
@@ -89,7 +79,5 @@ void finish_background_reader(BackgroundReader& reader) {
     pthread_cond_broadcast(&reader.changed);
     pthread_mutex_unlock(&reader.lock);
     pthread_join(reader.thread, nullptr);
-    pthread_cond_destroy(&reader.changed);
-    pthread_mutex_destroy(&reader.lock);
     reader.thread_started = false;
 }

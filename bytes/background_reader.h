@@ -15,8 +15,8 @@ struct BackgroundReader {
     bool thread_started = false;
     bool thread_failed = false;
     pthread_t thread;
-    pthread_mutex_t lock;
-    pthread_cond_t changed;
+    pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t changed = PTHREAD_COND_INITIALIZER;
     // Under the lock.
     char* room = nullptr;
     std::size_t capacity = 0;

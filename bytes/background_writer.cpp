@@ -28,18 +28,8 @@ void* write_jobs(void* context) {
 }
 
 bool start_thread(BackgroundWriter& writer) {
-    if (pthread_mutex_init(&writer.lock, nullptr) != 0) return false;
-    if (pthread_cond_init(&writer.changed, nullptr) != 0) {
-        pthread_mutex_destroy(&writer.lock);
-        return false;
-    }
-    if (pthread_create(&writer.thread, nullptr, write_jobs, &writer) != 0) {
-        pthread_cond_destroy(&writer.changed);
-        pthread_mutex_destroy(&writer.lock);
-        return false;
-    }
-    writer.thread_started = true;
-    return true;
+    writer.thread_started = pthread_create(&writer.thread, nullptr, write_jobs, &writer) == 0;
+    return writer.thread_started;
 }
 
 // Waits until the job with the ticket is done; then true unless a write has failed.
@@ -151,8 +141,6 @@ bool finish_background_writer(BackgroundWriter& writer) {
         pthread_cond_broadcast(&writer.changed);
         pthread_mutex_unlock(&writer.lock);
         pthread_join(writer.thread, nullptr);
-        pthread_cond_destroy(&writer.changed);
-        pthread_mutex_destroy(&writer.lock);
         writer.thread_started = false;
     }
     return written && !writer.failed;

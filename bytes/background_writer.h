@@ -26,8 +26,8 @@ struct BackgroundWriter {
     int filling = 0;                          // the block the caller copies into
     bool thread_started = false;
     pthread_t thread;
-    pthread_mutex_t lock;
-    pthread_cond_t changed;
+    pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t changed = PTHREAD_COND_INITIALIZER;
     // Under the lock. Job number n (from 1) is jobs[(n - 1) % most_jobs]; its ticket is n.
     WriteJob jobs[most_jobs];
     std::uint64_t submitted = 0;
