@@ -2,7 +2,9 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "bytes/stop_byte_scan.h"
 #include "bytes/stop_byte_scan_x86.h"
@@ -19,24 +21,40 @@ __attribute__((target("avx2"))) __m256i load_at(const char* data, std::size_t at
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
 }
 
+// A set of marks as a number, each of LineMarks' flags a bit, so that a scan
+// is built for each set with its tests made once, at build time.
+// One multiplication moves the four flags' bytes, each 0 or 1, into the top byte's low bits.
+int mark_set(const LineMarks& marks) {
+    static_assert(sizeof(LineMarks) == 4, "the flags are four bytes");
+    std::uint32_t flags;
+    std::memcpy(&flags, &marks, sizeof flags);
+    return static_cast<int>((flags * 0x01020408u) >> 24 & 15);
+}
+
+constexpr LineMarks marks_of_set(int set) {
+    return LineMarks{(set & 1) != 0, (set & 2) != 0, (set & 4) != 0, (set & 8) != 0};
+}
+
 // The marks of 32 bytes as bits, each found whole by comparing the bytes with
 // those one and two before and one after: with no candidate to look at byte by
 // byte, a line full of tags costs no more than one of letters.
-__attribute__((target("avx2"))) std::uint64_t mark_bits(const char* data, std::size_t at, const LineMarks& marks) {
+template <int set>
+__attribute__((target("avx2"))) std::uint64_t mark_bits(const char* data, std::size_t at) {
+    constexpr LineMarks marks = marks_of_set(set);
     __m256i here = load_at(data, at), before = load_at(data, at - 1);
     __m256i found = bytes_equal(here, end_of_text);
-    if (marks.arrow) {
+    if constexpr (marks.arrow) {
         __m256i second = bytes_equal(before, '-');
-        if (marks.spaced_arrow) second = _mm256_or_si256(second, bytes_equal(before, ' '));
+        if constexpr (marks.spaced_arrow) second = _mm256_or_si256(second, bytes_equal(before, ' '));
         __m256i arrow = _mm256_and_si256(bytes_equal(load_at(data, at - 2), '-'), second);
         found = _mm256_or_si256(found, _mm256_and_si256(bytes_equal(here, '>'), arrow));
     }
-    if (marks.less_than_digit) {
+    if constexpr (marks.less_than_digit) {
         __m256i digit = _mm256_sub_epi8(load_at(data, at + 1), _mm256_set1_epi8('0'));
         __m256i is_digit = _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit);
         found = _mm256_or_si256(found, _mm256_and_si256(bytes_equal(here, '<'), is_digit));
     }
-    if (marks.empty_line) {
+    if constexpr (marks.empty_line) {
         __m256i lf_here = bytes_equal(here, '\n'), cr_before = bytes_equal(before, '\r');
         __m256i end_here = _mm256_or_si256(lf_here, bytes_equal(here, '\r'));
         __m256i end_before = _mm256_or_si256(bytes_equal(before, '\n'), cr_before);
@@ -46,14 +64,15 @@ __attribute__((target("avx2"))) std::uint64_t mark_bits(const char* data, std::s
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(found));
 }
 
-// 64 bytes a step, their marks taken as one word.
-__attribute__((target("avx2"))) std::size_t find_marks_avx2(const char* data, std::size_t at, std::size_t limit,
-                                                             const LineMarks& marks) {
-    for (; at + 64 <= limit; at += 64) {
-        std::uint64_t bits = mark_bits(data, at, marks) | mark_bits(data, at + 32, marks) << 32;
-        if (bits != 0) return at + static_cast<std::size_t>(__builtin_ctzll(bits));
+// 64 bytes a step, their marks taken as one word, while a step starts below end.
+template <int set>
+__attribute__((target("avx2"))) std::size_t find_marks_avx2(const char* data, std::size_t at, std::size_t end,
+                                                             std::size_t limit) {
+    for (; at < end && at + 64 <= limit; at += 64) {
+        std::uint64_t bits = mark_bits<set>(data, at) | mark_bits<set>(data, at + 32) << 32;
+        if (bits != 0) return std::min(at + static_cast<std::size_t>(__builtin_ctzll(bits)), end);
     }
-    return find_mark_bytes(data, at, limit, marks);
+    return at < end ? find_mark_bytes(data, at, end, marks_of_set(set)) : end;
 }
 
 __attribute__((target("avx2"))) std::uint64_t arrow_candidate_bits(__m256i part) {
@@ -62,20 +81,19 @@ __attribute__((target("avx2"))) std::uint64_t arrow_candidate_bits(__m256i part)
 }
 
 // Only arrows, the busiest case (SubRip, and WebVTT between cues): fewer candidates to make and test.
-__attribute__((target("avx2"))) std::size_t find_arrow_avx2(const char* data, std::size_t at, std::size_t limit,
-                                                             bool spaced) {
-    for (; at + 64 <= limit; at += 64) {
+template <bool spaced>
+__attribute__((target("avx2"))) std::size_t find_arrow_avx2(const char* data, std::size_t at, std::size_t end,
+                                                             std::size_t limit) {
+    for (; at < end && at + 64 <= limit; at += 64) {
         std::uint64_t bits = arrow_candidate_bits(load_at(data, at)) | arrow_candidate_bits(load_at(data, at + 32)) << 32;
         for (; bits != 0; bits &= bits - 1) {
             std::size_t place = at + static_cast<std::size_t>(__builtin_ctzll(bits));
-            if (data[place] == end_of_text) return place;
-            if (data[place - 2] == '-' && (data[place - 1] == '-' || (spaced && data[place - 1] == ' '))) return place;
+            if (data[place] == end_of_text || (data[place - 2] == '-' && (data[place - 1] == '-' || (spaced && data[place - 1] == ' ')))) {
+                return std::min(place, end);
+            }
         }
     }
-    LineMarks marks;
-    marks.arrow = true;
-    marks.spaced_arrow = spaced;
-    return find_mark_bytes(data, at, limit, marks);
+    return at < end ? find_mark_bytes(data, at, end, LineMarks{true, spaced, false, false}) : end;
 }
 
 __attribute__((target("avx2"))) unsigned line_end_bits(const char* data, std::size_t at) {
@@ -118,12 +136,27 @@ __attribute__((target("avx2"))) long count_line_ends_avx2(const char* data, std:
     return count + count_line_ends_bytes(data, at, to);
 }
 
+using MarkScan = std::size_t (*)(const char* data, std::size_t at, std::size_t end, std::size_t limit);
+
+// By mark set; arrows alone, the busiest, have a scan of their own.
+const MarkScan mark_scans[16] = {
+    find_marks_avx2<0>,  find_arrow_avx2<false>, find_marks_avx2<2>,  find_arrow_avx2<true>,
+    find_marks_avx2<4>,  find_marks_avx2<5>,  find_marks_avx2<6>,  find_marks_avx2<7>,
+    find_marks_avx2<8>,  find_marks_avx2<9>,  find_marks_avx2<10>, find_marks_avx2<11>,
+    find_marks_avx2<12>, find_marks_avx2<13>, find_marks_avx2<14>, find_marks_avx2<15>,
+};
+
 }  // namespace
 
 std::size_t find_mark(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks) {
     if (!use_avx2) return find_mark_bytes(data, from, limit, marks);
-    if (marks.arrow && !marks.less_than_digit && !marks.empty_line) return find_arrow_avx2(data, from, limit, marks.spaced_arrow);
-    return find_marks_avx2(data, from, limit, marks);
+    return mark_scans[mark_set(marks)](data, from, limit, limit);
+}
+
+std::size_t find_mark_before(const char* data, std::size_t from, std::size_t end, std::size_t limit,
+                             const LineMarks& marks) {
+    if (!use_avx2) return find_mark_bytes(data, from, end, marks);
+    return mark_scans[mark_set(marks)](data, from, end, limit);
 }
 
 std::size_t line_start_before(const char* data, std::size_t from, std::size_t at) {

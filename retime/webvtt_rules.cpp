@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bytes/mark_scan.h"
 #include "bytes/stop_byte_scan.h"
 #include "retime/cue_lines.h"
 
@@ -104,15 +105,11 @@ std::size_t usual_timing_line_at(const char* data, std::size_t at, std::size_t m
     return mark - arrow_end;
 }
 
-// In a line's few bytes memchr finds the next '<' before a digit sooner than a scan set up for many marks.
-std::size_t next_less_than_digit(const char* data, std::size_t at, std::size_t end) {
-    for (; at < end; ++at) {
-        const char* found = static_cast<const char*>(std::memchr(data + at, '<', end - at));
-        if (found == nullptr) return end;
-        at = static_cast<std::size_t>(found - data);
-        if (is_digit(data[at + 1])) return at;
-    }
-    return end;
+// The next '<' before a digit in the line from at on. The scan may read on
+// up to the limit, so that it looks at the line's last bytes in a whole step.
+std::size_t next_less_than_digit(const char* data, std::size_t at, std::size_t end, std::size_t limit) {
+    const LineMarks less_than_digit{false, false, true, false};
+    return find_mark_before(data, at, end, limit, less_than_digit);
 }
 
 // A timestamp of the cue's text moved where it stands.
@@ -125,11 +122,12 @@ struct InnerTime {
 // as put_cue_text_line finds them, when each is usual and stays so once moved:
 // then moved where they stand. False, and nothing changed, when one is not, or
 // when there are more than a line of karaoke holds.
-bool move_usual_inner_times(const CueState& cue, ShiftRule& rule, char* data, std::size_t first, std::size_t end) {
+bool move_usual_inner_times(const CueState& cue, ShiftRule& rule, char* data, std::size_t first, std::size_t end,
+                            std::size_t limit) {
     const int most = 64;
     InnerTime times[most];
     int count = 0;
-    for (std::size_t open = first; open < end; open = next_less_than_digit(data, open, end)) {
+    for (std::size_t open = first; open < end; open = next_less_than_digit(data, open, end, limit)) {
         CueTime time;
         if (end - open > 13 && data[open + 13] == '>' && read_usual_webvtt_time(data + open + 1, time)) {
             TimeValue moved = retime_inner_time(rule, cue.cue_start, time.value, largest_cue_time, millisecond_unit);
@@ -169,7 +167,7 @@ std::size_t move_usual_cues(CueState& cue, ShiftRule& rule, PassReport& report, 
             line_end = find_stop_byte(data, mark, limit);
             if (line_end == limit || data[line_end] == end_of_text) break;
             // A line with the arrow after its timestamp is a timing line gone wrong: handle_line's.
-            if (holds_arrow(data + mark, line_end - mark, false) || !move_usual_inner_times(cue, rule, data, mark, line_end)) {
+            if (holds_arrow(data + mark, line_end - mark, false) || !move_usual_inner_times(cue, rule, data, mark, line_end, limit)) {
                 break;
             }
         } else {
