@@ -114,22 +114,29 @@ __attribute__((target("avx2"))) std::size_t line_start_before_avx2(const char* d
     return from;
 }
 
-// Counted in bytes, each lane up to 255 blocks, then summed.
+// The line ends of 32 bytes as -1 bytes: each LF, and each CR not before one.
+__attribute__((target("avx2"))) __m256i line_end_bytes(const char* data, std::size_t at) {
+    __m256i here = load_at(data, at);
+    __m256i lone_cr = _mm256_andnot_si256(bytes_equal(load_at(data, at + 1), '\n'), bytes_equal(here, '\r'));
+    return _mm256_or_si256(bytes_equal(here, '\n'), lone_cr);
+}
+
+// Counted in bytes, two blocks a step, each lane up to 255 blocks, then summed.
 __attribute__((target("avx2"))) long count_line_ends_avx2(const char* data, std::size_t from, std::size_t to) {
     if (to <= from) return 0;
     const std::size_t last = to - 1;  // looked at alone, as it is never half of a CR LF
     long count = 0;
     std::size_t at = from;
-    while (at + 32 <= last) {
-        std::size_t blocks = (last - at) / 32;
-        if (blocks > 255) blocks = 255;
-        __m256i sums = _mm256_setzero_si256();
-        for (std::size_t i = 0; i < blocks; ++i, at += 32) {
-            __m256i here = load_at(data, at), next = load_at(data, at + 1);
-            __m256i lone_cr = _mm256_andnot_si256(bytes_equal(next, '\n'), bytes_equal(here, '\r'));
-            sums = _mm256_sub_epi8(sums, _mm256_or_si256(bytes_equal(here, '\n'), lone_cr));
+    while (at + 64 <= last) {
+        std::size_t steps = (last - at) / 64;
+        if (steps > 255) steps = 255;
+        __m256i sums = _mm256_setzero_si256(), more = _mm256_setzero_si256();
+        for (const std::size_t end = at + steps * 64; at < end; at += 64) {
+            sums = _mm256_sub_epi8(sums, line_end_bytes(data, at));
+            more = _mm256_sub_epi8(more, line_end_bytes(data, at + 32));
         }
-        __m256i totals = _mm256_sad_epu8(sums, _mm256_setzero_si256());
+        __m256i totals = _mm256_add_epi64(_mm256_sad_epu8(sums, _mm256_setzero_si256()),
+                                          _mm256_sad_epu8(more, _mm256_setzero_si256()));
         count += _mm256_extract_epi64(totals, 0) + _mm256_extract_epi64(totals, 1) + _mm256_extract_epi64(totals, 2) +
                  _mm256_extract_epi64(totals, 3);
     }
