@@ -56,10 +56,11 @@ EventTimes clamped_event(MovedTimes moved, EventTimes times, EventTimes tops, Ti
     return kept;
 }
 
-TimeValue retime_inner_time_by_rule(ShiftRule& rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit) {
-    if (rule.kind >= RuleKind::scale) {
-        std::int64_t shift = shift_of_scaled(rule, scaled_time(event_start, rule.scale, unit));
-        return kept_within(scaled_time(time, rule.scale, unit) + shift, top);
-    }
-    return kept_within(static_cast<std::int64_t>(time) + shift_for_start(rule, event_start), top);
+std::int64_t inner_time_shift_by_rule(ShiftRule& rule, TimeValue event_start, TimeValue unit) {
+    if (rule.kind >= RuleKind::scale) return shift_of_scaled(rule, scaled_time(event_start, rule.scale, unit));
+    return shift_for_start(rule, event_start);
+}
+
+TimeValue scaled_inner_time(const ShiftRule& rule, std::int64_t shift, TimeValue time, TimeValue top, TimeValue unit) {
+    return kept_within(scaled_time(time, rule.scale, unit) + shift, top);
 }

@@ -56,12 +56,24 @@ inline EventTimes retime_event(ShiftRule& rule, EventTimes times, TimeValue top,
 
 // A time inside an event (a cue's inner timestamp) as retime_event moves the
 // event's own: by the shift of the event's start, or scaled on its own. Kept
-// within 0 to top, not counted. Inline for a constant shift, the common case.
-TimeValue retime_inner_time_by_rule(ShiftRule& rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit);
-inline TimeValue retime_inner_time(ShiftRule& rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit) {
-    if (rule.kind != RuleKind::constant) return retime_inner_time_by_rule(rule, event_start, time, top, unit);
-    std::int64_t moved = std::int64_t{time} + rule.shift;
+// within 0 to top, not counted. The shift is found once for all of an event's
+// times: that of its start, for a scaled table of its scaled start, none for a
+// scale. Inline for a constant shift, the common case.
+std::int64_t inner_time_shift_by_rule(ShiftRule& rule, TimeValue event_start, TimeValue unit);
+inline std::int64_t inner_time_shift(ShiftRule& rule, TimeValue event_start, TimeValue unit) {
+    return rule.kind == RuleKind::constant ? rule.shift : inner_time_shift_by_rule(rule, event_start, unit);
+}
+
+TimeValue scaled_inner_time(const ShiftRule& rule, std::int64_t shift, TimeValue time, TimeValue top, TimeValue unit);
+inline TimeValue moved_inner_time(const ShiftRule& rule, std::int64_t shift, TimeValue time, TimeValue top,
+                                  TimeValue unit) {
+    if (rule.kind >= RuleKind::scale) return scaled_inner_time(rule, shift, time, top, unit);
+    std::int64_t moved = std::int64_t{time} + shift;
     return moved < 0 ? 0 : moved > top ? top : static_cast<TimeValue>(moved);
+}
+
+inline TimeValue retime_inner_time(ShiftRule& rule, TimeValue event_start, TimeValue time, TimeValue top, TimeValue unit) {
+    return moved_inner_time(rule, inner_time_shift(rule, event_start, unit), time, top, unit);
 }
 
 // time * scale in whole units, halves away from zero, in milliseconds; the

@@ -127,10 +127,11 @@ bool move_usual_inner_times(const CueState& cue, ShiftRule& rule, char* data, st
     const int most = 64;
     InnerTime times[most];
     int count = 0;
+    std::int64_t shift = inner_time_shift(rule, cue.cue_start, millisecond_unit);
     for (std::size_t open = first; open < end; open = next_less_than_digit(data, open, end, limit)) {
         CueTime time;
         if (end - open > 13 && data[open + 13] == '>' && read_usual_webvtt_time(data + open + 1, time)) {
-            TimeValue moved = retime_inner_time(rule, cue.cue_start, time.value, largest_cue_time, millisecond_unit);
+            TimeValue moved = moved_inner_time(rule, shift, time.value, largest_cue_time, millisecond_unit);
             if (moved >= usual_cue_time_top || count == most) return false;
             times[count++] = InnerTime{data + open + 1, moved};
             open += 14;
