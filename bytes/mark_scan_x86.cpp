@@ -22,8 +22,8 @@ __attribute__((target("avx2"))) __m256i load_at(const char* data, std::size_t at
 }
 
 // A set of marks as a number, each of LineMarks' flags a bit, so that a scan
-// is built for each set with its tests made once, at build time.
-// One multiplication moves the four flags' bytes, each 0 or 1, into the top byte's low bits.
+// is built for each set with its tests made once, at build time. One
+// multiplication moves the four flags' bytes, each 0 or 1, into its top byte.
 int mark_set(const LineMarks& marks) {
     static_assert(sizeof(LineMarks) == 4, "the flags are four bytes");
     std::uint32_t flags;
@@ -80,6 +80,12 @@ __attribute__((target("avx2"))) std::uint64_t arrow_candidate_bits(__m256i part)
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(candidates));
 }
 
+// Whether the '>' or 0x1A at place ends a mark.
+bool is_arrow_end(const char* data, std::size_t place, bool spaced) {
+    if (data[place] == end_of_text) return true;
+    return data[place - 2] == '-' && (data[place - 1] == '-' || (spaced && data[place - 1] == ' '));
+}
+
 // Only arrows, the busiest case (SubRip, and WebVTT between cues): fewer candidates to make and test.
 template <bool spaced>
 __attribute__((target("avx2"))) std::size_t find_arrow_avx2(const char* data, std::size_t at, std::size_t end,
@@ -88,9 +94,7 @@ __attribute__((target("avx2"))) std::size_t find_arrow_avx2(const char* data, st
         std::uint64_t bits = arrow_candidate_bits(load_at(data, at)) | arrow_candidate_bits(load_at(data, at + 32)) << 32;
         for (; bits != 0; bits &= bits - 1) {
             std::size_t place = at + static_cast<std::size_t>(__builtin_ctzll(bits));
-            if (data[place] == end_of_text || (data[place - 2] == '-' && (data[place - 1] == '-' || (spaced && data[place - 1] == ' ')))) {
-                return std::min(place, end);
-            }
+            if (is_arrow_end(data, place, spaced)) return std::min(place, end);
         }
     }
     return at < end ? find_mark_bytes(data, at, end, LineMarks{true, spaced, false, false}) : end;
