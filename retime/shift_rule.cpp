@@ -23,15 +23,19 @@ int matching_segment(const ShiftTable& table, TimeValue start) {
     return i;
 }
 
-// The same, trying the last start's segment first.
-int remembered_segment(ShiftRule& rule, TimeValue start) {
+int searched_segment(ShiftRule& rule, TimeValue start) {
+    int i = matching_segment(rule.table, start);
+    if (i >= 0) rule.last_segment = i;
+    return i;
+}
+
+// The same, trying the last start's segment first; inline, as it is nearly always that one.
+inline int remembered_segment(ShiftRule& rule, TimeValue start) {
     const ShiftTable& table = rule.table;
     int last = rule.last_segment;
     // With was[i] < start <= was[i + 1], i is the segment the search finds.
     if (last + 1 < table.count && table.points[last].was < start && start <= table.points[last + 1].was) return last;
-    int i = matching_segment(table, start);
-    if (i >= 0) rule.last_segment = i;
-    return i;
+    return searched_segment(rule, start);
 }
 
 TimeValue hard_shift_in(const ShiftTable& table, int segment) {
