@@ -30,9 +30,9 @@ void put_timing_line(Pass& pass, const Line& line, const TimingLine& split, CueT
 // text moved by the rule: true, and written where they stand; false, with
 // nothing written or counted, when one would grow wider: the line rules then
 // rebuild the line. Inline, as nearly every cue's line is one.
-inline bool move_usual_timing_line(ShiftRule& rule, PassReport& report, char* text, CueTime start, CueTime end) {
+inline bool move_usual_timing_line(ShiftRule& rule, PassReport& report, char* text, TimeValue start, TimeValue end) {
     long clamped = report.clamped_events, emptied = report.emptied_events;
-    EventTimes moved = retime_event(rule, EventTimes{start.value, end.value}, largest_cue_time, millisecond_unit, report);
+    EventTimes moved = retime_event(rule, EventTimes{start, end}, largest_cue_time, millisecond_unit, report);
     if (moved.start >= usual_cue_time_top || moved.end >= usual_cue_time_top) {
         report.clamped_events = clamped;
         report.emptied_events = emptied;

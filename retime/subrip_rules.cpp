@@ -128,9 +128,8 @@ std::size_t move_usual_cues(CueState&, ShiftRule& rule, PassReport& report, char
     for (;;) {
         mark = find_mark(data, at, limit, either_arrow);
         std::size_t start = mark < limit ? usual_timing_line_at(data, at, mark, limit) : 0;
-        TimingLine split;
-        CueTime start_time, end_time;
-        if (start == 0 || !read_usual_timing(data + start, 29, split, start_time, end_time) ||
+        TimeValue start_time, end_time;
+        if (start == 0 || !read_usual_timing_times(data + start, false, start_time, end_time) ||
             !move_usual_timing_line(rule, report, data + start, start_time, end_time)) {
             break;
         }

@@ -93,13 +93,12 @@ const LineMarks* marks_of(WebvttRules& rules) {
 // The usual timing line "hh:mm:ss.mmm --> hh:mm:ss.mmm", then its settings or
 // its end, read where the arrow's '>' at mark, its 16th byte, finds it from at
 // on. Its start, or 0 when it is not one.
-std::size_t usual_timing_line_at(const char* data, std::size_t at, std::size_t mark, std::size_t limit, CueTime& start,
-                                 CueTime& end) {
+std::size_t usual_timing_line_at(const char* data, std::size_t at, std::size_t mark, std::size_t limit, TimeValue& start,
+                                 TimeValue& end) {
     const std::size_t arrow_end = 15, usual_length = 29;
     if (mark < at + arrow_end || mark - arrow_end + usual_length >= limit) return 0;
     const char* text = data + mark - arrow_end;
-    if (!is_line_end_byte(text[-1]) || is_digit(text[usual_length]) || std::memcmp(text + 12, " --> ", 5) != 0 ||
-        !read_usual_webvtt_time(text, start) || !read_usual_webvtt_time(text + 17, end)) {
+    if (!is_line_end_byte(text[-1]) || is_digit(text[usual_length]) || !read_usual_timing_times(text, true, start, end)) {
         return 0;
     }
     return mark - arrow_end;
@@ -172,7 +171,7 @@ std::size_t move_usual_cues(CueState& cue, ShiftRule& rule, PassReport& report, 
                 break;
             }
         } else {
-            CueTime start, end;
+            TimeValue start, end;
             std::size_t start_at = usual_timing_line_at(data, at, mark, limit, start, end);
             if (start_at == 0) break;
             // Settings make the line longer.
@@ -182,7 +181,7 @@ std::size_t move_usual_cues(CueState& cue, ShiftRule& rule, PassReport& report, 
                 !move_usual_timing_line(rule, report, data + start_at, start, end)) {
                 break;
             }
-            cue.cue_start = start.value;
+            cue.cue_start = start;
             cue.in_cue = true;
         }
         at = after_line_end(data, line_end);

@@ -45,6 +45,12 @@ inline bool read_usual_webvtt_time(const char* text, CueTime& time) {
     return text[8] == '.' && read_usual_subrip_time(text, time);
 }
 
+// The usual timing line "hh:mm:ss,mmm --> hh:mm:ss,mmm" at text, its 29 bytes
+// and none past them read: both times, each as read_usual_subrip_time takes it,
+// with only_point as WebVTT's (each separator '.'). False when it is not so. Each
+// processor has its own file: the pass reads it once a cue.
+bool read_usual_timing_times(const char* text, bool only_point, TimeValue& start, TimeValue& end);
+
 // Times below it are written with two hour digits, twelve characters in all.
 constexpr TimeValue usual_cue_time_top = 100 * 3600000;
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 TEST(SubripTime, ReadsTheFormsRealFilesWrite) {
     struct Case {
@@ -160,5 +163,85 @@ TEST(WebvttTime, GainsHoursAtOneHourAndKeepsThemOnceWritten) {
         std::size_t length = write_cue_time(out, c.time);
         EXPECT_EQ(cue_time_length(c.time), length) << c.text;
         EXPECT_EQ(std::string(out, length), c.text);
+    }
+}
+
+namespace {
+
+struct TimingTimes {
+    bool read;
+    TimeValue start, end;
+};
+
+// In a buffer of its own 29 bytes, so that a read past them is caught under the address sanitizer.
+TimingTimes read_timing_times(const std::string& line, bool only_point) {
+    std::vector<char> bytes(line.begin(), line.end());
+    TimingTimes times{false, -1, -1};
+    times.read = read_usual_timing_times(bytes.data(), only_point, times.start, times.end);
+    return times;
+}
+
+// The same from the reading of each time on its own.
+TimingTimes timing_times_one_by_one(const std::string& line, bool only_point) {
+    CueTime start, end;
+    bool read = line.compare(12, 5, " --> ") == 0 && read_usual_subrip_time(line.data(), start) &&
+                read_usual_subrip_time(line.data() + 17, end) && (!only_point || (line[8] == '.' && line[25] == '.'));
+    return read ? TimingTimes{true, start.value, end.value} : TimingTimes{false, -1, -1};
+}
+
+}  // namespace
+
+TEST(UsualTimingLine, ReadsBothTimesOrNeither) {
+    struct Case {
+        const char* line;
+        bool only_point;
+        TimingTimes times;
+    };
+    const Case cases[] = {
+        {"01:02:03,456 --> 99:59:59,999", false, {true, 3723456, 359999999}},
+        {"00:00:00.000 --> 00:00:00.001", true, {true, 0, 1}},
+        {"00:00:01,000 --> 00:00:02.500", false, {true, 1000, 2500}},  // SubRip takes either separator
+        {"00:00:01,000 --> 00:00:02.500", true, {false, -1, -1}},      // WebVTT only the point
+        {"00:00:01.000 --> 00:00:02,500", true, {false, -1, -1}},
+        {"00:60:00,000 --> 01:00:00,000", false, {false, -1, -1}},  // no minute 60
+        {"00:00:01,000 --> 00:00:60,000", false, {false, -1, -1}},  // nor second 60
+        {"00:59:59,999 --> 00:00:59,000", false, {true, 3599999, 59000}},
+        {"00:00:01,000 ->  00:00:02,000", false, {false, -1, -1}},
+        {"00:00:01,000 --> 00:00:02,00x", false, {false, -1, -1}},
+        {"x0:00:01,000 --> 00:00:02,000", false, {false, -1, -1}},
+        {"00:00:01;000 --> 00:00:02,000", false, {false, -1, -1}},
+        {"00:00:01,000 --> 00/00:02,000", false, {false, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        TimingTimes times = read_timing_times(c.line, c.only_point);
+        EXPECT_EQ(times.read, c.times.read) << c.line;
+        if (c.times.read) {
+            EXPECT_EQ(times.start, c.times.start) << c.line;
+            EXPECT_EQ(times.end, c.times.end) << c.line;
+        }
+    }
+}
+
+// Lines a byte or three away from a timing line: the bytes times are made of and
+// their neighbours, and bytes of the upper half.
+TEST(UsualTimingLine, AgreesWithEachTimeReadOnItsOwn) {
+    std::mt19937 random(43);
+    const char bytes[] = "0123456789:,.- >/;*\x00\x80\xB0\xBA\xFF\x2D\x3A\x3F\x2E";
+    for (int round = 0; round < 200000; ++round) {
+        std::string line = "00:00:00,000 --> 00:00:00,000";
+        for (char& c : line) {
+            if (c >= '0' && c <= '9') c = static_cast<char>('0' + random() % 10);
+        }
+        line[8] = random() % 2 ? ',' : '.';
+        line[25] = random() % 2 ? ',' : '.';
+        for (unsigned k = 1 + random() % 3; k > 0; --k) line[random() % 29] = bytes[random() % (sizeof bytes - 1)];
+        for (bool only_point : {false, true}) {
+            TimingTimes fast = read_timing_times(line, only_point), slow = timing_times_one_by_one(line, only_point);
+            ASSERT_EQ(fast.read, slow.read) << line << (only_point ? " (WebVTT)" : "");
+            if (slow.read) {
+                ASSERT_EQ(fast.start, slow.start) << line;
+                ASSERT_EQ(fast.end, slow.end) << line;
+            }
+        }
     }
 }
