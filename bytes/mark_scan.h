@@ -12,8 +12,14 @@ struct LineMarks {
     bool empty_line = false;       // no byte before the line end
 };
 
-// Each scan reads data from from - 2 to limit: from >= 2, from starts a line and
-// the byte before it ends one, and data[limit] may be read.
+// Each scan reads data from from - 2 to limit: from >= 2, and data[limit] may be
+// read. For the arrow and the empty line, from starts a line and the byte before
+// it ends one; a '<' before a digit may be looked for from anywhere in a line.
+
+// Whether the '>' at at ends an arrow.
+inline bool ends_arrow(const char* data, std::size_t at, bool spaced_arrow) {
+    return data[at - 2] == '-' && (data[at - 1] == '-' || (spaced_arrow && data[at - 1] == ' '));
+}
 
 // Whether a mark ends at at: the arrow's '>', the '<', 0x1A, or an empty line's
 // own line end. Inline, as each scan asks it of every byte it cannot rule out.
@@ -21,9 +27,7 @@ inline bool is_mark_end(const char* data, std::size_t at, const LineMarks& marks
     char c = data[at];
     if (c == end_of_text) return true;
     if (c == '<') return marks.less_than_digit && data[at + 1] >= '0' && data[at + 1] <= '9';
-    if (marks.arrow && c == '>' && data[at - 2] == '-') {
-        return data[at - 1] == '-' || (marks.spaced_arrow && data[at - 1] == ' ');
-    }
+    if (marks.arrow && c == '>') return ends_arrow(data, at, marks.spaced_arrow);
     return marks.empty_line && is_line_end_byte(c) && is_line_end_byte(data[at - 1]) &&
            !(data[at - 1] == '\r' && c == '\n');
 }

@@ -127,3 +127,17 @@ TEST(LineScans, CountLineEndsOverManyBlocks) {
     EXPECT_EQ(count_line_ends(data.data(), 2, data.size()), lines);
     EXPECT_EQ(count_line_ends_bytes(data.data(), 2, data.size()), lines);
 }
+
+// Nothing but line ends, so that each byte's count reaches its most before the counts are summed.
+TEST(LineScans, CountLineEndsWhenEveryByteEndsALine) {
+    const std::size_t ends = 64 * 255 + 65;
+    struct Case {
+        const char* end;
+        std::size_t size;
+    };
+    for (const Case& c : {Case{"\n", 1}, Case{"\r", 1}, Case{"\r\n", 2}}) {
+        std::string data = "x\n";
+        for (std::size_t i = 0; i < ends; ++i) data.append(c.end, c.size);
+        EXPECT_EQ(count_line_ends(data.data(), 2, data.size()), static_cast<long>(ends)) << c.size;
+    }
+}

@@ -80,24 +80,19 @@ __attribute__((target("avx2"))) std::uint64_t arrow_candidate_bits(__m256i part)
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(candidates));
 }
 
-// Whether the '>' or 0x1A at place ends a mark.
-bool is_arrow_end(const char* data, std::size_t place, bool spaced) {
-    if (data[place] == end_of_text) return true;
-    return data[place - 2] == '-' && (data[place - 1] == '-' || (spaced && data[place - 1] == ' '));
-}
-
 // Only arrows, the busiest case (SubRip, and WebVTT between cues): fewer candidates to make and test.
 template <bool spaced>
 __attribute__((target("avx2"))) std::size_t find_arrow_avx2(const char* data, std::size_t at, std::size_t end,
                                                              std::size_t limit) {
+    constexpr LineMarks marks{true, spaced, false, false};
     for (; at < end && at + 64 <= limit; at += 64) {
         std::uint64_t bits = arrow_candidate_bits(load_at(data, at)) | arrow_candidate_bits(load_at(data, at + 32)) << 32;
         for (; bits != 0; bits &= bits - 1) {
             std::size_t place = at + static_cast<std::size_t>(__builtin_ctzll(bits));
-            if (is_arrow_end(data, place, spaced)) return std::min(place, end);
+            if (data[place] == end_of_text || ends_arrow(data, place, spaced)) return std::min(place, end);
         }
     }
-    return at < end ? find_mark_bytes(data, at, end, LineMarks{true, spaced, false, false}) : end;
+    return at < end ? find_mark_bytes(data, at, end, marks) : end;
 }
 
 __attribute__((target("avx2"))) unsigned line_end_bits(const char* data, std::size_t at) {
@@ -149,9 +144,10 @@ __attribute__((target("avx2"))) long count_line_ends_avx2(const char* data, std:
 
 using MarkScan = std::size_t (*)(const char* data, std::size_t at, std::size_t end, std::size_t limit);
 
-// By mark set; arrows alone, the busiest, have a scan of their own.
+// By mark set; arrows alone, the busiest, have a scan of their own, and the
+// spaced arrow means nothing without the arrow.
 const MarkScan mark_scans[16] = {
-    find_marks_avx2<0>,  find_arrow_avx2<false>, find_marks_avx2<2>,  find_arrow_avx2<true>,
+    find_marks_avx2<0>,  find_arrow_avx2<false>, find_marks_avx2<0>,  find_arrow_avx2<true>,
     find_marks_avx2<4>,  find_marks_avx2<5>,  find_marks_avx2<6>,  find_marks_avx2<7>,
     find_marks_avx2<8>,  find_marks_avx2<9>,  find_marks_avx2<10>, find_marks_avx2<11>,
     find_marks_avx2<12>, find_marks_avx2<13>, find_marks_avx2<14>, find_marks_avx2<15>,

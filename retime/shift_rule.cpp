@@ -23,6 +23,7 @@ int matching_segment(const ShiftTable& table, TimeValue start) {
     return i;
 }
 
+// The matching segment, remembered for the next start.
 int searched_segment(ShiftRule& rule, TimeValue start) {
     int i = matching_segment(rule.table, start);
     if (i >= 0) rule.last_segment = i;

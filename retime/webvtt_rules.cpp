@@ -104,8 +104,9 @@ std::size_t usual_timing_line_at(const char* data, std::size_t at, std::size_t m
     return mark - arrow_end;
 }
 
-// The next '<' before a digit in the line from at on. The scan may read on
-// up to the limit, so that it looks at the line's last bytes in a whole step.
+// The next '<' before a digit in the line from at on; the line holds no 0x1A,
+// which also stops the scan. It may read on up to the limit, so that it looks at
+// the line's last bytes in a whole step.
 std::size_t next_less_than_digit(const char* data, std::size_t at, std::size_t end, std::size_t limit) {
     const LineMarks less_than_digit{false, false, true, false};
     return find_mark_before(data, at, end, limit, less_than_digit);
