@@ -1,5 +1,6 @@
 #include "retime/pass_helpers.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "bytes/processors.h"
@@ -52,12 +53,12 @@ bool start_helpers(PassHelpers& helpers) {
 }  // namespace
 
 int machine_pass_helpers() {
-    int spare = usable_processors() - 2;  // one core for the pass, one for its reader and writer, which mostly wait
-    return spare < 0 ? 0 : spare > most_pass_helpers ? most_pass_helpers : spare;
+    // One core for the pass, one for its reader and writer, which mostly wait.
+    return std::clamp(usable_processors() - 2, 0, most_pass_helpers);
 }
 
 void prepare_pass_helpers(PassHelpers& helpers, int wanted) {
-    helpers.wanted = wanted < 0 ? 0 : wanted > most_pass_helpers ? most_pass_helpers : wanted;
+    helpers.wanted = std::clamp(wanted, 0, most_pass_helpers);
 }
 
 int available_shares(PassHelpers& helpers) {

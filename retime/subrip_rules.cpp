@@ -1,7 +1,5 @@
 #include "retime/subrip_rules.h"
 
-#include <cstring>
-
 #include "retime/blanks.h"
 
 namespace {
@@ -57,10 +55,10 @@ bool read_usual_timing(const char* text, std::size_t length, TimingLine& split, 
     if (length < usual_length || (length > usual_length && text[usual_length] != ' ' && text[usual_length] != '\t')) {
         return false;
     }
-    if (std::memcmp(text + 12, " --> ", 5) != 0 || !read_usual_subrip_time(text, start) ||
-        !read_usual_subrip_time(text + 17, end)) {
-        return false;
-    }
+    if (!read_usual_timing_times(text, false, start.value, end.value)) return false;
+    start.hour_digits = end.hour_digits = 2;
+    start.separator = text[8];
+    end.separator = text[25];
     split = TimingLine{0, 12, 17, 12};
     return true;
 }
