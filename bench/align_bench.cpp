@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "retime/alignment.h"
+#include "align/alignment.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ const char* status_name(AlignStatus status) {
     switch (status) {
     case AlignStatus::aligned: return "aligned";
     case AlignStatus::too_few_lines: return "too-few-lines";
-    case AlignStatus::poor_fit: return "poor-fit";
+    case AlignStatus::too_few_close: return "too-few-close";
+    case AlignStatus::near_chance: return "near-chance";
     }
     return "?";
 }
@@ -80,10 +81,11 @@ int main(int argc, char** argv) {
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - begun;
         fastest = std::min(fastest, took.count());
     }
-    std::printf("lines %zu reference %zu status %s ratio %lld/%lld segments %zu fit %.3f close %.3f chance %.3f",
+    double lines = alignment.lines > 0 ? alignment.lines : 1;
+    std::printf("lines %zu reference %zu status %s ratio %lld/%lld segments %zu close %.3f chance %.3f",
                 input.size(), reference.size(), status_name(alignment.status),
                 static_cast<long long>(alignment.ratio.numerator), static_cast<long long>(alignment.ratio.denominator),
-                alignment.segments.size(), alignment.fit, alignment.close, alignment.close_by_chance);
+                alignment.segments.size(), alignment.close / lines, alignment.chance / lines);
     if (!truth.empty()) {
         std::printf(" within-0.1s %.2f%% within-0.2s %.2f%%", share_within(alignment, input, truth, 100),
                     share_within(alignment, input, truth, 200));

@@ -161,8 +161,11 @@ def write_events(path, events):
 
 def build(folder):
     program = os.path.join(folder, "align_bench")
+    align = os.path.join(TOP, "align")
     sources = [os.path.join(HERE, "align_bench.cpp")] + [
-        os.path.join(TOP, "retime", name) for name in ("alignment.cpp", "event_times.cpp", "shift_rule.cpp")]
+        os.path.join(align, name) for name in sorted(os.listdir(align))
+        if name.endswith(".cpp") and not name.endswith("_test.cpp")] + [
+        os.path.join(TOP, "retime", name) for name in ("event_times.cpp", "shift_rule.cpp")]
     subprocess.run(["g++", "-std=c++17", "-O3", "-DNDEBUG", "-I", TOP, "-o", program] + sources, check=True)
     return program
 
@@ -180,20 +183,20 @@ def run_case(program, folder, name, lines, reference):
 
 
 def fit_of(program, folder, input_events, reference):
-    """(fit, close less close by chance, status) of one pair."""
+    """(share of lines close, that share less chance's, status) of one pair."""
     write_events(os.path.join(folder, "a"), input_events)
     write_events(os.path.join(folder, "b"), reference)
     out = subprocess.run([program, os.path.join(folder, "a"), os.path.join(folder, "b"), "-", "1"], check=True,
                          capture_output=True, text=True).stdout
     value = lambda key: float(re.search(r" %s ([0-9.]+)" % key, out).group(1))
-    return value("fit"), value("close") - value("chance"), re.search(r"status (\S+)", out).group(1)
+    return value("close"), value("close") - value("chance"), re.search(r"status (\S+)", out).group(1)
 
 
 def summary(label, pairs):
     fits = [p[0] for p in pairs]
     excess = [p[1] for p in pairs]
     aligned = sum(1 for p in pairs if p[2] == "aligned")
-    print("%s: %d pairs, %d aligned; fit min %.3f median %.3f max %.3f; close over chance min %.3f median %.3f max %.3f"
+    print("%s: %d pairs, %d aligned; close min %.3f median %.3f max %.3f; close over chance min %.3f median %.3f max %.3f"
           % (label, len(pairs), aligned, min(fits), statistics.median(fits), max(fits), min(excess),
              statistics.median(excess), max(excess)))
 

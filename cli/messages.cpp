@@ -291,9 +291,17 @@ const Text align_by_speech_format = {
     "Line the times up with the speech in the video file '%s' (speech spans found: %ld)\n",
 };
 const Text alignment_table_title = {"Найденные сдвиги (жёсткие):\n", "Shifts found (hard):\n"};
-const Text alignment_fit_format = {
-    "Совпадение: %d%% строк входного файла перекрываются строками образца\n",
-    "Fit: %d%% of the input's lines overlap lines of the reference\n",
+const Text alignment_trust_format = {
+    "Совпали с образцом %d из %d строк (%d%%); случайно совпадает не больше %d%%\n",
+    "Lined up with the reference: %d of %d lines (%d%%); chance lines up at most %d%%\n",
+};
+const Text alignment_speech_trust_format = {
+    "Начинаются вместе с речью %d из %d строк (%d%%); случайно - не больше %d%%\n",
+    "Start with the speech: %d of %d lines (%d%%); by chance at most %d%%\n",
+};
+const Text alignment_free_ratio_format = {
+    "Изменить скорость: время умножается на %s (это не переход между известными частотами кадров)\n",
+    "Change the speed: times are multiplied by %s (no change between known frame rates)\n",
 };
 const Text alignment_refused_format = {"Не удалось выровнять время по '%s', ничего не записано\n",
                                        "Could not line the times up with '%s', nothing was written\n"};
@@ -304,17 +312,22 @@ const Text alignment_needs_file_format = {
 const Text reference_unread_format = {"Ошибка чтения образца '%s'\n", "Error reading the reference '%s'\n"};
 const Text reason_too_few_lines_format = {"Причина: во входном файле или в образце меньше %d событий\n",
                                           "Reason: the input or the reference has fewer than %d events\n"};
-const Text reason_poor_fit_format = {
-    "Причина: образец слишком мало совпадает с входным файлом (совпадение %d%%, нужно не меньше %d%% "
-    "и больше, чем у случайного)\n",
-    "Reason: the reference shares too little with the input (a fit of %d%%; at least %d%% is needed, "
-    "and more than chance)\n",
+const Text reason_too_few_close_format = {
+    "Причина: с образцом совпали только %d строк из %d, нужно не меньше %d\n",
+    "Reason: only %d of %d lines line up with the reference; at least %d are needed\n",
 };
-const Text reason_poor_speech_fit_format = {
-    "Причина: речь фильма слишком мало совпадает с входным файлом (начинаются вместе с речью %d%% строк, "
-    "случайно - %d%%, нужно на %d пунктов больше)\n",
-    "Reason: the film's speech shares too little with the input (%d%% of the lines start with speech, "
-    "%d%% by chance; %d points more are needed)\n",
+const Text reason_near_chance_format = {
+    "Причина: с образцом совпали %d%% строк, но и случайно совпадает до %d%%; нужно не меньше %d%%\n",
+    "Reason: %d%% of the lines line up with the reference, but chance lines up as many as %d%%; "
+    "at least %d%% are needed\n",
+};
+const Text reason_speech_too_few_close_format = {
+    "Причина: вместе с речью начинаются только %d строк из %d, нужно не меньше %d\n",
+    "Reason: only %d of %d lines start with the speech; at least %d are needed\n",
+};
+const Text reason_speech_near_chance_format = {
+    "Причина: вместе с речью начинаются %d%% строк, но и случайно - до %d%%; нужно не меньше %d%%\n",
+    "Reason: %d%% of the lines start with the speech, but by chance as many as %d%%; at least %d%% are needed\n",
 };
 const Text reason_too_many_breaks_format = {"Причина: найдено больше %d разрывов\n",
                                             "Reason: more than %d breaks were found\n"};

@@ -86,14 +86,18 @@ extern const Text align_by_subtitles_format;
 extern const Text align_by_track_format;
 extern const Text align_by_speech_format;
 extern const Text alignment_table_title;
-extern const Text alignment_fit_format;
+extern const Text alignment_trust_format;
+extern const Text alignment_speech_trust_format;
+extern const Text alignment_free_ratio_format;
 extern const Text alignment_refused_format;
 extern const Text alignment_needs_file_format;
 extern const Text reference_unread_format;
 extern const Text reason_too_few_lines_format;
-extern const Text reason_poor_fit_format;
+extern const Text reason_too_few_close_format;
+extern const Text reason_near_chance_format;
+extern const Text reason_speech_too_few_close_format;
+extern const Text reason_speech_near_chance_format;
 // The share of lines that start with speech, that share by chance, the points more needed.
-extern const Text reason_poor_speech_fit_format;
 extern const Text reason_too_many_breaks_format;
 
 extern const Text reason_no_subtitle_track_text;

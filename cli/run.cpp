@@ -13,10 +13,11 @@
 #include "cli/messages.h"
 #include "cli/problems.h"
 #include "cli/run_settings.h"
+#include "cli/settle_alignment.h"
 #include "cli/usage.h"
 #include "bytes/background_writer.h"
 #include "bytes/files.h"
-#include "retime/alignment.h"
+#include "align/alignment.h"
 #include "retime/subtitle_format.h"
 #include "bytes/text_encoding.h"
 
@@ -49,7 +50,13 @@ void print_frame_rates(const OptionRequest& request) {
     print_report(summary_frame_rate_format, request.source_rate_text.c_str(), request.target_rate_text.c_str());
 }
 
-void print_alignment_ratio(Fraction ratio) {
+void print_alignment_ratio(Fraction ratio, bool listed) {
+    if (!listed) {
+        char factor[32];
+        std::snprintf(factor, sizeof factor, "%.6f", static_cast<double>(ratio.numerator) / ratio.denominator);
+        print_report(alignment_free_ratio_format, factor);
+        return;
+    }
     for (int i = 1; i < alignment_ratio_count; ++i) {
         const Fraction& tried = alignment_ratios[i];
         if (tried.numerator == ratio.numerator && tried.denominator == ratio.denominator) {
@@ -73,7 +80,7 @@ void print_alignment(const RunSettings& settings, SubtitleFormat format) {
         case ReferenceKind::subtitle_track: print_report(align_by_track_format, reference); break;
         case ReferenceKind::speech: print_report(align_by_speech_format, reference, found.speech_spans); break;
     }
-    print_alignment_ratio(found.ratio);
+    print_alignment_ratio(found.ratio, found.listed_ratio);
     print_report(alignment_table_title);
     const ShiftTable& table = settings.rule.table;
     for (int i = 0; i < table.count; ++i) {
@@ -81,7 +88,8 @@ void print_alignment(const RunSettings& settings, SubtitleFormat format) {
                                                shown_point(format, table.points[i].was) + " - " +
                                                shown_point(format, table.points[i].became) + "\n");
     }
-    print_report(alignment_fit_format, static_cast<int>(found.fit * 100 + 0.5));
+    print_report(found.reference == ReferenceKind::speech ? alignment_speech_trust_format : alignment_trust_format,
+                 found.close, found.lines, percent_of(found.close, found.lines), percent_of(found.chance, found.lines));
 }
 
 // What is applied to this file.

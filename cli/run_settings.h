@@ -13,7 +13,10 @@ struct AlignmentFound {
     ReferenceKind reference = ReferenceKind::subtitles;
     long speech_spans = 0;
     Fraction ratio = {1, 1};
-    double fit = 0;  // the share of input lines that overlap a reference line after the move
+    bool listed_ratio = true;
+    int lines = 0;   // input lines that vote
+    int close = 0;   // of them, lined up with the reference after the move
+    int chance = 0;  // the most that chance lines up
 };
 
 struct RunSettings {

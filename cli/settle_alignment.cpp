@@ -8,7 +8,9 @@
 #include "cli/file_names.h"
 #include "cli/messages.h"
 #include "cli/problems.h"
-#include "retime/alignment.h"
+#include "align/alignment.h"
+#include "align/voting_lines.h"
+#include "align/alignment.h"
 #include "retime/event_times.h"
 #include "retime/subtitle_format.h"
 #include "video/audio_decode.h"
@@ -17,12 +19,26 @@
 
 namespace {
 
-// The events of a subtitle file, or why there are none.
+// The events of a subtitle file, or why there are none, and the file's bytes, which tell which events vote.
 struct FileEvents {
     bool opened = false;
     FileProblem problem;
     EventList list;
+    std::string text;
 };
+
+// A reader that keeps a copy of what it reads.
+struct CopyingReader {
+    ByteReader from;
+    std::string* copy;
+};
+
+long read_and_copy(void* context, char* buffer, std::size_t capacity) {
+    CopyingReader& reader = *static_cast<CopyingReader*>(context);
+    long got = reader.from.read(reader.from.context, buffer, capacity);
+    if (got > 0) reader.copy->append(buffer, static_cast<std::size_t>(got));
+    return got;
+}
 
 FileEvents list_file_events(const std::string& name) {
     FileEvents events;
@@ -32,10 +48,15 @@ FileEvents list_file_events(const std::string& name) {
         return events;
     }
     events.opened = true;
-    events.list = list_subtitle_events(input_file_reader(file));
+    CopyingReader copying{input_file_reader(file), &events.text};
+    events.list = list_subtitle_events(ByteReader{read_and_copy, &copying});
     events.problem = file.problem;
     close_input_file(file);
     return events;
+}
+
+std::vector<bool> votes_of(const FileEvents& events) {
+    return voting_events(events.text, events.list.format, events.list.events);
 }
 
 std::vector<EventTimes> times_of(const EventList& list) {
@@ -76,7 +97,8 @@ bool listen_to_speech(const std::string& name, std::vector<EventTimes>& spans) {
 }
 
 // The reference's times: a subtitle file's events, else a film's subtitle track, else its speech.
-bool read_reference(const std::string& name, std::vector<EventTimes>& times, AlignmentFound& found) {
+bool read_reference(const std::string& name, std::vector<EventTimes>& times, std::vector<bool>& votes,
+                    AlignmentFound& found) {
     FileEvents events = list_file_events(name);
     if (!events.opened) {
         print_problem(input_open_failed_format, name.c_str());
@@ -90,6 +112,7 @@ bool read_reference(const std::string& name, std::vector<EventTimes>& times, Ali
     }
     if (events.list.format != SubtitleFormat::none) {
         times = times_of(events.list);
+        votes = votes_of(events);
         found.reference = ReferenceKind::subtitles;
         return true;
     }
@@ -124,23 +147,28 @@ bool table_of(const Alignment& alignment, ShiftTable& table) {
     return true;
 }
 
-int percent(double share) {
-    return static_cast<int>(share * 100 + 0.5);
-}
-
 void print_refusal(const std::string& reference, const Alignment& alignment, bool speech) {
     print_problem(alignment_refused_format, reference.c_str());
-    if (alignment.status == AlignStatus::too_few_lines) {
-        print_problem(reason_too_few_lines_format, fewest_alignment_lines);
-    } else if (speech) {
-        print_problem(reason_poor_speech_fit_format, percent(alignment.close), percent(alignment.close_by_chance),
-                      percent(least_start_excess));
-    } else {
-        print_problem(reason_poor_fit_format, percent(alignment.fit), percent(lowest_trusted_fit));
+    switch (alignment.status) {
+        case AlignStatus::aligned: break;
+        case AlignStatus::too_few_lines: print_problem(reason_too_few_lines_format, fewest_alignment_lines); break;
+        case AlignStatus::too_few_close:
+            print_problem(speech ? reason_speech_too_few_close_format : reason_too_few_close_format, alignment.close,
+                          alignment.lines, fewest_close_lines);
+            break;
+        case AlignStatus::near_chance:
+            print_problem(speech ? reason_speech_near_chance_format : reason_near_chance_format,
+                          percent_of(alignment.close, alignment.lines), percent_of(alignment.chance, alignment.lines),
+                          percent_of(alignment.least_close, alignment.lines));
+            break;
     }
 }
 
 }  // namespace
+
+int percent_of(int part, int whole) {
+    return whole == 0 ? 0 : static_cast<int>((200L * part + whole) / (2L * whole));
+}
 
 bool settle_alignment(RunSettings& settings) {
     // The input is read twice, once for its events and once for the pass.
@@ -155,12 +183,13 @@ bool settle_alignment(RunSettings& settings) {
     }
     const std::string& reference = settings.request.name;
     std::vector<EventTimes> reference_times;
-    if (!read_reference(reference, reference_times, settings.alignment)) return false;
+    AlignVotes votes{votes_of(input), {}};
+    if (!read_reference(reference, reference_times, votes.reference, settings.alignment)) return false;
     bool script = input.list.format == SubtitleFormat::script;
     AlignReference kind = settings.alignment.reference == ReferenceKind::speech ? AlignReference::speech
                                                                                 : AlignReference::subtitles;
     Alignment alignment =
-        align_events(times_of(input.list), reference_times, script ? hundredth_unit : millisecond_unit, kind);
+        align_events(times_of(input.list), reference_times, script ? hundredth_unit : millisecond_unit, kind, votes);
     if (alignment.status != AlignStatus::aligned) {
         print_refusal(reference, alignment, kind == AlignReference::speech);
         return false;
@@ -173,6 +202,9 @@ bool settle_alignment(RunSettings& settings) {
     }
     settings.rule = scaled_table_rule(alignment.ratio, table);
     settings.alignment.ratio = alignment.ratio;
-    settings.alignment.fit = alignment.fit;
+    settings.alignment.listed_ratio = alignment.listed_ratio;
+    settings.alignment.lines = alignment.lines;
+    settings.alignment.close = alignment.close;
+    settings.alignment.chance = alignment.chance;
     return true;
 }

@@ -1,8 +1,8 @@
 // The alignment's mapping of any two event lists: no crash; every shift lies
 // within the range tried (from the first reference start less the last scaled
 // input end to the last reference end less the first scaled input start, of
-// the reference's lines with a duration); a list aligned with itself moves
-// nothing.
+// the reference's lines with a duration); no point of the table below zero; the
+// input's order kept; a list aligned with itself moves nothing.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-#include "retime/alignment.h"
+#include "align/alignment.h"
 #include "retime/event_times.h"
 
 namespace {
@@ -49,6 +49,19 @@ void check_range(const Alignment& alignment, const std::vector<EventTimes>& inpu
         const AlignSegment& segment = alignment.segments[s];
         if (segment.shift < least || segment.shift > most) std::abort();
         if (s > 0 && segment.from <= alignment.segments[s - 1].from) std::abort();
+        if (segment.from < 0 || std::int64_t{segment.from} + segment.shift < 0) std::abort();
+    }
+}
+
+// No start, after the move, before one that started before it.
+void check_order(const Alignment& alignment, std::vector<EventTimes> input, TimeValue unit) {
+    std::sort(input.begin(), input.end(), [](const EventTimes& a, const EventTimes& b) { return a.start < b.start; });
+    std::int64_t previous = std::numeric_limits<std::int64_t>::min();
+    for (const EventTimes& event : input) {
+        TimeValue scaled = alignment_scaled(alignment, event.start, unit);
+        std::int64_t moved = std::int64_t{scaled} + alignment_shift(alignment, scaled);
+        if (moved < previous) std::abort();
+        previous = moved;
     }
 }
 
@@ -64,11 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Alignment alignment = align_events(input, reference, unit);
     if (alignment.status != AlignStatus::aligned && !alignment.segments.empty()) std::abort();
-    if (alignment.status == AlignStatus::aligned) check_range(alignment, input, reference, unit);
+    if (alignment.status == AlignStatus::aligned) {
+        check_range(alignment, input, reference, unit);
+        check_order(alignment, input, unit);
+    }
 
     // Against itself: one segment, no shift, no ratio, or too few lines to try.
     Alignment itself = align_events(reference, reference, unit);
-    if (itself.status == AlignStatus::poor_fit) std::abort();
+    // every line with a duration lies close to itself; chance may do as well on a crowd of stacked lines
+    if (itself.status == AlignStatus::too_few_close) std::abort();
     if (itself.status == AlignStatus::aligned &&
         (itself.segments.size() != 1 || itself.segments[0].shift != 0 || itself.ratio.numerator != 1 ||
          itself.ratio.denominator != 1)) {

@@ -130,7 +130,7 @@ TEST(Alignment, AFileInStepMovesByNothing) {
     ASSERT_EQ(outcome.status, exit_finished) << outcome.console;
     // written back in the form every time is written, with three digits of milliseconds
     expect_times_near(read_file(folder / "out.srt"), fixture("align/film.srt"), 0, "in step");
-    EXPECT_NE(outcome.console.find(alignment_fit(100)), std::string::npos) << outcome.console;
+    EXPECT_NE(outcome.console.find(alignment_lined_up(1480, 1480, 100)), std::string::npos) << outcome.console;
 }
 
 TEST(Alignment, AFilmsSpeechLinesTheCuesUp) {

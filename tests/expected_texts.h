@@ -203,8 +203,10 @@ inline std::string aligned_by_speech(const std::string& reference, int spans) {
 
 inline const std::string shifts_found_title = "Найденные сдвиги (жёсткие):\n";
 
-inline std::string alignment_fit(int percent) {
-    return "Совпадение: " + std::to_string(percent) + "% строк входного файла перекрываются строками образца\n";
+// The summary's trust line up to the level chance reaches, which depends on the pair.
+inline std::string alignment_lined_up(int close, int lines, int percent) {
+    return "Совпали с образцом " + std::to_string(close) + " из " + std::to_string(lines) + " строк (" +
+           std::to_string(percent) + "%); случайно совпадает не больше ";
 }
 
 inline std::string alignment_refused(const std::string& reference, const std::string& why) {
@@ -212,11 +214,6 @@ inline std::string alignment_refused(const std::string& reference, const std::st
 }
 
 inline const std::string because_too_few_lines = "Причина: во входном файле или в образце меньше 10 событий\n";
-
-inline std::string because_poor_fit(int percent) {
-    return "Причина: образец слишком мало совпадает с входным файлом (совпадение " + std::to_string(percent) +
-           "%, нужно не меньше 90% и больше, чем у случайного)\n";
-}
 
 inline std::string alignment_needs_a_file(const std::string& input) {
     return "Для -a входной файл читается дважды, поэтому '" + input + "' (стандартный ввод) не подходит: укажите файл\n";

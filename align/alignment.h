@@ -5,8 +5,10 @@
 #include "timecode/time_code.h"
 
 // Automatic alignment: the frame-rate ratio and piecewise-constant shifts that
-// line the input's events up with a correctly timed reference. Only times are
-// compared, never text.
+// line the input's events up with a correctly timed reference (another
+// subtitle's lines, or the spans where a film's people speak). Only times are
+// compared; text only tells which lines vote (voting_lines.h). The method is
+// described in this folder's README.
 //
 // Applying it: each input time is first scaled by the ratio as -r does
 // (scaled_time with the input's unit), then the event moves by the shift of its
@@ -14,34 +16,33 @@
 // (from, from + shift), the closing point (closing, closing + last shift). A
 // start s takes segment k's shift when from[k] < s <= from[k + 1] (the first
 // segment also holds s == from[0]; the last runs to closing), so where two
-// points share a time the earlier segment wins, as in -h. Every input event's
-// scaled start lies within [from[0], closing]. A boundary lies after the last
-// start of one segment and before the first start of the next: at the latest
-// whole hundredth before that first start that is not before the last start,
-// else a millisecond before the first start. Input events with the same start
-// always share a segment.
+// points share a time the earlier segment wins, as in -h. No point is below
+// zero on either side. A boundary lies after the last start of one segment and
+// before the first start of the next: at the latest whole hundredth before that
+// first start that is not before the last start, else a millisecond before the
+// first start. Input events with the same start always share a segment, and no
+// event starts, after the move, before an event that started before it.
 
 enum class AlignStatus {
     aligned,
-    too_few_lines,  // input or reference has fewer than fewest_alignment_lines events with a duration
-    poor_fit,       // the best mapping found fits too little, or no better than chance, to be trusted
+    too_few_lines,  // input or reference has fewer than fewest_alignment_lines events that vote
+    too_few_close,  // the best mapping lines up fewer than fewest_close_lines
+    near_chance,    // the best mapping lines up no more than chance does, by the margin trust.h states
 };
 
-// Fewer events with a positive duration than this, in either list, are refused.
+// Fewer events that vote than this, in either list, are refused.
 constexpr int fewest_alignment_lines = 10;
-// A mapping is refused unless its fit is at least lowest_trusted_fit and close
-// exceeds close_by_chance by least_close_excess; alignment.cpp has the measurements.
-constexpr double lowest_trusted_fit = 0.9;
-constexpr double least_close_excess = 0.08;
-// Against a film's speech, the share of lines that start within 0.2 s of where
-// speech starts must beat chance's by least_start_excess, with a fit of at least
-// lowest_trusted_speech_fit. Measured on the spoken fixture (30 cues: 0.73 against
-// a chance of 0.30) and the benchmark's two-hour spoken film (0.62 against 0.24).
-constexpr double lowest_trusted_speech_fit = 0.8;
-constexpr double least_start_excess = 0.15;
+// A mapping that lines up fewer lines than this is refused, whatever chance does.
+constexpr int fewest_close_lines = 10;
 
 // What the reference's events are: another subtitle's lines, or the spans where a film's people speak.
 enum class AlignReference { subtitles, speech };
+
+// Which events vote, in the order of the lists; empty: every one with a duration.
+struct AlignVotes {
+    std::vector<bool> input;
+    std::vector<bool> reference;
+};
 
 struct AlignSegment {
     TimeValue from;   // in the input's time after the ratio
@@ -50,20 +51,23 @@ struct AlignSegment {
 
 struct Alignment {
     AlignStatus status = AlignStatus::too_few_lines;
-    Fraction ratio = {1, 1};            // applied first: time * numerator / denominator
+    Fraction ratio = {1, 1};             // applied first: time * numerator / denominator
+    bool listed_ratio = true;            // one of alignment_ratios, else fitted to a drift
     std::vector<AlignSegment> segments;  // in order of from; empty unless aligned
-    TimeValue closing = 0;              // where the last segment ends
-    double fit = 0;    // share of the input's lines with a duration that overlap a reference line after the move
-    double close = 0;  // share of them that lie close to the reference's after the move (against speech: that start near its start)
-    double close_by_chance = 0;  // the same for the best mapping onto the reference backwards in time
+    TimeValue closing = 0;               // where the last segment ends
+    int lines = 0;         // input lines that vote
+    int close = 0;         // of them, lined up with a reference line after the move (against speech: start where it does)
+    int chance = 0;        // the most lines the same search lines up against the reference at wrong places
+    int least_close = 0;   // what close had to reach to be trusted
 };
 
 // The mapping of the input's events (in file order, any order of start) onto the
 // reference's. unit is the input's time step (1 ms, or 10 for SSA/ASS): the
 // ratio's rounding and the shifts follow it. Pure; no status but aligned carries
-// segments.
+// segments. The same input moved by a whole number of units first gives the
+// same mapping, moved back.
 Alignment align_events(const std::vector<EventTimes>& input, const std::vector<EventTimes>& reference,
-                       TimeValue unit, AlignReference kind = AlignReference::subtitles);
+                       TimeValue unit, AlignReference kind = AlignReference::subtitles, const AlignVotes& votes = {});
 
 // The shift for an event whose start, after the ratio, is scaled_start: as -h
 // reads the same points, so 0 outside [from[0], closing] and when not aligned.
@@ -74,7 +78,7 @@ TimeValue alignment_scaled(const Alignment& alignment, TimeValue time, TimeValue
 
 // The ratios tried, 1 first. Every shift found lies between the first start less
 // the last scaled input end and the last end less the first scaled input start
-// (the reference's lines with a duration; what can make any two lines overlap),
+// (the reference's lines that vote; what can make any two lines overlap),
 // kept within a TimeValue.
 constexpr int alignment_ratio_count = 11;
 extern const Fraction alignment_ratios[alignment_ratio_count];

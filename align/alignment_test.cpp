@@ -1,4 +1,4 @@
-#include "retime/alignment.h"
+#include "align/alignment.h"
 
 #include <gtest/gtest.h>
 
@@ -161,15 +161,27 @@ TEST(Alignment, FindsHowEachFixtureWasMade) {
     }
 }
 
-TEST(Alignment, LeavesAnInputInSyncAsItIs) {
+// Whatever the input's offset, each line lands in the same place: nothing is preferred for
+// being where it already was, so an input in step stays so only as far as the reference says.
+TEST(Alignment, AnInputMovedFirstLandsTheSame) {
     const std::vector<EventTimes> base = film(11);
     for (const std::vector<EventTimes>& reference : {base, jittered(base, 9), jittered(reworked(base), 3)}) {
-        Alignment alignment = align_events(base, reference, 1);
-        ASSERT_EQ(alignment.status, AlignStatus::aligned);
-        ASSERT_EQ(alignment.segments.size(), 1u);
-        EXPECT_EQ(alignment.segments[0].shift, 0);
-        EXPECT_EQ(alignment.ratio.numerator, 1);
-        EXPECT_EQ(alignment.ratio.denominator, 1);
+        std::vector<TimeValue> landed;
+        for (TimeValue offset : {0, 11300, -4700, 180000, 1}) {
+            std::vector<EventTimes> input;
+            for (const EventTimes& event : base) input.push_back(moved(event, offset + 5000));
+            Alignment alignment = align_events(input, reference, 1);
+            ASSERT_EQ(alignment.status, AlignStatus::aligned) << offset;
+            ASSERT_EQ(alignment.ratio.numerator, 1);
+            ASSERT_EQ(alignment.ratio.denominator, 1);
+            for (std::size_t i = 0; i < input.size(); ++i) {
+                TimeValue mapped = input[i].start + alignment_shift(alignment, input[i].start);
+                if (offset == 0) landed.push_back(mapped);
+                else ASSERT_EQ(mapped, landed[i]) << "offset " << offset << ", line " << i;
+            }
+        }
+        // the reference's own jitter of up to 0.2 s mostly averages out
+        for (std::size_t i = 0; i < base.size(); ++i) EXPECT_LE(std::abs(landed[i] - base[i].start), 60) << i;
     }
 }
 
@@ -185,8 +197,8 @@ TEST(Alignment, RefusesWhatItCannotTrust) {
         AlignStatus status;
     };
     const Case cases[] = {
-        {"another film", base, film(12), AlignStatus::poor_fit},
-        {"another film, the other way", film(13), base, AlignStatus::poor_fit},
+        {"another film", base, film(12), AlignStatus::near_chance},
+        {"another film, the other way", film(13), base, AlignStatus::near_chance},
         {"no input", {}, base, AlignStatus::too_few_lines},
         {"no reference", base, {}, AlignStatus::too_few_lines},
         {"a handful of reference lines", base, few, AlignStatus::too_few_lines},
@@ -280,5 +292,5 @@ TEST(Alignment, AgainstSpeechItsStartsPlaceTheLines) {
     }
     // another film's speech is no film's
     Alignment other = align_events(base, speech_of(film(12)), 1, AlignReference::speech);
-    EXPECT_EQ(other.status, AlignStatus::poor_fit);
+    EXPECT_EQ(other.status, AlignStatus::near_chance);
 }

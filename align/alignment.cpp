@@ -1,0 +1,116 @@
+#include "align/alignment.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "align/lines.h"
+#include "align/mapping.h"
+#include "align/ratios.h"
+#include "align/scores.h"
+#include "align/trust.h"
+#include "retime/event_times.h"
+
+namespace {
+
+// The input in order of start, times as the events hold them.
+std::vector<TimedLine> make_lines(const std::vector<EventTimes>& events, const std::vector<bool>& votes) {
+    std::vector<TimedLine> lines;
+    lines.reserve(events.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        Span span{events[i].start, events[i].end};
+        lines.push_back({span, has_duration(span) && (i >= votes.size() || votes[i])});
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const TimedLine& a, const TimedLine& b) { return a.span.start < b.span.start; });
+    return lines;
+}
+
+TimeValue kept_time(Time time) {
+    return static_cast<TimeValue>(std::clamp<Time>(time, std::numeric_limits<TimeValue>::min(),
+                                                   std::numeric_limits<TimeValue>::max()));
+}
+
+Time floor_hundredth(Time time) {
+    return time >= 0 ? time / 10 * 10 : -((-time + 9) / 10 * 10);
+}
+
+// After the last start of one segment, before the first of the next.
+Time boundary_between(Time last_start, Time next_start) {
+    Time hundredth = floor_hundredth(next_start - 1);
+    return hundredth >= last_start ? hundredth : next_start - 1;
+}
+
+bool is_listed(Fraction ratio) {
+    for (const Fraction& listed : alignment_ratios) {
+        if (same_ratio(listed, ratio)) return true;
+    }
+    return false;
+}
+
+// Shifts kept within the range tried, and the segments' times as the points of a
+// hard table with nothing below zero: where a segment would take its first point
+// below zero, the point moves up to where the shift brings it to zero (earlier
+// starts there would land below zero, so stop at it anyway).
+void set_segments(const std::vector<TimedLine>& lines, const Reference& reference, const Mapping& mapping,
+                  Alignment& alignment) {
+    Time lowest = reference.pieces.front().start, highest = reference.pieces.back().end;
+    Time first_start = lines.front().span.start, last_end = lines.front().span.end;
+    for (const TimedLine& line : lines) last_end = std::max(last_end, line.span.end);
+    Time least_shift = lowest - last_end, most_shift = highest - first_start;
+    Time closing = floor_hundredth(lines.back().span.start);
+    closing = closing < lines.back().span.start ? closing + 10 : closing;
+    for (std::size_t s = 0; s < mapping.segments.size(); ++s) {
+        const Segment& segment = mapping.segments[s];
+        Time from = s == 0 ? floor_hundredth(lines.front().span.start)
+                           : boundary_between(lines[segment.first - 1].span.start, lines[segment.first].span.start);
+        Time shift = std::clamp(segment.shift, least_shift, most_shift);
+        from = std::max<Time>({from, 0, -shift});
+        // raised over the next boundary, a segment has no start of its own left
+        if (!alignment.segments.empty() && from <= alignment.segments.back().from) alignment.segments.pop_back();
+        alignment.segments.push_back({kept_time(from), kept_time(shift)});
+    }
+    const AlignSegment& last = alignment.segments.back();
+    alignment.closing = kept_time(std::max<Time>({closing, -Time{last.shift}, last.from}));
+}
+
+}  // namespace
+
+Alignment align_events(const std::vector<EventTimes>& input_events, const std::vector<EventTimes>& reference_events,
+                       TimeValue unit, AlignReference kind, const AlignVotes& votes) {
+    bool speech = kind == AlignReference::speech;
+    Reference reference = make_reference(reference_events, votes.reference, speech);
+    std::vector<TimedLine> unscaled = make_lines(input_events, votes.input);
+    Alignment alignment;
+    for (const TimedLine& line : unscaled) alignment.lines += line.votes;
+    if (alignment.lines < fewest_alignment_lines || reference.lines < fewest_alignment_lines) return alignment;
+    Mapping mapping = best_mapping(unscaled, reference, unit);
+    alignment.status = AlignStatus::too_few_close;
+    if (mapping.segments.empty()) return alignment;
+    std::vector<TimedLine> lines = scaled_lines(unscaled, mapping.ratio, unit);
+    keep_earned_segments(lines, reference, mapping);
+    alignment.close = count_close(lines, reference, mapping).close;
+    alignment.chance = chance_close(unscaled, reference_events, votes.reference, speech, mapping.ratio, unit);
+    alignment.least_close = std::max(fewest_close_lines, least_trusted_close(alignment.lines, alignment.chance));
+    alignment.ratio = mapping.ratio;
+    alignment.listed_ratio = is_listed(mapping.ratio);
+    if (alignment.close < fewest_close_lines) return alignment;
+    if (alignment.close < alignment.least_close) {
+        alignment.status = AlignStatus::near_chance;
+        return alignment;
+    }
+    alignment.status = AlignStatus::aligned;
+    set_segments(lines, reference, mapping, alignment);
+    return alignment;
+}
+
+TimeValue alignment_shift(const Alignment& alignment, TimeValue scaled_start) {
+    const std::vector<AlignSegment>& segments = alignment.segments;
+    if (segments.empty() || scaled_start < segments.front().from || scaled_start > alignment.closing) return 0;
+    auto later = std::lower_bound(segments.begin() + 1, segments.end(), scaled_start,
+                                  [](const AlignSegment& segment, TimeValue s) { return segment.from < s; });
+    return (later - 1)->shift;
+}
+
+TimeValue alignment_scaled(const Alignment& alignment, TimeValue time, TimeValue unit) {
+    return kept_time(scaled_time(time, alignment.ratio, unit));
+}

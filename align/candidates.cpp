@@ -1,0 +1,139 @@
+#include "align/candidates.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "align/ratios.h"
+
+namespace {
+
+constexpr std::size_t block_lines = 32;
+constexpr int full_vote = 16;  // as a lone reference start votes
+constexpr int sample_blocks = 16;
+constexpr int peaks_per_block = 3;
+constexpr int least_bucket_log2 = 7;  // 128 ms
+constexpr int most_bucket_log2 = 20;  // 2^20 buckets
+constexpr std::size_t most_shifts = 48;
+
+struct Votes {
+    std::vector<std::uint16_t> counts;
+    Time lowest = 0;
+    int bucket_log2 = least_bucket_log2;
+};
+
+// Buckets over the shifts from the first reference start less the last input
+// start to the last reference start less the first input start: relative to
+// the input, so an input moved first votes into the same buckets.
+Votes make_votes(const std::vector<TimedLine>& lines, const Reference& reference) {
+    Votes votes;
+    Time first = lines.front().span.start, last = lines.back().span.start;
+    votes.lowest = reference.starts.front() - last;
+    Time width = reference.starts.back() - first - votes.lowest;
+    while ((width >> votes.bucket_log2) >= (Time{1} << most_bucket_log2)) ++votes.bucket_log2;
+    votes.counts.assign(static_cast<std::size_t>(width >> votes.bucket_log2) + 3, 0);
+    return votes;
+}
+
+// Blocks of block_lines voting lines, in order of start.
+std::vector<std::vector<std::size_t>> make_blocks(const std::vector<TimedLine>& lines) {
+    std::vector<std::vector<std::size_t>> blocks(1);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].votes) continue;
+        if (blocks.back().size() == block_lines) blocks.emplace_back();
+        blocks.back().push_back(i);
+    }
+    if (blocks.back().empty()) blocks.pop_back();
+    return blocks;
+}
+
+// The block's strongest peaks of three neighbouring buckets, each at the mean
+// of its votes' buckets.
+void block_candidates(const std::vector<TimedLine>& lines, const std::vector<std::size_t>& block, const Reference& reference,
+                      Votes& votes, Time at, std::vector<Candidate>& out) {
+    std::vector<std::uint16_t>& counts = votes.counts;
+    std::fill(counts.begin(), counts.end(), 0);
+    for (std::size_t b = 0; b < block.size(); ++b) {
+        std::size_t i = block[b];
+        if (b > 0 && lines[i].span.start == lines[block[b - 1]].span.start) continue;
+        Time base = votes.lowest + lines[i].span.start;
+        for (std::size_t k = 0; k < reference.starts.size(); ++k) {
+            std::uint16_t& count = counts[static_cast<std::size_t>((reference.starts[k] - base) >> votes.bucket_log2) + 1];
+            count = static_cast<std::uint16_t>(std::min<int>(std::numeric_limits<std::uint16_t>::max() / 4,
+                                                             count + reference.weights[k]));
+        }
+    }
+    const int least = full_vote * std::max(3, static_cast<int>(block.size()) / 4);
+    const int least_one = (least + 2) / 3;
+    // The strongest local maxima, strongest first; only windows holding a bucket of
+    // a third of the least are looked at.
+    std::pair<int, std::size_t> peaks[peaks_per_block] = {};
+    auto window = [&counts](std::size_t k) { return counts[k - 1] + counts[k] + counts[k + 1]; };
+    std::size_t unseen = 2;
+    for (std::size_t k = 1; k + 1 < counts.size(); ++k) {
+        if (counts[k] < least_one) continue;
+        for (std::size_t j = std::max(unseen, k - 1); j <= k + 1 && j + 2 < counts.size(); ++j) {
+            int sum = window(j);
+            if (sum < least || sum < window(j - 1) || sum <= window(j + 1)) continue;
+            int place = peaks_per_block;
+            while (place > 0 && sum > peaks[place - 1].first) --place;
+            if (place == peaks_per_block) continue;
+            std::copy_backward(peaks + place, peaks + peaks_per_block - 1, peaks + peaks_per_block);
+            peaks[place] = {sum, j};
+        }
+        unseen = k + 2;
+    }
+    for (const auto& peak : peaks) {
+        if (peak.first == 0) break;
+        Time half = Time{1} << (votes.bucket_log2 - 1), sum = 0;
+        for (std::size_t k = peak.second - 1; k <= peak.second + 1; ++k) {
+            Time middle = votes.lowest + (static_cast<Time>(k - 1) << votes.bucket_log2) + half;
+            sum += counts[k] * middle;
+        }
+        out.push_back({sum / peak.first, static_cast<double>(peak.first), at});
+    }
+}
+
+}  // namespace
+
+FamilyVotes family_votes(const std::vector<TimedLine>& unscaled, const Reference& reference, Fraction voter, TimeValue unit,
+                         bool sample) {
+    std::vector<TimedLine> lines = scaled_lines(unscaled, voter, unit);
+    std::vector<std::vector<std::size_t>> blocks = make_blocks(lines);
+    Votes votes = make_votes(lines, reference);
+    std::size_t step = sample ? std::max<std::size_t>(1, blocks.size() / sample_blocks) : 1;
+    FamilyVotes result{{}, Time{1} << votes.bucket_log2};
+    for (std::size_t b = 0; b < blocks.size(); b += step) {
+        const std::vector<std::size_t>& block = blocks[b];
+        block_candidates(lines, block, reference, votes, unscaled[block[block.size() / 2]].span.start,
+                         result.candidates);
+    }
+    return result;
+}
+
+std::vector<Time> pooled_shifts(const std::vector<Candidate>& candidates, Fraction voter, Fraction ratio,
+                                TimeValue unit, Time tolerance) {
+    std::vector<Candidate> moved = candidates;
+    for (Candidate& c : moved) c.shift += scaled(c.at, voter, unit) - scaled(c.at, ratio, unit);
+    std::sort(moved.begin(), moved.end(), [](const Candidate& a, const Candidate& b) { return a.shift < b.shift; });
+    std::vector<Candidate> pools;
+    for (std::size_t i = 0; i < moved.size();) {
+        Time first = moved[i].shift;
+        double weight = 0, weighted = 0;
+        for (; i < moved.size() && moved[i].shift - first <= tolerance; ++i) {
+            weight += moved[i].weight;
+            weighted += moved[i].weight * static_cast<double>(moved[i].shift);
+        }
+        pools.push_back({static_cast<Time>(weighted / weight), weight, 0});
+    }
+    std::stable_sort(pools.begin(), pools.end(), [](const Candidate& a, const Candidate& b) { return a.weight > b.weight; });
+    if (pools.size() > most_shifts) pools.resize(most_shifts);
+    std::vector<Time> shifts;
+    for (const Candidate& pool : pools) shifts.push_back(pool.shift);
+    return shifts;
+}
+
+double votes_strength(const FamilyVotes& votes) {
+    double strength = 0;
+    for (const Candidate& candidate : votes.candidates) strength += candidate.weight;
+    return strength;
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "retime/shift_rule.h"
+
+// What every stage of the alignment works on: the input's lines in order of
+// start, the reference cut into pieces, and segments of one shift.
+
+using Time = std::int64_t;
+
+struct Span {
+    Time start;
+    Time end;
+};
+
+inline bool has_duration(Span span) {
+    return span.end > span.start;
+}
+
+// An input line after the ratio. A line that does not vote (no duration, a
+// sign, a song, a sound note) scores nothing but keeps its place in the order.
+struct TimedLine {
+    Span span;
+    bool votes;
+};
+
+struct Reference {
+    bool speech = false;                 // spans of speech: a line scores by its start
+    std::vector<Span> pieces;            // disjoint, in order; each covered by one line or more
+    std::vector<Time> starts;            // of its lines, in order, each once
+    std::vector<Time> ends;              // of its lines, in order, each once
+    std::vector<std::uint16_t> weights;  // of each start's votes
+    int lines = 0;                       // that vote
+};
+
+struct Segment {
+    std::size_t first;  // lines, in order of start
+    std::size_t last;
+    Time shift;
+    double score;
+};
+
+struct Mapping {
+    Fraction ratio = {1, 1};
+    std::vector<Segment> segments;
+    double score = 0;
+};
