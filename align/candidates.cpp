@@ -1,7 +1,7 @@
 #include "align/candidates.h"
 
 #include <algorithm>
-#include <limits>
+#include <cmath>
 
 #include "align/ratios.h"
 
@@ -12,11 +12,11 @@ constexpr int full_vote = 16;  // as a lone reference start votes
 constexpr int sample_blocks = 16;
 constexpr int peaks_per_block = 3;
 constexpr int least_bucket_log2 = 7;  // 128 ms
-constexpr int most_bucket_log2 = 20;  // 2^20 buckets
+constexpr int most_bucket_log2 = 18;  // 2^18 buckets
 constexpr std::size_t most_shifts = 48;
 
 struct Votes {
-    std::vector<std::uint16_t> counts;
+    std::vector<std::uint32_t> counts;
     Time lowest = 0;
     int bucket_log2 = least_bucket_log2;
 };
@@ -50,16 +50,15 @@ std::vector<std::vector<std::size_t>> make_blocks(const std::vector<TimedLine>& 
 // of its votes' buckets.
 void block_candidates(const std::vector<TimedLine>& lines, const std::vector<std::size_t>& block, const Reference& reference,
                       Votes& votes, Time at, std::vector<Candidate>& out) {
-    std::vector<std::uint16_t>& counts = votes.counts;
+    std::vector<std::uint32_t>& counts = votes.counts;
     std::fill(counts.begin(), counts.end(), 0);
     for (std::size_t b = 0; b < block.size(); ++b) {
         std::size_t i = block[b];
         if (b > 0 && lines[i].span.start == lines[block[b - 1]].span.start) continue;
         Time base = votes.lowest + lines[i].span.start;
         for (std::size_t k = 0; k < reference.starts.size(); ++k) {
-            std::uint16_t& count = counts[static_cast<std::size_t>((reference.starts[k] - base) >> votes.bucket_log2) + 1];
-            count = static_cast<std::uint16_t>(std::min<int>(std::numeric_limits<std::uint16_t>::max() / 4,
-                                                             count + reference.weights[k]));
+            // a block of 32 lines votes at most 32 x 16 a start: no count overflows
+            counts[static_cast<std::size_t>((reference.starts[k] - base) >> votes.bucket_log2) + 1] += reference.weights[k];
         }
     }
     const int least = full_vote * std::max(3, static_cast<int>(block.size()) / 4);
@@ -67,10 +66,10 @@ void block_candidates(const std::vector<TimedLine>& lines, const std::vector<std
     // The strongest local maxima, strongest first; only windows holding a bucket of
     // a third of the least are looked at.
     std::pair<int, std::size_t> peaks[peaks_per_block] = {};
-    auto window = [&counts](std::size_t k) { return counts[k - 1] + counts[k] + counts[k + 1]; };
+    auto window = [&counts](std::size_t k) { return static_cast<int>(counts[k - 1] + counts[k] + counts[k + 1]); };
     std::size_t unseen = 2;
     for (std::size_t k = 1; k + 1 < counts.size(); ++k) {
-        if (counts[k] < least_one) continue;
+        if (counts[k] < static_cast<std::uint32_t>(least_one)) continue;
         for (std::size_t j = std::max(unseen, k - 1); j <= k + 1 && j + 2 < counts.size(); ++j) {
             int sum = window(j);
             if (sum < least || sum < window(j - 1) || sum <= window(j + 1)) continue;
@@ -89,7 +88,7 @@ void block_candidates(const std::vector<TimedLine>& lines, const std::vector<std
             Time middle = votes.lowest + (static_cast<Time>(k - 1) << votes.bucket_log2) + half;
             sum += counts[k] * middle;
         }
-        out.push_back({sum / peak.first, static_cast<double>(peak.first), at});
+        out.push_back({floor_divided(sum, peak.first), static_cast<double>(peak.first), at});
     }
 }
 
@@ -123,7 +122,7 @@ std::vector<Time> pooled_shifts(const std::vector<Candidate>& candidates, Fracti
             weight += moved[i].weight;
             weighted += moved[i].weight * static_cast<double>(moved[i].shift);
         }
-        pools.push_back({static_cast<Time>(weighted / weight), weight, 0});
+        pools.push_back({static_cast<Time>(std::floor(weighted / weight)), weight, 0});
     }
     std::stable_sort(pools.begin(), pools.end(), [](const Candidate& a, const Candidate& b) { return a.weight > b.weight; });
     if (pools.size() > most_shifts) pools.resize(most_shifts);

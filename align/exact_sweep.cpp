@@ -79,6 +79,5 @@ Time exact_shift(const std::vector<TimedLine>& lines, std::size_t first, std::si
 }
 
 Time rounded_to_unit(Time shift, TimeValue unit) {
-    Time half = unit / 2;
-    return shift >= 0 ? (shift + half) / unit * unit : -((-shift + half) / unit * unit);
+    return floor_divided(shift + unit / 2, unit) * unit;
 }

@@ -13,5 +13,5 @@
 Time exact_shift(const std::vector<TimedLine>& lines, std::size_t first, std::size_t last, const Reference& reference,
                  Time centre, Time width);
 
-// Rounded to the unit, halves away from zero.
+// Rounded to the unit, halves up.
 Time rounded_to_unit(Time shift, TimeValue unit);

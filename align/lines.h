@@ -14,6 +14,13 @@ struct Span {
     Time end;
 };
 
+// Rounded down, never toward zero: a time or shift moved by a whole number of
+// steps rounds to the same place, moved.
+inline Time floor_divided(Time value, Time by) {
+    Time quotient = value / by;
+    return quotient * by > value ? quotient - 1 : quotient;
+}
+
 inline bool has_duration(Span span) {
     return span.end > span.start;
 }

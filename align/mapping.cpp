@@ -104,15 +104,21 @@ std::vector<Segment> refined_runs(const std::vector<TimedLine>& lines, const Ref
     return segments;
 }
 
-void add_family_mappings(const std::vector<TimedLine>& unscaled, const Reference& reference, const Family& family,
-                         TimeValue unit, std::vector<Mapping>& mappings) {
+Mapping mapping_by_votes(const std::vector<TimedLine>& unscaled, const Reference& reference, const FamilyVotes& votes,
+                         Fraction voter, Fraction ratio, TimeValue unit) {
+    std::vector<Time> shifts = pooled_shifts(votes.candidates, voter, ratio, unit, votes.bucket);
+    return map_at_ratio(scaled_lines(unscaled, ratio, unit), reference, shifts, ratio, unit);
+}
+
+// The family's votes, and the best mapping of each member.
+FamilyVotes add_family_mappings(const std::vector<TimedLine>& unscaled, const Reference& reference,
+                                const Family& family, TimeValue unit, std::vector<Mapping>& mappings) {
     Fraction voter = alignment_ratios[family.voter];
     FamilyVotes votes = family_votes(unscaled, reference, voter, unit, false);
     for (int m = 0; m < family.count; ++m) {
-        Fraction ratio = alignment_ratios[family.members[m]];
-        std::vector<Time> shifts = pooled_shifts(votes.candidates, voter, ratio, unit, votes.bucket);
-        mappings.push_back(map_at_ratio(scaled_lines(unscaled, ratio, unit), reference, shifts, ratio, unit));
+        mappings.push_back(mapping_by_votes(unscaled, reference, votes, voter, alignment_ratios[family.members[m]], unit));
     }
+    return votes;
 }
 
 }  // namespace
@@ -157,9 +163,7 @@ Mapping map_at_ratio(const std::vector<TimedLine>& lines, const Reference& refer
 }
 
 Mapping mapping_at(const std::vector<TimedLine>& unscaled, const Reference& reference, Fraction ratio, TimeValue unit) {
-    FamilyVotes votes = family_votes(unscaled, reference, ratio, unit, false);
-    std::vector<Time> shifts = pooled_shifts(votes.candidates, ratio, ratio, unit, votes.bucket);
-    return map_at_ratio(scaled_lines(unscaled, ratio, unit), reference, shifts, ratio, unit);
+    return mapping_by_votes(unscaled, reference, family_votes(unscaled, reference, ratio, unit, false), ratio, ratio, unit);
 }
 
 Mapping best_mapping(const std::vector<TimedLine>& unscaled, const Reference& reference, TimeValue unit) {
@@ -170,8 +174,8 @@ Mapping best_mapping(const std::vector<TimedLine>& unscaled, const Reference& re
         if (votes > strongest_votes) strongest_votes = votes, strongest = f;
     }
     std::vector<Mapping> mappings;
-    add_family_mappings(unscaled, reference, families[0], unit, mappings);
-    if (strongest != 0) add_family_mappings(unscaled, reference, families[strongest], unit, mappings);
+    FamilyVotes votes[2] = {add_family_mappings(unscaled, reference, families[0], unit, mappings)};
+    if (strongest != 0) votes[1] = add_family_mappings(unscaled, reference, families[strongest], unit, mappings);
     int scored = 0;
     for (const TimedLine& line : unscaled) scored += line.votes;
     const Mapping* best_one = &mappings[0];  // ratio 1
@@ -186,10 +190,13 @@ Mapping best_mapping(const std::vector<TimedLine>& unscaled, const Reference& re
     }
     Mapping chosen = *best;
     if (chosen.segments.empty()) return chosen;
-    // A drift the listed ratios left, or one the margin kept from them, shown by the close lines themselves.
+    // A drift the listed ratios left, or one the margin kept from them, shown by the close lines themselves;
+    // its candidates are those of the family it was found in.
     Fraction drift = drift_ratio(unscaled, reference, chosen, unit);
     if (!same_ratio(drift, chosen.ratio)) {
-        Mapping refitted = mapping_at(unscaled, reference, drift, unit);
+        std::size_t family = best - &mappings[0] < families[0].count ? 0 : strongest;
+        Fraction voter = alignment_ratios[families[family].voter];
+        Mapping refitted = mapping_by_votes(unscaled, reference, votes[family == 0 ? 0 : 1], voter, drift, unit);
         if (!refitted.segments.empty() && refitted.score >= chosen.score) chosen = refitted;
     }
     return chosen;

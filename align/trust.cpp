@@ -1,5 +1,7 @@
 #include "align/trust.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -12,18 +14,42 @@
 namespace {
 
 constexpr int least_segment_excess = 3;
-constexpr Time segment_chance_reach = 60000;  // ms either side of a segment's shift
+constexpr Time segment_chance_reach = 30000;  // ms either side of a segment's shift
 constexpr Time chance_step = 10;  // ms
 constexpr Time own_shift_width = 2000;        // shifts this near a segment's own are no other place
-constexpr int wrong_references = 2;
 
-// The shifts at which a line is close, as rising (+1) and falling (-1) edges,
-// within segment_chance_reach of centre: its own intervals merged, so it counts once.
-void add_close_edges(const TimedLine& line, const Reference& reference, Time centre,
-                     std::vector<std::pair<Time, int>>& edges) {
+// What a segment's lines reach: at its own shift, and at every other within
+// segment_chance_reach, as counts in steps of chance_step (the edges of each
+// line's close shifts; a sum over its lines, so lines it takes are added on).
+struct SegmentChance {
+    Time lowest = 0;         // the shift of the first step
+    std::vector<int> steps;  // rises and falls of the count
+    int close = 0;           // at its own shift
+};
+
+constexpr Time chance_margin = segment_chance_reach + speech_reach + edge_reach + chance_step;
+
+SegmentChance start_chance(Time shift) {
+    SegmentChance chance;
+    chance.lowest = shift - chance_margin;
+    chance.steps.assign(static_cast<std::size_t>(2 * chance_margin / chance_step + 2), 0);
+    return chance;
+}
+
+// A rise counts from the step it falls in, a fall from the step after it: never less than the truth.
+void add_edge(SegmentChance& chance, Time at, int rise) {
+    Time step = (at - chance.lowest) / chance_step + (rise < 0 ? 1 : 0);
+    chance.steps[static_cast<std::size_t>(std::clamp<Time>(step, 0, static_cast<Time>(chance.steps.size()) - 1))] += rise;
+}
+
+// The shifts at which a line is close, near the segment's: each an interval
+// around a shift that brings one of its times onto one of the reference's,
+// the line's own intervals merged, so that it counts once.
+void add_close_shifts(const TimedLine& line, const Reference& reference, Time centre, std::vector<Time>& peaks,
+                      SegmentChance& chance) {
     if (!line.votes) return;
     Time reach = reference.speech ? speech_reach : edge_reach;
-    std::vector<Time> peaks;  // shifts that bring one of its times onto one of the reference's
+    peaks.clear();
     auto add_peaks = [&](Time time, const std::vector<Time>& times) {
         auto at = std::lower_bound(times.begin(), times.end(), time + centre - segment_chance_reach - reach);
         for (; at != times.end() && *at <= time + centre + segment_chance_reach + reach; ++at) peaks.push_back(*at - time);
@@ -37,37 +63,27 @@ void add_close_edges(const TimedLine& line, const Reference& reference, Time cen
     for (std::size_t i = 0; i < peaks.size();) {
         Time low = peaks[i] - reach, high = peaks[i] + reach;
         for (++i; i < peaks.size() && peaks[i] - reach <= high; ++i) high = peaks[i] + reach;
-        edges.push_back({low, 1});
-        edges.push_back({high + 1, -1});
+        add_edge(chance, low, 1);
+        add_edge(chance, high + 1, -1);
     }
 }
 
-// The most close lines the segment reaches at shifts other than its own: the
-// edges of every line's close shifts counted into steps of chance_step.
-int segment_chance(const std::vector<TimedLine>& lines, const Reference& reference, const Segment& segment) {
-    std::vector<std::pair<Time, int>> edges;
-    for (std::size_t i = segment.first; i <= segment.last; ++i) add_close_edges(lines[i], reference, segment.shift, edges);
-    const Time reach = segment_chance_reach + speech_reach + edge_reach + chance_step;
-    const Time lowest = segment.shift - reach;
-    std::vector<int> steps(static_cast<std::size_t>(2 * reach / chance_step + 2), 0);
-    for (const auto& edge : edges) {
-        // a rise counts from the step it falls in, a fall from the step after it: never less than the truth
-        Time step = (edge.first - lowest) / chance_step + (edge.second < 0 ? 1 : 0);
-        steps[static_cast<std::size_t>(std::clamp<Time>(step, 0, static_cast<Time>(steps.size()) - 1))] += edge.second;
-    }
+void add_lines(const std::vector<TimedLine>& lines, const Reference& reference, Time shift, std::size_t first,
+               std::size_t last, SegmentChance& chance) {
+    std::vector<Time> peaks;
+    for (std::size_t i = first; i <= last; ++i) add_close_shifts(lines[i], reference, shift, peaks, chance);
+    chance.close += run_close(lines, first, last, reference, shift);
+}
+
+// The close lines a segment has over the most it reaches at any other shift.
+int excess_of(const SegmentChance& chance, Time shift) {
     int count = 0, most = 0;
-    for (std::size_t k = 0; k < steps.size(); ++k) {
-        count += steps[k];
-        Time away = std::llabs(lowest + static_cast<Time>(k) * chance_step - segment.shift);
+    for (std::size_t k = 0; k < chance.steps.size(); ++k) {
+        count += chance.steps[k];
+        Time away = std::llabs(chance.lowest + static_cast<Time>(k) * chance_step - shift);
         if (away >= own_shift_width && away <= segment_chance_reach) most = std::max(most, count);
     }
-    return most;
-}
-
-// The close lines a segment has over its chance.
-int segment_excess(const std::vector<TimedLine>& lines, const Reference& reference, const Segment& segment) {
-    return run_close(lines, segment.first, segment.last, reference, segment.shift) -
-           segment_chance(lines, reference, segment);
+    return chance.close - most;
 }
 
 // The segment's lines given to its neighbours; false when no cut between them keeps the order.
@@ -133,24 +149,36 @@ std::vector<EventTimes> shuffled(const std::vector<EventTimes>& events, std::uin
 
 void keep_earned_segments(const std::vector<TimedLine>& lines, const Reference& reference, Mapping& mapping) {
     std::vector<Segment>& segments = mapping.segments;
-    const int unknown = -1000000000, kept_anyway = 1000000000;  // kept: no cut gives it away in order
-    std::vector<int> excess(segments.size(), unknown);
+    std::vector<SegmentChance> chances;
+    if (segments.size() < 2) return score_mapping(lines, reference, mapping);
+    std::vector<int> excess;  // least_segment_excess for one that no cut gives away in order
+    for (const Segment& segment : segments) {
+        chances.push_back(start_chance(segment.shift));
+        add_lines(lines, reference, segment.shift, segment.first, segment.last, chances.back());
+        excess.push_back(excess_of(chances.back(), segment.shift));
+    }
     while (segments.size() > 1) {
-        std::size_t weakest = segments.size();
-        int weakest_excess = least_segment_excess;
-        for (std::size_t s = 0; s < segments.size(); ++s) {
-            if (excess[s] == unknown) excess[s] = segment_excess(lines, reference, segments[s]);
-            if (excess[s] < weakest_excess) weakest_excess = excess[s], weakest = s;
-        }
-        if (weakest == segments.size()) break;
+        std::size_t weakest = std::min_element(excess.begin(), excess.end()) - excess.begin();
+        if (excess[weakest] >= least_segment_excess) break;
+        Segment given = segments[weakest];
+        Time earlier_last = weakest > 0 ? segments[weakest - 1].last : 0;
         if (!give_away(lines, reference, segments, weakest)) {
-            excess[weakest] = kept_anyway;
+            excess[weakest] = least_segment_excess;
             continue;
         }
+        chances.erase(chances.begin() + static_cast<std::ptrdiff_t>(weakest));
         excess.erase(excess.begin() + static_cast<std::ptrdiff_t>(weakest));
-        // the neighbours that took its lines are judged again
-        if (weakest > 0) excess[weakest - 1] = unknown;
-        if (weakest < excess.size()) excess[weakest] = unknown;
+        // the neighbours that took its lines count them in and are judged again
+        if (weakest > 0 && static_cast<Time>(segments[weakest - 1].last) > earlier_last) {
+            Segment& earlier = segments[weakest - 1];
+            add_lines(lines, reference, earlier.shift, given.first, earlier.last, chances[weakest - 1]);
+            excess[weakest - 1] = excess_of(chances[weakest - 1], earlier.shift);
+        }
+        if (weakest < segments.size() && segments[weakest].first <= given.last) {
+            Segment& later = segments[weakest];
+            add_lines(lines, reference, later.shift, later.first, given.last, chances[weakest]);
+            excess[weakest] = excess_of(chances[weakest], later.shift);
+        }
     }
     score_mapping(lines, reference, mapping);
 }
@@ -164,24 +192,51 @@ CloseCount count_close(const std::vector<TimedLine>& lines, const Reference& ref
     return count;
 }
 
+namespace {
+
+// One search against a wrong reference, and what it lined up.
+struct WrongSearch {
+    const std::vector<TimedLine>* unscaled;
+    const std::vector<TimedLine>* lines;
+    std::vector<EventTimes> wrong;
+    bool speech;
+    Fraction ratio;
+    TimeValue unit;
+    int close = 0;
+};
+
+void search_wrong(WrongSearch& search) {
+    Reference reference = make_reference(search.wrong, {}, search.speech);
+    if (reference.lines == 0) return;
+    Mapping mapping = mapping_at(*search.unscaled, reference, search.ratio, search.unit);
+    if (mapping.segments.empty()) return;
+    keep_earned_segments(*search.lines, reference, mapping);
+    search.close = count_close(*search.lines, reference, mapping).close;
+}
+
+void* search_wrong_thread(void* search) {
+    search_wrong(*static_cast<WrongSearch*>(search));
+    return nullptr;
+}
+
+}  // namespace
+
 int chance_close(const std::vector<TimedLine>& unscaled, const std::vector<EventTimes>& reference_events,
                  const std::vector<bool>& reference_votes, bool speech, Fraction ratio, TimeValue unit) {
-    int most = 0;
     std::vector<TimedLine> lines = scaled_lines(unscaled, ratio, unit);
     std::vector<EventTimes> voting;
     for (std::size_t i = 0; i < reference_events.size(); ++i) {
         if (i >= reference_votes.size() || reference_votes[i]) voting.push_back(reference_events[i]);
     }
-    for (int w = 0; w < wrong_references; ++w) {
-        std::vector<EventTimes> wrong = w == 0 ? mirrored(voting) : shuffled(voting, 7919u * static_cast<unsigned>(w));
-        Reference reference = make_reference(wrong, {}, speech);
-        if (reference.lines == 0) continue;
-        Mapping mapping = mapping_at(unscaled, reference, ratio, unit);
-        if (mapping.segments.empty()) continue;
-        keep_earned_segments(lines, reference, mapping);
-        most = std::max(most, count_close(lines, reference, mapping).close);
-    }
-    return most;
+    WrongSearch searches[2] = {{&unscaled, &lines, mirrored(voting), speech, ratio, unit},
+                               {&unscaled, &lines, shuffled(voting, 7919u), speech, ratio, unit}};
+    // The two searches are apart and each as long as the real one: the second runs beside the first where it can.
+    pthread_t beside;
+    bool started = pthread_create(&beside, nullptr, search_wrong_thread, &searches[1]) == 0;
+    search_wrong(searches[0]);
+    if (started) pthread_join(beside, nullptr);
+    else search_wrong(searches[1]);
+    return std::max(searches[0].close, searches[1].close);
 }
 
 int least_trusted_close(int lines, int chance) {
