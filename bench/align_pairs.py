@@ -46,7 +46,7 @@ OFFSETS = (-20000, -7300, -1200, 400, 3300, 11300, 20000)
 RATIOS = ((1000, 999), (999, 1000), (3125, 2997), (2997, 3125), (25, 24), (24, 25),
           (1200, 1001), (1001, 1200), (1250, 1001), (1001, 1250))
 INVARIANCE_SHIFTS = (0, 11300, -7300, 180000)
-RELEASE_SPECS = ((None, 0), (None, 11300), (None, -11300), ((25, 24), 0), ((1001, 1000), 3300))
+RELEASE_DISTORTIONS = ((None, 0), (None, 11300), (None, -11300), ((25, 24), 0), ((1001, 1000), 3300))
 
 CLOSE_MS = 200          # a same-video cue is in place within this
 SAME_SHARE = 0.95       # ... and a run is good when this share of its cues is
@@ -291,7 +291,7 @@ def same_video_cases(name, a, b, quick):
 def release_cases(name, a, b, quick):
     cases = []
     for direction, inp, ref in (("a>b", a, b), ("b>a", b, a)):
-        for ratio, offset in (RELEASE_SPECS[:2] if quick else RELEASE_SPECS):
+        for ratio, offset in (RELEASE_DISTORTIONS[:2] if quick else RELEASE_DISTORTIONS):
             cases.append({"cat": "release", "pair": name, "dir": direction, "kind": "release",
                           "input": recipe(inp, ratio=ratio, offset=offset), "ref": recipe(ref)})
     return cases
