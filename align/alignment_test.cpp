@@ -294,3 +294,117 @@ TEST(Alignment, AgainstSpeechItsStartsPlaceTheLines) {
     Alignment other = align_events(base, speech_of(film(12)), 1, AlignReference::speech);
     EXPECT_EQ(other.status, AlignStatus::near_chance);
 }
+
+namespace {
+
+// The mapped start of each input line.
+std::vector<TimeValue> mapped_starts(const Alignment& alignment, const std::vector<EventTimes>& input, TimeValue unit) {
+    std::vector<TimeValue> starts;
+    for (const EventTimes& event : input) {
+        TimeValue scaled = alignment_scaled(alignment, event.start, unit);
+        starts.push_back(scaled + alignment_shift(alignment, scaled));
+    }
+    return starts;
+}
+
+std::vector<EventTimes> first_lines(const std::vector<EventTimes>& lines, std::size_t count) {
+    return std::vector<EventTimes>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+}  // namespace
+
+TEST(Alignment, EveryListedRatioIsFoundOnTenMinutes) {
+    std::vector<EventTimes> input;
+    for (const EventTimes& event : film(11)) {
+        if (event.end < 600000) input.push_back(event);
+    }
+    for (int r = 1; r < alignment_ratio_count; ++r) {
+        Fraction ratio = alignment_ratios[r];
+        SCOPED_TRACE(alignment_ratio_rates[r][0] + std::string(" to ") + alignment_ratio_rates[r][1]);
+        std::vector<EventTimes> reference;
+        for (const EventTimes& event : input) {
+            reference.push_back({scaled_by_hand(event.start, ratio) + 2000, scaled_by_hand(event.end, ratio) + 2000});
+        }
+        Alignment alignment = align_events(input, reference, 1);
+        ASSERT_EQ(alignment.status, AlignStatus::aligned);
+        EXPECT_EQ(alignment.ratio.numerator, ratio.numerator);
+        EXPECT_EQ(alignment.ratio.denominator, ratio.denominator);
+        std::vector<TimeValue> starts = mapped_starts(alignment, input, 1);
+        for (std::size_t i = 0; i < input.size(); ++i) ASSERT_LE(std::abs(starts[i] - reference[i].start), 1) << i;
+    }
+}
+
+TEST(Alignment, AnInputInRateGetsNoRatio) {
+    for (std::uint64_t seed = 100; seed < 160; ++seed) {
+        std::vector<EventTimes> base = film(seed);
+        Alignment alignment = align_events(base, jittered(reworked(base), seed), 1);
+        ASSERT_EQ(alignment.status, AlignStatus::aligned) << seed;
+        EXPECT_EQ(alignment.ratio.numerator, 1) << seed;
+        EXPECT_EQ(alignment.ratio.denominator, 1) << seed;
+    }
+}
+
+// Ads of 30 s after every 40 lines of the input, each gap after two stacked lines: every line
+// lands on its own, and none before one that started before it.
+TEST(Alignment, EachSideOfABreakKeepsItsLines) {
+    const std::vector<EventTimes> base = film(11);
+    std::vector<EventTimes> input, reference;
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        TimeValue ads = static_cast<TimeValue>(30000 * (i / 40));
+        for (int copy = 0; copy < (i % 40 == 39 ? 2 : 1); ++copy) {
+            input.push_back(moved(base[i], ads));
+            reference.push_back(moved(base[i], 60000));
+        }
+    }
+    Alignment alignment = align_events(input, reference, 1);
+    ASSERT_EQ(alignment.status, AlignStatus::aligned);
+    EXPECT_EQ(alignment.segments.size(), (base.size() + 39) / 40);
+    std::vector<TimeValue> starts = mapped_starts(alignment, input, 1);
+    for (std::size_t i = 0; i < input.size(); ++i) EXPECT_EQ(starts[i], reference[i].start) << "line " << i;
+}
+
+TEST(Alignment, NoPointOfTheTableIsBelowZero) {
+    // The input from 0 on, the reference 40 ms earlier: its first line would start at -0.04.
+    std::vector<EventTimes> input = film(11);
+    TimeValue first = input.front().start;
+    for (EventTimes& event : input) event = moved(event, -first);
+    std::vector<EventTimes> reference;
+    for (const EventTimes& event : input) reference.push_back(moved(event, -40));
+    Alignment alignment = align_events(input, reference, 10);
+    ASSERT_EQ(alignment.status, AlignStatus::aligned);
+    for (const AlignSegment& segment : alignment.segments) {
+        EXPECT_GE(segment.from, 0);
+        EXPECT_GE(segment.from + segment.shift, 0);
+    }
+    EXPECT_GE(alignment.closing + alignment.segments.back().shift, 0);
+    EXPECT_EQ(alignment_shift(alignment, input[5].start), -40);
+}
+
+// Few lines give chance many ways to fit: a short file is lined up right or refused.
+TEST(Alignment, AShortFileIsRightOrRefused) {
+    const std::vector<EventTimes> base = film(11);
+    for (std::size_t count : {10, 12, 20, 40}) {
+        for (TimeValue offset : {3000, -1500, 45000}) {
+            std::vector<EventTimes> input;
+            for (const EventTimes& event : first_lines(base, count)) input.push_back(moved(event, offset));
+            for (const std::vector<EventTimes>& reference : {base, first_lines(base, count), jittered(base, count)}) {
+                Alignment alignment = align_events(input, reference, 1);
+                EXPECT_NE(alignment.status, AlignStatus::too_few_lines) << count;
+                if (alignment.status != AlignStatus::aligned) continue;
+                std::vector<TimeValue> starts = mapped_starts(alignment, input, 1);
+                for (std::size_t i = 0; i < count; ++i) {
+                    EXPECT_LE(std::abs(starts[i] - base[i].start), 200) << count << " lines, " << offset << ", line " << i;
+                }
+            }
+        }
+    }
+}
+
+// Every shift of a whole number of spacings fits an evenly spaced reference alike.
+TEST(Alignment, AnEvenlySpacedReferenceIsRefused) {
+    std::vector<EventTimes> even;
+    for (int i = 0; i < 300; ++i) even.push_back({5000 + 4000 * i, 5000 + 4000 * i + 2500});
+    std::vector<EventTimes> input;
+    for (const EventTimes& event : even) input.push_back(moved(event, 1300));
+    EXPECT_EQ(align_events(input, even, 1).status, AlignStatus::near_chance);
+}

@@ -180,6 +180,13 @@ void keep_earned_segments(const std::vector<TimedLine>& lines, const Reference& 
             excess[weakest] = excess_of(chances[weakest], later.shift);
         }
     }
+    // neighbours left with one shift are one segment
+    std::vector<Segment> joined;
+    for (const Segment& segment : segments) {
+        if (!joined.empty() && joined.back().shift == segment.shift) joined.back().last = segment.last;
+        else joined.push_back(segment);
+    }
+    segments = joined;
     score_mapping(lines, reference, mapping);
 }
 

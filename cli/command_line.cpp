@@ -41,6 +41,10 @@ CommandCheck check_command_line(int argument_count, const char* const* arguments
     return CommandCheck();
 }
 
+bool is_alignment_check(int argument_count, const char* const* arguments) {
+    return argument_count == 3 && !reads_as_option(arguments[1]) && parse_option(arguments[2]).kind == OptionKind::align;
+}
+
 std::string shift_written_together(const char* option, const char* shift) {
     bool signed_shift = shift[0] == '+' || shift[0] == '-';
     bool signed_option = option[2] != '\0';

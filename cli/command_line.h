@@ -22,6 +22,9 @@ struct CommandCheck {
 // console of its own, as when started from a file manager.
 CommandCheck check_command_line(int argument_count, const char* const* arguments, bool started_alone);
 
+// An input and an -a option alone: the mapping is found and shown, and nothing is written.
+bool is_alignment_check(int argument_count, const char* const* arguments);
+
 // "-t" and "2.5", or "-t-" and "2.5", as the one argument they were meant to be:
 // "-t+2.5", "-t-2.5". A shift without a sign is taken forward.
 std::string shift_written_together(const char* option, const char* shift);

@@ -119,6 +119,7 @@ const Text key_prompt = {
 const char* const key_prompt_blank =
     "\r                                                                               \r";
 
+const Text summary_input_format = {"\nВходной файл '%s'\n", "\nInput file '%s'\n"};
 const Text summary_names_format = {
     "\nВходной файл '%s'\nВыходной файл '%s'\n",
     "\nInput file '%s'\nOutput file '%s'\n",
@@ -303,6 +304,7 @@ const Text alignment_free_ratio_format = {
     "Изменить скорость: время умножается на %s (это не переход между известными частотами кадров)\n",
     "Change the speed: times are multiplied by %s (no change between known frame rates)\n",
 };
+const Text alignment_checked_text = {"Только проверка: ничего не записано\n", "Only a check: nothing was written\n"};
 const Text alignment_refused_format = {"Не удалось выровнять время по '%s', ничего не записано\n",
                                        "Could not line the times up with '%s', nothing was written\n"};
 const Text alignment_needs_file_format = {

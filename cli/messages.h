@@ -22,6 +22,7 @@ extern const Text usage_part_two;
 extern const Text key_prompt;
 extern const char* const key_prompt_blank;
 
+extern const Text summary_input_format;
 extern const Text summary_names_format;
 extern const Text summary_shift_format;
 extern const Text summary_frame_rate_format;
@@ -89,6 +90,7 @@ extern const Text alignment_table_title;
 extern const Text alignment_trust_format;
 extern const Text alignment_speech_trust_format;
 extern const Text alignment_free_ratio_format;
+extern const Text alignment_checked_text;
 extern const Text alignment_refused_format;
 extern const Text alignment_needs_file_format;
 extern const Text reference_unread_format;

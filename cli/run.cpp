@@ -276,6 +276,20 @@ int retime_files(RunSettings& settings) {
     return finish_pass(settings, input, output, subtitles->start.text, report);
 }
 
+// Only the mapping: found and shown, the input opened to know its format, nothing written.
+int check_alignment(RunSettings& settings) {
+    InputFile input;
+    std::unique_ptr<SubtitleInput> subtitles = new_subtitle_input();
+    if (!open_subtitles(settings, input, *subtitles)) return status_failed;
+    close_input_file(input);
+    if (!settle_option(settings)) return status_failed;
+    fit_rule_to_format(settings, subtitles->format);
+    print_report(summary_input_format, settings.input_name.c_str());
+    print_alignment(settings, subtitles->format);
+    print_report(alignment_checked_text);
+    return EXIT_SUCCESS;
+}
+
 void print_name_like_option(const Text& format, const char* name) {
     print_problem(format, name);
     std::string apart = name_apart_from_options(name);
@@ -337,9 +351,15 @@ int run(int argument_count, char** arguments) {
         show_usage(true);
         return status_usage;
     }
-    if (!command_line_accepted(argument_count, arguments)) return status_failed;
     RunSettings settings;
     settings.input_name = arguments[1];
+    if (is_alignment_check(argument_count, arguments)) {
+        settings.request = parse_option(arguments[2]);
+        int status = check_alignment(settings);
+        console_flush();
+        return status;
+    }
+    if (!command_line_accepted(argument_count, arguments)) return status_failed;
     settings.output_name = arguments[2];
     // Standard output carries the subtitles and nothing else.
     if (names_standard_output(settings.output_name)) report_to_standard_error();

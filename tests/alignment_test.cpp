@@ -206,3 +206,43 @@ TEST(Alignment, AReferenceThatSharesTooLittleWritesNothing) {
         EXPECT_FALSE(exists(folder / "out.srt")) << film;
     }
 }
+
+TEST(Alignment, AnInputAndTheOptionAloneOnlyCheckTheMapping) {
+    Folder folder;
+    std::string input = moved(folder, "film.srt", "-t+0:00:02.50");
+    // the film backwards: its lines and rhythm, none of its timing
+    std::string backwards;
+    std::vector<long> times = event_times(fixture("align/film.srt"));
+    long top = times.back() + 1000;
+    for (std::size_t i = times.size(); i >= 2; i -= 2) {
+        long start = top - times[i - 1], end = top - times[i - 2];
+        char cue[96];
+        std::snprintf(cue, sizeof cue, "%zu\n%02ld:%02ld:%02ld,%03ld --> %02ld:%02ld:%02ld,%03ld\nx\n\n", i / 2,
+                      start / 3600000, start / 60000 % 60, start / 1000 % 60, start % 1000, end / 3600000,
+                      end / 60000 % 60, end / 1000 % 60, end % 1000);
+        backwards += cue;
+    }
+    write_file(folder / "backwards.srt", backwards);
+
+    Outcome trusted = run_vaxlim({input, "-a" + aligned + "/film.vtt"});
+    EXPECT_EQ(trusted.status, exit_finished) << trusted.console;
+    std::string first = "\nВходной файл '" + input + "'\n" + aligned_by_subtitles(aligned + "/film.vtt") + shifts_found_title +
+                        "00: 0:00:03.500 - 0:00:01.000\n";
+    EXPECT_EQ(trusted.console.substr(0, first.size()), first);
+    EXPECT_NE(trusted.console.find(alignment_lined_up(1480, 1480, 100)), std::string::npos) << trusted.console;
+    EXPECT_NE(trusted.console.find("Только проверка: ничего не записано\n"), std::string::npos) << trusted.console;
+
+    Outcome refused = run_vaxlim({input, "-a" + (folder / "backwards.srt")});
+    EXPECT_EQ(refused.status, exit_error) << refused.console;
+    // which test failed, and by how much: the share lined up, chance's, and what was needed
+    static const std::regex reason("Причина: с образцом совпали (\\d+)% строк, но и случайно совпадает до (\\d+)%; "
+                                   "нужно не меньше (\\d+)%\n$");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(refused.console, m, reason)) << refused.console;
+    EXPECT_LT(std::stoi(m[1]), std::stoi(m[3]));
+    EXPECT_GE(std::stoi(m[3]), std::stoi(m[2]) + 10);
+
+    // nothing was written beside the input
+    std::vector<std::string> left = names_in(folder.path());
+    EXPECT_EQ(left, (std::vector<std::string>{"backwards.srt", "moved-film.srt"}));
+}

@@ -1,0 +1,37 @@
+#include "align/candidates.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "align/scores.h"
+
+TEST(Candidates, PoolsCloseOnesAtTheirWeightedMeanStrongestFirst) {
+    const Fraction one = {1, 1};
+    std::vector<Candidate> candidates = {
+        {1000, 1, 0}, {1100, 3, 0},  // one pool: (1000 + 3 * 1100) / 4
+        {5000, 1, 0},                // alone
+        {-3000, 2, 0}, {-2950, 2, 0}, {-2900, 2, 0},  // within a bucket of the first
+    };
+    std::vector<Time> shifts = pooled_shifts(candidates, one, one, 1, 128);
+    EXPECT_EQ(shifts, (std::vector<Time>{-2950, 1075, 5000}));
+}
+
+TEST(Candidates, TheVotesOfAMovedInputHoldItsShift) {
+    std::vector<EventTimes> reference;
+    TimeValue at = 2000;
+    for (int i = 0; i < 200; ++i) {
+        TimeValue length = 800 + (i * 523) % 3000;
+        reference.push_back({at, at + length});
+        at += length + 200 + (i * 877) % 4000;
+    }
+    std::vector<TimedLine> input;
+    for (const EventTimes& event : reference) input.push_back({{event.start + 61000, event.end + 61000}, true});
+    Reference made = make_reference(reference, {}, false);
+    FamilyVotes votes = family_votes(input, made, {1, 1}, 1, false);
+    std::vector<Time> shifts = pooled_shifts(votes.candidates, {1, 1}, {1, 1}, 1, votes.bucket);
+    ASSERT_FALSE(shifts.empty());
+    // the strongest lies within a bucket of the truth
+    EXPECT_LE(std::llabs(shifts.front() + 61000), votes.bucket);
+}

@@ -1,0 +1,53 @@
+#include "align/exact_sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "align/scores.h"
+
+namespace {
+
+std::vector<EventTimes> dialogue() {
+    std::vector<EventTimes> events;
+    TimeValue at = 1000;
+    for (int i = 0; i < 40; ++i) {
+        TimeValue length = 900 + (i * 337) % 2500;
+        events.push_back({at, at + length});
+        at += length + 300 + (i * 611) % 2200;
+    }
+    return events;
+}
+
+}  // namespace
+
+TEST(ExactSweep, FindsTheShiftToTheMillisecondWithinItsWidth) {
+    std::vector<EventTimes> reference = dialogue();
+    Reference made = make_reference(reference, {}, false);
+    for (TimeValue moved : {1234, -877, 5, 0}) {
+        std::vector<TimedLine> lines;
+        for (const EventTimes& event : reference) lines.push_back({{event.start - moved, event.end - moved}, true});
+        EXPECT_EQ(exact_shift(lines, 0, lines.size() - 1, made, 0, 2000), moved);
+        // from anywhere within the width
+        EXPECT_EQ(exact_shift(lines, 0, lines.size() - 1, made, moved + 700, 1000), moved);
+    }
+}
+
+TEST(ExactSweep, AgainstSpeechAStartLandsOnASpanStart) {
+    std::vector<EventTimes> spans = {{10000, 14000}, {20000, 21000}, {30000, 39000}};
+    Reference made = make_reference(spans, {}, true);
+    std::vector<TimedLine> lines = {{{9000, 11000}, true}, {{19000, 20500}, true}, {{29000, 31000}, true}};
+    EXPECT_EQ(exact_shift(lines, 0, 2, made, 0, 1500), 1000);
+}
+
+TEST(ExactSweep, RoundsToTheUnitHalvesUp) {
+    struct Case {
+        Time shift;
+        TimeValue unit;
+        Time rounded;
+    };
+    // halves up, on both sides of zero, so that a shift and the same moved by a unit round alike
+    const Case cases[] = {{1234, 10, 1230}, {1235, 10, 1240}, {-1235, 10, -1230}, {-1236, 10, -1240},
+                          {-4, 10, 0},      {-5, 10, 0},      {-6, 10, -10},     {777, 1, 777}};
+    for (const Case& c : cases) EXPECT_EQ(rounded_to_unit(c.shift, c.unit), c.rounded) << c.shift;
+}

@@ -1,0 +1,72 @@
+#include "align/trust.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "align/scores.h"
+
+namespace {
+
+// Lines of 1.5-3.9 s, 0.4-3.6 s apart, from `from` on.
+std::vector<EventTimes> dialogue(int count, TimeValue from, int seed) {
+    std::vector<EventTimes> events;
+    TimeValue at = from;
+    for (int i = 0; i < count; ++i) {
+        TimeValue length = 1500 + ((i + seed) * 577) % 2400;
+        events.push_back({at, at + length});
+        at += length + 400 + ((i + seed) * 919) % 3200;
+    }
+    return events;
+}
+
+std::vector<TimedLine> lines_of(const std::vector<EventTimes>& events, bool votes) {
+    std::vector<TimedLine> lines;
+    for (const EventTimes& event : events) lines.push_back({{event.start, event.end}, votes});
+    return lines;
+}
+
+}  // namespace
+
+TEST(Trust, TheLeastTrustedCloseLinesExceedChanceByATenthOfTheLinesOrEight) {
+    struct Case {
+        int lines, chance, least;
+    };
+    const Case cases[] = {{100, 20, 30}, {50, 20, 28}, {1000, 0, 100}, {81, 3, 12}, {0, 0, 8}};
+    for (const Case& c : cases) EXPECT_EQ(least_trusted_close(c.lines, c.chance), c.least) << c.lines;
+}
+
+// Forty lines in step, then a block at another shift, then forty more in step.
+TEST(Trust, ASegmentIsKeptOnlyWhereItsOwnLinesEarnIt) {
+    struct Case {
+        const char* name;
+        bool middle_votes;  // false: sound notes, songs, signs
+        std::size_t middle_segments;
+    };
+    const Case cases[] = {{"lines that line up", true, 3}, {"lines that do not vote", false, 1}};
+    std::vector<EventTimes> before = dialogue(40, 1000, 1), middle = dialogue(12, 200000, 2), after = dialogue(40, 260000, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<EventTimes> reference = before;
+        for (const EventTimes& event : middle) reference.push_back({event.start + 7000, event.end + 7000});
+        reference.insert(reference.end(), after.begin(), after.end());
+        std::vector<TimedLine> lines = lines_of(before, true);
+        std::vector<TimedLine> block = lines_of(middle, c.middle_votes);
+        lines.insert(lines.end(), block.begin(), block.end());
+        std::vector<TimedLine> rest = lines_of(after, true);
+        lines.insert(lines.end(), rest.begin(), rest.end());
+        Mapping mapping;
+        mapping.segments = {{0, 39, 0, 0}, {40, 51, 7000, 0}, {52, 91, 0, 0}};
+        Reference made = make_reference(reference, {}, false);
+        keep_earned_segments(lines, made, mapping);
+        ASSERT_EQ(mapping.segments.size(), c.middle_segments);
+        if (c.middle_segments == 1) {
+            EXPECT_EQ(mapping.segments[0].shift, 0);
+        }
+        // all lines still belong to a segment, in order
+        EXPECT_EQ(mapping.segments.front().first, 0u);
+        EXPECT_EQ(mapping.segments.back().last, lines.size() - 1);
+        CloseCount count = count_close(lines, made, mapping);
+        EXPECT_EQ(count.lines, c.middle_votes ? 92 : 80);
+    }
+}
