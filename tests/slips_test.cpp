@@ -90,7 +90,10 @@ TEST(Slips, ANameThatReadsAsAnOptionIsRefusedAndTheMessageSaysHowToNameSuchAFile
         fill_folder(folder);
         // the other name is missing: its error would mean it was opened first
         expect_refused(folder, {c.name, "missing.ass", "-t+0:00:01.00"}, input_reads_as_option(c.name) + hint_line);
-        expect_refused(folder, {"missing.ass", c.name}, output_reads_as_option(c.name) + hint_line);
+        // an input and -a alone only check the mapping: the input is opened first
+        bool check = c.name.rfind("-a", 0) == 0;
+        expect_refused(folder, {"missing.ass", c.name},
+                       check ? cannot_read("missing.ass", because_missing) : output_reads_as_option(c.name) + hint_line);
         // the name was meant, and an option given does not tell otherwise
         expect_refused(folder, {"in.ass", c.name, "-t+0:00:01.00"}, output_reads_as_option(c.name) + hint_line);
     }
