@@ -13,7 +13,10 @@ struct DecodeProgress {
 
 // Decodes the first audio stream to speech_sample_rate, one channel, handing
 // the samples to the sink as they come, a block at a time: memory stays the same
-// however long the film. found when decoded to its end; stopped when the sink
-// returned false; library_missing names the package the decoding needs.
+// however long the film. The first sample handed on is the film's 0, as its
+// subtitles count: the stream's times place the sound, the codec's delay left out,
+// silence before a sound that starts late and in a gap. found when decoded to its
+// end; stopped when the sink returned false; library_missing names the package
+// the decoding needs.
 MediaRead decode_audio(const char* name, SampleSink sink, DecodeProgress progress,
                        int time_limit_ms = media_time_limit_ms);

@@ -18,6 +18,7 @@ struct AudioDecoding {
     Resampler resampler;
     bool resampling = false;
     AVFrame* frame = nullptr;
+    std::int64_t origin = 0;    // the film's 0, in the stream's time base
     std::int64_t duration = 0;  // in the stream's time base; 0 when unknown
     double told = -1;
     bool stopped = false;
@@ -43,6 +44,13 @@ int first_audio_stream(const AVFormatContext* format) {
     return -1;
 }
 
+// The film's 0 is where its first stream starts, as for its subtitles; a start before
+// 0 is the codecs' delay, which the decoders leave out.
+std::int64_t film_origin(const Libav& av, const AVFormatContext* format, const AVStream* stream) {
+    if (format->start_time == AV_NOPTS_VALUE || format->start_time <= 0) return 0;
+    return av.rescale_q_rnd(format->start_time, AVRational{1, AV_TIME_BASE}, stream->time_base, AV_ROUND_NEAR_INF);
+}
+
 std::int64_t stream_duration(const Libav& av, const AVFormatContext* format, const AVStream* stream) {
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) return stream->duration;
     if (format->duration == AV_NOPTS_VALUE || format->duration <= 0) return 0;
@@ -56,11 +64,13 @@ MediaStatus open_decoder(AudioDecoding& decoding) {
     decoding.decoder = codec.alloc_context(found);
     decoding.frame = codec.frame_alloc();
     if (decoding.decoder == nullptr || decoding.frame == nullptr ||
-        codec.parameters_to_context(decoding.decoder, decoding.stream->codecpar) < 0 ||
-        codec.open(decoding.decoder, found, nullptr) < 0) {
+        codec.parameters_to_context(decoding.decoder, decoding.stream->codecpar) < 0) {
         return MediaStatus::damaged;
     }
-    return MediaStatus::found;
+    // Without it the decoder leaves a frame's time where it was when it drops the
+    // codec's delay (Opus's pre-skip, AAC's priming) from its start.
+    decoding.decoder->pkt_timebase = decoding.stream->time_base;
+    return codec.open(decoding.decoder, found, nullptr) < 0 ? MediaStatus::damaged : MediaStatus::found;
 }
 
 bool sound_format(int format, SampleType& type, bool& planar) {
@@ -93,11 +103,20 @@ bool same_form(const AudioDecoding& decoding, const AVFrame* frame) {
            sound_format(frame->format, type, planar) && type == format.type && planar == format.planar;
 }
 
+// Where the frame stands on the film's timeline, in its own samples.
+std::int64_t frame_place(const AudioDecoding& decoding, const AVFrame* frame) {
+    std::int64_t at = frame->best_effort_timestamp;
+    if (at == AV_NOPTS_VALUE) return unknown_place;
+    return decoding.av->rescale_q_rnd(at - decoding.origin, decoding.stream->time_base, AVRational{1, frame->sample_rate},
+                                      AV_ROUND_NEAR_INF);
+}
+
 bool hand_on(AudioDecoding& decoding, const AVFrame* frame) {
     if (!same_form(decoding, frame)) return true;
     decoding.any_decoded = true;
     const void* const* planes = reinterpret_cast<const void* const*>(frame->extended_data);
-    if (!resample(decoding.resampler, planes, static_cast<std::size_t>(frame->nb_samples), decoding.sink)) {
+    if (!resample_at(decoding.resampler, planes, static_cast<std::size_t>(frame->nb_samples), frame_place(decoding, frame),
+                     decoding.sink)) {
         decoding.stopped = true;
     }
     return !decoding.stopped;
@@ -155,6 +174,7 @@ MediaStatus decode_file(AudioDecoding& decoding, MediaFile& file) {
         if (static_cast<int>(i) != index) format->streams[i]->discard = AVDISCARD_ALL;
     }
     decoding.stream = format->streams[index];
+    decoding.origin = film_origin(*decoding.av, format, decoding.stream);
     decoding.duration = stream_duration(*decoding.av, format, decoding.stream);
     MediaStatus status = open_decoder(decoding);
     return status == MediaStatus::found ? decode_packets(decoding, file) : status;

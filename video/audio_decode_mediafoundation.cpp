@@ -2,8 +2,12 @@
 #include <mfapi.h>
 #include <mferror.h>
 
+#include <cstdlib>
+
+#include "bytes/wide_text_win32.h"
 #include "video/audio_decode.h"
 #include "video/media_foundation.h"
+#include "video/mp4_edit.h"
 #include "video/sound_resampler.h"
 
 namespace {
@@ -73,6 +77,9 @@ struct SoundReading {
     DecodeProgress progress;
     LONGLONG duration;  // 100 ns units; 0 when unknown
     double told;
+    SoundEdit edit;     // of an MP4 file
+    bool timed;         // a sample's time has been seen
+    LONGLONG shift;     // added to the samples' times, 100 ns units
 };
 
 void tell_progress(SoundReading& reading, LONGLONG at) {
@@ -84,8 +91,49 @@ void tell_progress(SoundReading& reading, LONGLONG at) {
     reading.progress.tell(reading.progress.context, fraction);
 }
 
+bool bytes_at(void* context, std::uint64_t offset, unsigned char* bytes, std::size_t size) {
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(offset);
+    place.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    return ReadFile(static_cast<HANDLE>(context), bytes, static_cast<DWORD>(size), &got, &place) && got == size;
+}
+
+// Found only for an MP4 or QuickTime file that holds sound.
+SoundEdit file_sound_edit(const char* name) {
+    SoundEdit edit{false, 0, 0};
+    HANDLE file = CreateFileW(wide_text(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return edit;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file, &size)) edit = read_sound_edit(ByteSource{bytes_at, file, static_cast<std::uint64_t>(size.QuadPart)});
+    CloseHandle(file);
+    return edit;
+}
+
+// Media Foundation stamps samples with the film's time. Wine 8 stamps an MP4's with
+// its media time, the edit list left out: its first sample then bears the time of
+// the media the edit starts with rather than the edit's start.
+void settle_shift(SoundReading& reading, LONGLONG first) {
+    const LONGLONG near_enough = 10000;  // 1 ms
+    const SoundEdit& edit = reading.edit;
+    reading.timed = true;
+    if (edit.found && std::llabs(first - edit.media) < near_enough && std::llabs(first - edit.start) >= near_enough) {
+        reading.shift = edit.start - edit.media;
+    }
+}
+
+// Where a sample of that time stands on the film's timeline, in the sound's own samples.
+std::int64_t sample_place(SoundReading& reading, LONGLONG at) {
+    if (!reading.timed) settle_shift(reading, at);
+    // 100 ns units, rounded to the nearest sample.
+    const std::int64_t rate = reading.resampler.format.rate, unit = 10000000;
+    std::int64_t scaled = static_cast<std::int64_t>(at + reading.shift) * rate;
+    return scaled >= 0 ? (scaled + unit / 2) / unit : -((-scaled + unit / 2) / unit);
+}
+
 // False once the sink stops.
-bool hand_on(SoundReading& reading, IMFSample* sample) {
+bool hand_on(SoundReading& reading, IMFSample* sample, LONGLONG at) {
     IMFMediaBuffer* buffer = nullptr;
     if (FAILED(sample->ConvertToContiguousBuffer(&buffer))) return true;
     BYTE* data = nullptr;
@@ -95,7 +143,7 @@ bool hand_on(SoundReading& reading, IMFSample* sample) {
         const SoundFormat& format = reading.resampler.format;
         std::size_t frame_size = static_cast<std::size_t>(format.channels) * sample_size(format.type);
         const void* planes[] = {data};
-        going = resample(reading.resampler, planes, size / frame_size, reading.sink);
+        going = resample_at(reading.resampler, planes, size / frame_size, sample_place(reading, at), reading.sink);
         buffer->Unlock();
     }
     release(buffer);
@@ -108,7 +156,7 @@ MediaStatus read_samples(IMFSourceReader* reader, SoundReading& reading) {
         LONGLONG at = 0;
         IMFSample* sample = nullptr;
         if (FAILED(reader->ReadSample(first_audio, 0, nullptr, &flags, &at, &sample))) return MediaStatus::damaged;
-        bool going = sample == nullptr || hand_on(reading, sample);
+        bool going = sample == nullptr || hand_on(reading, sample, at);
         release(sample);
         if (!going) return MediaStatus::stopped;
         if (flags & MF_SOURCE_READERF_ENDOFSTREAM) break;
@@ -144,7 +192,7 @@ MediaRead decode_audio(const char* name, SampleSink sink, DecodeProgress progres
     if (read.status == MediaStatus::found) {
         UINT64 duration = 0;
         if (FAILED(media.presentation->GetUINT64(MF_PD_DURATION, &duration))) duration = 0;
-        SoundReading reading{sink, Resampler(), progress, static_cast<LONGLONG>(duration), -1};
+        SoundReading reading{sink, Resampler(), progress, static_cast<LONGLONG>(duration), -1, file_sound_edit(name), false, 0};
         read.status = read_source(media, reading);
     }
     read.problem = media.problem;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
 const std::string video = std::string(FIXTURES_FOLDER) + "/video/";
+const std::string speech = std::string(FIXTURES_FOLDER) + "/speech/";
 
 // Each fixture's sound: a 440 Hz tone at half the full scale for a second, then a second of silence.
 const double tone_rms = 0.5 * 32767 / std::sqrt(2.0);
@@ -47,6 +49,27 @@ double rms(const std::vector<std::int16_t>& samples, double from_second, double 
     double sum = 0;
     for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(samples[i]) * samples[i];
     return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+// Whether a sample from `from` to `to` is at half the tone's amplitude or more.
+bool loud(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        if (std::abs(samples[i]) >= 0.25 * 32767) return true;
+    }
+    return false;
+}
+
+// The tone's start in milliseconds, -1 for none: the first sample at half its amplitude
+// or more that every 2.5 ms (more than the tone's period) for 25 ms after holds another.
+// A click is shorter: Wine's Opus decoder keeps the pre-skip, whose warm-up may click.
+double onset_ms(const std::vector<std::int16_t>& samples) {
+    const std::size_t step = speech_sample_rate / 400, steps = 10;
+    for (std::size_t i = 0; i + step * steps <= samples.size(); ++i) {
+        bool held = loud(samples, i, i + 1);
+        for (std::size_t k = 1; k < steps && held; ++k) held = loud(samples, i + k * step, i + (k + 1) * step);
+        if (held) return 1000.0 * static_cast<double>(i) / speech_sample_rate;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -105,5 +128,29 @@ TEST(AudioDecode, SaysWhyAFileGivesNoSound) {
         EXPECT_EQ(read.status, c.status) << c.name;
         EXPECT_EQ(read.problem.kind, c.problem) << c.name;
         EXPECT_TRUE(collected.samples.empty()) << c.name;
+    }
+}
+
+// A tone that begins at a known moment of the film (tests/fixtures/speech/make_onset_fixtures.sh):
+// the sound is placed by its timestamps, not by where its first decoded sample falls.
+TEST(AudioDecode, PlacesTheSoundWhereTheFilmsTimestampsPutIt) {
+    struct Case {
+        const char* name;
+        double tone_ms;
+    };
+    const Case cases[] = {
+        {"onset-opus.mkv", 500},         // Opus's pre-skip, Matroska's codec delay
+        {"onset-aac.mp4", 500},          // AAC's frame of priming, which the edit list leaves out
+        {"onset-sound-late.mkv", 1000},  // the sound starts 0.5 s after the picture
+        {"onset-sound-late.mp4", 1000},
+        {"onset-sound-early.mp4", 300},  // 0.2 s of sound before the picture, left out by the edit list
+        {"onset-gap.mkv", 900},          // no packets for 0.4 s before the tone
+    };
+    for (const Case& c : cases) {
+        Collected collected;
+        MediaRead read = decode_audio((speech + c.name).c_str(), SampleSink{collect, &collected}, DecodeProgress{nullptr, nullptr});
+        ASSERT_EQ(read.status, MediaStatus::found) << c.name;
+        // A sine from phase 0 reaches half its amplitude within 0.2 ms.
+        EXPECT_NEAR(onset_ms(collected.samples), c.tone_ms, 3) << c.name;
     }
 }

@@ -1,5 +1,6 @@
 #include "video/sound_resampler.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -88,10 +89,10 @@ double sample_at(const void* plane, SampleType type, std::size_t index) {
     return 0;
 }
 
-void take_mono(Resampler& resampler, const void* const* planes, std::size_t frames) {
+void take_mono(Resampler& resampler, const void* const* planes, std::size_t from, std::size_t to) {
     const SoundFormat& format = resampler.format;
     const std::size_t channels = static_cast<std::size_t>(format.channels);
-    for (std::size_t frame = 0; frame < frames; ++frame) {
+    for (std::size_t frame = from; frame < to; ++frame) {
         double sum = 0;
         for (std::size_t channel = 0; channel < channels; ++channel) {
             sum += format.planar ? sample_at(planes[channel], format.type, frame)
@@ -99,7 +100,7 @@ void take_mono(Resampler& resampler, const void* const* planes, std::size_t fram
         }
         resampler.held.push_back(sum / static_cast<double>(channels));
     }
-    resampler.taken += static_cast<std::int64_t>(frames);
+    resampler.taken += static_cast<std::int64_t>(to - from);
 }
 
 std::int16_t to_sample(double value) {
@@ -145,6 +146,18 @@ std::int64_t all_outputs(const Resampler& resampler) {
     return (resampler.taken * resampler.up + resampler.down - 1) / resampler.down;
 }
 
+// A second of input at a time, so a long gap does not fill the memory.
+bool take_silence(Resampler& resampler, std::int64_t frames, SampleSink sink) {
+    while (frames > 0) {
+        std::int64_t part = frames < resampler.format.rate ? frames : resampler.format.rate;
+        resampler.held.insert(resampler.held.end(), static_cast<std::size_t>(part), 0.0);
+        resampler.taken += part;
+        frames -= part;
+        if (!make_until(resampler, all_outputs(resampler), sink)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool start_resampler(Resampler& resampler, SoundFormat format) {
@@ -163,12 +176,35 @@ bool start_resampler(Resampler& resampler, SoundFormat format) {
     resampler.held.assign(static_cast<std::size_t>(resampler.half), 0.0);
     resampler.held_from = -resampler.half;
     resampler.taken = 0;
+    resampler.rebase = 0;
     resampler.made = 0;
     return true;
 }
 
 bool resample(Resampler& resampler, const void* const* planes, std::size_t frames, SampleSink sink) {
-    take_mono(resampler, planes, frames);
+    take_mono(resampler, planes, 0, frames);
+    return make_until(resampler, all_outputs(resampler), sink);
+}
+
+bool resample_at(Resampler& resampler, const void* const* planes, std::size_t frames, std::int64_t at,
+                 SampleSink sink) {
+    if (at == unknown_place) return resample(resampler, planes, frames, sink);
+    const std::int64_t slack = static_cast<std::int64_t>(resampler.format.rate) * place_slack_ms / 1000;
+    const std::int64_t count = static_cast<std::int64_t>(frames);
+    std::int64_t place = at + resampler.rebase, gap = place - resampler.taken, skip = 0;
+    if (resampler.taken == 0) {
+        // The first sound stands exactly where its time says.
+        skip = place < 0 ? std::min(-place, count) : 0;
+        gap = std::max<std::int64_t>(place, 0);
+        if (skip == count) return true;
+    } else if (gap < -slack) {
+        resampler.rebase -= gap;
+        gap = 0;
+    } else if (gap <= slack) {
+        gap = 0;
+    }
+    if (!take_silence(resampler, gap, sink)) return false;
+    take_mono(resampler, planes, static_cast<std::size_t>(skip), frames);
     return make_until(resampler, all_outputs(resampler), sink);
 }
 

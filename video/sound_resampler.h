@@ -29,7 +29,8 @@ struct Resampler {
     std::vector<double> taps; // up phases of 2 * half taps, each phase summing to 1
     std::vector<double> held; // one channel, from the sound's sample held_from on
     std::int64_t held_from;
-    std::int64_t taken;       // input samples so far
+    std::int64_t taken;       // input samples so far, silence put in included
+    std::int64_t rebase;      // added to the frames' places since their times went back
     std::int64_t made;        // output samples so far
     std::vector<std::int16_t> block;
 };
@@ -40,6 +41,20 @@ bool start_resampler(Resampler& resampler, SoundFormat format);
 // Takes frames in the format (planes: one per channel, or one) and hands the
 // samples it can make to the sink. False once the sink has stopped.
 bool resample(Resampler& resampler, const void* const* planes, std::size_t frames, SampleSink sink);
+
+// A place on the film's timeline for frames whose time is not known: they follow on.
+constexpr std::int64_t unknown_place = INT64_MIN;
+// Places that differ by less than this from where the sound has come to follow on too:
+// containers round their times (Matroska's to the millisecond).
+constexpr int place_slack_ms = 20;
+
+// As resample, for frames that stand at `at` on the film's timeline, counted in input
+// samples from its 0. The first sound is put exactly there: what lies before 0 is left
+// out, silence put in before the rest. Later frames follow on, and a gap in their times
+// is filled with silence; where the times go back, the sound is kept whole and the
+// times after are counted from where it has come to.
+bool resample_at(Resampler& resampler, const void* const* planes, std::size_t frames, std::int64_t at,
+                 SampleSink sink);
 
 // Makes the rest, the sound after the end taken as silence: in all, the input's
 // length times speech_sample_rate / rate samples, rounded up. False when the sink stopped.

@@ -145,3 +145,44 @@ TEST(SoundResampler, RefusesWhatItCannotTake) {
         EXPECT_FALSE(start_resampler(resampler, format)) << format.rate << " " << format.channels;
     }
 }
+
+TEST(SoundResampler, PutsFramesWhereTheirTimesSay) {
+    struct Frames {
+        std::int64_t at;
+        std::size_t count;
+        std::int16_t value;
+    };
+    struct Run {
+        std::int16_t value;
+        std::size_t count;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Frames> frames;
+        std::vector<Run> runs;
+    };
+    // At 16 kHz the samples come out as they go in; the slack is 320 samples.
+    const Case cases[] = {
+        {"a late start", {{1000, 100, 5}}, {{0, 1000}, {5, 100}}},
+        {"a start before 0", {{-30, 100, 5}, {70, 100, 6}}, {{5, 70}, {6, 100}}},
+        {"frames wholly before 0", {{-300, 100, 4}, {-200, 100, 5}, {-100, 150, 6}, {50, 100, 7}}, {{6, 50}, {7, 100}}},
+        {"a gap", {{0, 100, 5}, {1100, 100, 6}}, {{5, 100}, {0, 1000}, {6, 100}}},
+        {"times within the slack", {{0, 100, 5}, {400, 100, 6}, {150, 100, 7}}, {{5, 100}, {6, 100}, {7, 100}}},
+        {"times that go back, then a gap", {{0, 100, 5}, {-5000, 100, 6}, {-3900, 100, 7}},
+         {{5, 100}, {6, 100}, {0, 1000}, {7, 100}}},
+        {"frames of no time", {{500, 100, 5}, {unknown_place, 100, 6}}, {{0, 500}, {5, 100}, {6, 100}}},
+    };
+    for (const Case& c : cases) {
+        Resampler resampler;
+        ASSERT_TRUE(start_resampler(resampler, SoundFormat{speech_sample_rate, 1, SampleType::s16, false}));
+        std::vector<std::int16_t> out, expected;
+        for (const Frames& frames : c.frames) {
+            std::vector<std::int16_t> samples(frames.count, frames.value);
+            const void* plane = samples.data();
+            ASSERT_TRUE(resample_at(resampler, &plane, frames.count, frames.at, SampleSink{collect, &out})) << c.what;
+        }
+        finish_resampler(resampler, SampleSink{collect, &out});
+        for (const Run& run : c.runs) expected.insert(expected.end(), run.count, run.value);
+        EXPECT_EQ(out, expected) << c.what;
+    }
+}
