@@ -88,14 +88,24 @@ Alignment align_events(const std::vector<EventTimes>& input_events, const std::v
     if (mapping.segments.empty()) return alignment;
     std::vector<TimedLine> lines = scaled_lines(unscaled, mapping.ratio, unit);
     keep_earned_segments(lines, reference, mapping);
-    alignment.close = count_close(lines, reference, mapping).close;
-    alignment.chance = chance_close(unscaled, reference_events, votes.reference, speech, mapping.ratio, unit);
+    std::vector<Part> parts = film_thirds(lines);
+    CloseCount close = count_close(lines, reference, mapping, parts);
+    CloseCount chance = chance_close(unscaled, reference_events, votes.reference, speech, mapping.ratio, unit, parts);
+    alignment.close = close.close;
+    alignment.chance = chance.close;
     alignment.least_close = std::max(fewest_close_lines, least_trusted_close(alignment.lines, alignment.chance));
     alignment.ratio = mapping.ratio;
     alignment.listed_ratio = is_listed(mapping.ratio);
     if (alignment.close < fewest_close_lines) return alignment;
     if (alignment.close < alignment.least_close) {
         alignment.status = AlignStatus::near_chance;
+        return alignment;
+    }
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        if (close.part_close[p] >= least_trusted_part_close(chance.part_close[p])) continue;
+        alignment.status = AlignStatus::part_near_chance;
+        alignment.part_from = kept_time(unscaled[parts[p].first].span.start);
+        alignment.part_to = kept_time(unscaled[parts[p].last].span.start);
         return alignment;
     }
     alignment.status = AlignStatus::aligned;

@@ -28,6 +28,7 @@ enum class AlignStatus {
     too_few_lines,  // input or reference has fewer than fewest_alignment_lines events that vote
     too_few_close,  // the best mapping lines up fewer than fewest_close_lines
     near_chance,    // the best mapping lines up no more than chance does, by the margin trust.h states
+    part_near_chance,  // a third of the input's lines lines up no more than chance does (part_from, part_to)
 };
 
 // Fewer events that vote than this, in either list, are refused.
@@ -59,6 +60,8 @@ struct Alignment {
     int close = 0;         // of them, lined up with a reference line after the move (against speech: start where it does)
     int chance = 0;        // the most lines the same search lines up against the reference at wrong places
     int least_close = 0;   // what close had to reach to be trusted
+    TimeValue part_from = 0;  // part_near_chance: the first and last start of that third, as the input has them
+    TimeValue part_to = 0;
 };
 
 // The mapping of the input's events (in file order, any order of start) onto the

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "align/trust.h"
+
 namespace {
 
 struct Random {
@@ -407,4 +409,34 @@ TEST(Alignment, AnEvenlySpacedReferenceIsRefused) {
     std::vector<EventTimes> input;
     for (const EventTimes& event : even) input.push_back(moved(event, 1300));
     EXPECT_EQ(align_events(input, even, 1).status, AlignStatus::near_chance);
+}
+
+// The last third of the reference is another film's: two thirds that line up do not carry it.
+TEST(Alignment, EveryThirdMustBeatChanceOnItsOwn) {
+    const std::vector<EventTimes> base = film(11), other = film(12);
+    std::vector<EventTimes> input, reference(base.begin(), base.begin() + 107);
+    for (const EventTimes& event : base) input.push_back(moved(event, 2000));
+    TimeValue from = base[107].start - other[107].start;
+    for (std::size_t i = 107; i < other.size(); ++i) reference.push_back(moved(other[i], from));
+    Alignment alignment = align_events(input, reference, 1);
+    EXPECT_EQ(alignment.status, AlignStatus::part_near_chance);
+    EXPECT_TRUE(alignment.segments.empty());
+    // the input's own starts of that third, as the message shows them
+    EXPECT_LE(alignment.part_from, input[107].start);
+    EXPECT_GE(alignment.part_from, input[105].start);
+    EXPECT_EQ(alignment.part_to, input.back().start);
+}
+
+TEST(Alignment, AFilmFallsIntoThirdsOfItsVotingLines) {
+    std::vector<TimedLine> lines;
+    for (int i = 0; i < 90; ++i) lines.push_back({{1000 * i, 1000 * i + 500}, i % 3 != 0});  // 60 vote
+    std::vector<Part> parts = film_thirds(lines);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].first, 0u);
+    EXPECT_EQ(parts[1].first, 31u);  // the 21st voting line
+    EXPECT_EQ(parts[2].first, 61u);  // the 41st
+    EXPECT_EQ(parts[0].last + 1, parts[1].first);
+    EXPECT_EQ(parts[2].last, 89u);
+    lines.resize(88);  // 58 voting lines: too few to tell a third from chance
+    EXPECT_TRUE(film_thirds(lines).empty());
 }

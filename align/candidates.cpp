@@ -7,7 +7,11 @@
 
 namespace {
 
-constexpr std::size_t block_lines = 32;
+// A block of lines spans a few minutes of a long film; a short one has fewer lines a block, so that
+// a break in it still has blocks of its own on each side.
+constexpr std::size_t most_block_lines = 32;
+constexpr std::size_t least_block_lines = 12;
+constexpr std::size_t least_blocks = 8;
 constexpr int full_vote = 16;  // as a lone reference start votes
 constexpr int sample_blocks = 16;
 constexpr int peaks_per_block = 3;
@@ -34,8 +38,11 @@ Votes make_votes(const std::vector<TimedLine>& lines, const Reference& reference
     return votes;
 }
 
-// Blocks of block_lines voting lines, in order of start.
+// Blocks of voting lines, in order of start.
 std::vector<std::vector<std::size_t>> make_blocks(const std::vector<TimedLine>& lines) {
+    std::size_t voting = 0;
+    for (const TimedLine& line : lines) voting += line.votes;
+    const std::size_t block_lines = std::clamp(voting / least_blocks, least_block_lines, most_block_lines);
     std::vector<std::vector<std::size_t>> blocks(1);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i].votes) continue;

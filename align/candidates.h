@@ -4,7 +4,7 @@
 #include "align/lines.h"
 
 // The shifts a mapping may use. The input's voting lines, in order of start,
-// fall into blocks of block_lines. Each block votes with every pair of its
+// fall into blocks (of 32 lines, fewer in a short film). Each block votes with every pair of its
 // starts and the reference's starts into buckets of at least 128 ms over all
 // the shifts tried (a start votes less where starts crowd, and stacked starts
 // vote once); the three strongest peaks of three neighbouring buckets are its

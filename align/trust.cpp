@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -22,17 +23,20 @@ constexpr Time own_shift_width = 2000;        // shifts this near a segment's ow
 // segment_chance_reach, as counts in steps of chance_step (the edges of each
 // line's close shifts; a sum over its lines, so lines it takes are added on).
 struct SegmentChance {
+    Time reach = 0;          // either side of the shift looked at
+    Time near = 0;           // shifts nearer its own than this are no other place
     Time lowest = 0;         // the shift of the first step
     std::vector<int> steps;  // rises and falls of the count
     int close = 0;           // at its own shift
 };
 
-constexpr Time chance_margin = segment_chance_reach + speech_reach + edge_reach + chance_step;
-
-SegmentChance start_chance(Time shift) {
+SegmentChance start_chance(Time shift, Time near, Time reach) {
     SegmentChance chance;
-    chance.lowest = shift - chance_margin;
-    chance.steps.assign(static_cast<std::size_t>(2 * chance_margin / chance_step + 2), 0);
+    chance.near = near;
+    chance.reach = reach;
+    Time margin = reach + speech_reach + edge_reach + chance_step;
+    chance.lowest = shift - margin;
+    chance.steps.assign(static_cast<std::size_t>(2 * margin / chance_step + 2), 0);
     return chance;
 }
 
@@ -48,11 +52,11 @@ void add_edge(SegmentChance& chance, Time at, int rise) {
 void add_close_shifts(const TimedLine& line, const Reference& reference, Time centre, std::vector<Time>& peaks,
                       SegmentChance& chance) {
     if (!line.votes) return;
-    Time reach = reference.speech ? speech_reach : edge_reach;
+    Time reach = reference.speech ? speech_reach : edge_reach, around = chance.reach;
     peaks.clear();
     auto add_peaks = [&](Time time, const std::vector<Time>& times) {
-        auto at = std::lower_bound(times.begin(), times.end(), time + centre - segment_chance_reach - reach);
-        for (; at != times.end() && *at <= time + centre + segment_chance_reach + reach; ++at) peaks.push_back(*at - time);
+        auto at = std::lower_bound(times.begin(), times.end(), time + centre - around - reach);
+        for (; at != times.end() && *at <= time + centre + around + reach; ++at) peaks.push_back(*at - time);
     };
     add_peaks(line.span.start, reference.starts);
     if (!reference.speech) {
@@ -81,7 +85,7 @@ int excess_of(const SegmentChance& chance, Time shift) {
     for (std::size_t k = 0; k < chance.steps.size(); ++k) {
         count += chance.steps[k];
         Time away = std::llabs(chance.lowest + static_cast<Time>(k) * chance_step - shift);
-        if (away >= own_shift_width && away <= segment_chance_reach) most = std::max(most, count);
+        if (away >= chance.near && away <= chance.reach) most = std::max(most, count);
     }
     return chance.close - most;
 }
@@ -153,7 +157,7 @@ void keep_earned_segments(const std::vector<TimedLine>& lines, const Reference& 
     if (segments.size() < 2) return score_mapping(lines, reference, mapping);
     std::vector<int> excess;  // least_segment_excess for one that no cut gives away in order
     for (const Segment& segment : segments) {
-        chances.push_back(start_chance(segment.shift));
+        chances.push_back(start_chance(segment.shift, own_shift_width, segment_chance_reach));
         add_lines(lines, reference, segment.shift, segment.first, segment.last, chances.back());
         excess.push_back(excess_of(chances.back(), segment.shift));
     }
@@ -190,11 +194,32 @@ void keep_earned_segments(const std::vector<TimedLine>& lines, const Reference& 
     score_mapping(lines, reference, mapping);
 }
 
-CloseCount count_close(const std::vector<TimedLine>& lines, const Reference& reference, const Mapping& mapping) {
+std::vector<Part> film_thirds(const std::vector<TimedLine>& lines) {
+    std::size_t voting = 0;
+    for (const TimedLine& line : lines) voting += line.votes;
+    std::vector<Part> parts;
+    if (voting < film_parts * least_part_lines) return parts;  // too few to tell a part from chance
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (parts.empty() || (lines[i].votes && seen == voting * parts.size() / film_parts && parts.size() < film_parts)) {
+            if (!parts.empty()) parts.back().last = i - 1;
+            parts.push_back({i, lines.size() - 1});
+        }
+        seen += lines[i].votes;
+    }
+    return parts;
+}
+
+CloseCount count_close(const std::vector<TimedLine>& lines, const Reference& reference, const Mapping& mapping,
+                       const std::vector<Part>& parts) {
     CloseCount count;
     for (const TimedLine& line : lines) count.lines += line.votes;
     for (const Segment& segment : mapping.segments) {
-        count.close += run_close(lines, segment.first, segment.last, reference, segment.shift);
+        for (std::size_t i = segment.first; i <= segment.last; ++i) {
+            if (!is_close(reference, lines[i], segment.shift)) continue;
+            ++count.close;
+            for (std::size_t p = 0; p < parts.size(); ++p) count.part_close[p] += parts[p].first <= i && i <= parts[p].last;
+        }
     }
     return count;
 }
@@ -209,7 +234,8 @@ struct WrongSearch {
     bool speech;
     Fraction ratio;
     TimeValue unit;
-    int close = 0;
+    const std::vector<Part>* parts;
+    CloseCount close;
 };
 
 void search_wrong(WrongSearch& search) {
@@ -218,7 +244,7 @@ void search_wrong(WrongSearch& search) {
     Mapping mapping = mapping_at(*search.unscaled, reference, search.ratio, search.unit);
     if (mapping.segments.empty()) return;
     keep_earned_segments(*search.lines, reference, mapping);
-    search.close = count_close(*search.lines, reference, mapping).close;
+    search.close = count_close(*search.lines, reference, mapping, *search.parts);
 }
 
 void* search_wrong_thread(void* search) {
@@ -228,25 +254,35 @@ void* search_wrong_thread(void* search) {
 
 }  // namespace
 
-int chance_close(const std::vector<TimedLine>& unscaled, const std::vector<EventTimes>& reference_events,
-                 const std::vector<bool>& reference_votes, bool speech, Fraction ratio, TimeValue unit) {
+CloseCount chance_close(const std::vector<TimedLine>& unscaled, const std::vector<EventTimes>& reference_events,
+                        const std::vector<bool>& reference_votes, bool speech, Fraction ratio, TimeValue unit,
+                        const std::vector<Part>& parts) {
     std::vector<TimedLine> lines = scaled_lines(unscaled, ratio, unit);
     std::vector<EventTimes> voting;
     for (std::size_t i = 0; i < reference_events.size(); ++i) {
         if (i >= reference_votes.size() || reference_votes[i]) voting.push_back(reference_events[i]);
     }
-    WrongSearch searches[2] = {{&unscaled, &lines, mirrored(voting), speech, ratio, unit},
-                               {&unscaled, &lines, shuffled(voting, 7919u), speech, ratio, unit}};
+    WrongSearch searches[2] = {{&unscaled, &lines, mirrored(voting), speech, ratio, unit, &parts, {}},
+                               {&unscaled, &lines, shuffled(voting, 7919u), speech, ratio, unit, &parts, {}}};
     // The two searches are apart and each as long as the real one: the second runs beside the first where it can.
     pthread_t beside;
     bool started = pthread_create(&beside, nullptr, search_wrong_thread, &searches[1]) == 0;
     search_wrong(searches[0]);
     if (started) pthread_join(beside, nullptr);
     else search_wrong(searches[1]);
-    return std::max(searches[0].close, searches[1].close);
+    CloseCount most = searches[0].close;
+    most.close = std::max(most.close, searches[1].close.close);
+    for (int p = 0; p < film_parts; ++p) most.part_close[p] = std::max(most.part_close[p], searches[1].close.part_close[p]);
+    return most;
 }
 
 int least_trusted_close(int lines, int chance) {
-    int excess = std::max(least_excess_lines, static_cast<int>(least_excess_share * lines + 0.999));
-    return chance + excess;
+    int share = static_cast<int>(std::ceil(least_excess_share * lines));
+    int spread = static_cast<int>(std::ceil(chance_spreads * std::sqrt(static_cast<double>(chance))));
+    return chance + std::max({least_excess_lines, share, spread});
+}
+
+int least_trusted_part_close(int chance) {
+    int spread = static_cast<int>(std::ceil(part_chance_spreads * std::sqrt(static_cast<double>(chance))));
+    return chance + std::max(least_part_excess_lines, spread);
 }

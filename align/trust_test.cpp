@@ -28,11 +28,18 @@ std::vector<TimedLine> lines_of(const std::vector<EventTimes>& events, bool vote
 
 }  // namespace
 
-TEST(Trust, TheLeastTrustedCloseLinesExceedChanceByATenthOfTheLinesOrEight) {
+TEST(Trust, TheLeastTrustedCloseLinesExceedChanceByEightATenthOfTheLinesOrThreeOfItsSpreads) {
     struct Case {
         int lines, chance, least;
     };
-    const Case cases[] = {{100, 20, 30}, {50, 20, 28}, {1000, 0, 100}, {81, 3, 12}, {0, 0, 8}};
+    const Case cases[] = {
+        {1000, 0, 100},  // a tenth of the lines
+        {81, 3, 12},     // a tenth, rounded up: 9 over 3 * 1.73
+        {0, 0, 8},       // eight
+        {100, 25, 40},   // 3 * 5 over a tenth, 10
+        {78, 18, 31},    // 3 * 4.24 = 12.7, rounded up
+        {1000, 400, 500},
+    };
     for (const Case& c : cases) EXPECT_EQ(least_trusted_close(c.lines, c.chance), c.least) << c.lines;
 }
 

@@ -331,6 +331,14 @@ const Text reason_speech_near_chance_format = {
     "Причина: вместе с речью начинаются %d%% строк, но и случайно - до %d%%; нужно не меньше %d%%\n",
     "Reason: %d%% of the lines start with the speech, but by chance as many as %d%%; at least %d%% are needed\n",
 };
+const Text reason_part_near_chance_format = {
+    "Причина: строки с %s по %s совпадают с образцом не больше, чем случайно\n",
+    "Reason: the lines from %s to %s line up with the reference no better than by chance\n",
+};
+const Text reason_speech_part_near_chance_format = {
+    "Причина: строки с %s по %s начинаются вместе с речью не чаще, чем случайно\n",
+    "Reason: the lines from %s to %s start with the speech no more often than by chance\n",
+};
 const Text reason_too_many_breaks_format = {"Причина: найдено больше %d разрывов\n",
                                             "Reason: more than %d breaks were found\n"};
 const Text reason_no_subtitle_track_text = {"Причина: в видеофайле нет текстовых субтитров\n",

@@ -100,6 +100,8 @@ extern const Text reason_near_chance_format;
 extern const Text reason_speech_too_few_close_format;
 extern const Text reason_speech_near_chance_format;
 // The share of lines that start with speech, that share by chance, the points more needed.
+extern const Text reason_part_near_chance_format;
+extern const Text reason_speech_part_near_chance_format;
 extern const Text reason_too_many_breaks_format;
 
 extern const Text reason_no_subtitle_track_text;

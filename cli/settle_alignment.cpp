@@ -147,7 +147,7 @@ bool table_of(const Alignment& alignment, ShiftTable& table) {
     return true;
 }
 
-void print_refusal(const std::string& reference, const Alignment& alignment, bool speech) {
+void print_refusal(const std::string& reference, const Alignment& alignment, bool speech, SubtitleFormat format) {
     print_problem(alignment_refused_format, reference.c_str());
     switch (alignment.status) {
         case AlignStatus::aligned: break;
@@ -160,6 +160,11 @@ void print_refusal(const std::string& reference, const Alignment& alignment, boo
             print_problem(speech ? reason_speech_near_chance_format : reason_near_chance_format,
                           percent_of(alignment.close, alignment.lines), percent_of(alignment.chance, alignment.lines),
                           percent_of(alignment.least_close, alignment.lines));
+            break;
+        case AlignStatus::part_near_chance:
+            print_problem(speech ? reason_speech_part_near_chance_format : reason_part_near_chance_format,
+                          format_written_time(alignment.part_from, format != SubtitleFormat::script).text,
+                          format_written_time(alignment.part_to, format != SubtitleFormat::script).text);
             break;
     }
 }
@@ -191,7 +196,7 @@ bool settle_alignment(RunSettings& settings) {
     Alignment alignment =
         align_events(times_of(input.list), reference_times, script ? hundredth_unit : millisecond_unit, kind, votes);
     if (alignment.status != AlignStatus::aligned) {
-        print_refusal(reference, alignment, kind == AlignReference::speech);
+        print_refusal(reference, alignment, kind == AlignReference::speech, input.list.format);
         return false;
     }
     ShiftTable table;
