@@ -65,8 +65,8 @@ TEST(Alignment, EachFormatIsLinedUpWithEachKindOfReference) {
         {"film.ass", "film.ass", 0},    {"film.ass", "film.srt", 10},  {"film.ass", "film.vtt", 10},
         {"film.srt", "film.srt", 0},    {"film.srt", "film.vtt", 0},   {"film.srt", "film.ass", 10},
         {"film.vtt", "film.vtt", 0},    {"film.vtt", "film.srt", 0},   {"film.vtt", "film.ass", 10},
-        // a film's cue times count from its start, which the sound's first packet may put a little before zero
-        {"film.srt", "track.mkv", 5},   {"film.ass", "track.mkv", 10}, {"film.vtt", "track.mp4", 5},
+        // a film's cue times count from its 0, where the sound's codec delay is left out
+        {"film.srt", "track.mkv", 0},   {"film.ass", "track.mkv", 10}, {"film.vtt", "track.mp4", 0},
     };
     // The first cue starts at 1 s: a move back of more would stop it at zero, and nothing could tell where it was.
     const char* moves[] = {"-t+0:00:03.20", "-t-0:00:00.80", "-r23.976:25"};

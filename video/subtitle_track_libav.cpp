@@ -58,7 +58,8 @@ MediaStatus read_cues(const Libav& av, MediaFile& file, int index, std::vector<E
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         if (static_cast<int>(i) != index) format->streams[i]->discard = AVDISCARD_ALL;
     }
-    std::int64_t start = format->start_time != AV_NOPTS_VALUE ? format->start_time / 1000 : 0;
+    // The film's 0, as for its sound: where its first stream starts, or 0 when a codec's delay puts that before it.
+    std::int64_t start = format->start_time != AV_NOPTS_VALUE && format->start_time > 0 ? format->start_time / 1000 : 0;
     CueReading reading{format->streams[index], start, false, false};
     AVCodecID codec = reading.stream->codecpar->codec_id;
     AVPacket* packet = av.packet_alloc();
