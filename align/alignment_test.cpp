@@ -238,14 +238,17 @@ TEST(Alignment, BoundaryLiesBetweenTheSegmentsAndReadsAsAHardTable) {
 }
 
 TEST(Alignment, KeepsShiftsInTheInputsUnit) {
-    // Hundredths, as a script holds them: the reference 1234 ms later.
-    std::vector<EventTimes> input = film(11), reference;
+    // Hundredths, as a script holds them: the reference 1237 ms later, or 1234.
+    std::vector<EventTimes> input = film(11);
     for (EventTimes& event : input) event = {event.start / 10 * 10, event.end / 10 * 10};
-    for (EventTimes event : input) reference.push_back(moved(event, 1234));
-    Alignment alignment = align_events(input, reference, 10);
-    ASSERT_EQ(alignment.status, AlignStatus::aligned);
-    ASSERT_EQ(alignment.segments.size(), 1u);
-    EXPECT_EQ(alignment.segments[0].shift, 1230);
+    for (TimeValue later : {1237, 1234, -1237}) {
+        std::vector<EventTimes> reference;
+        for (EventTimes event : input) reference.push_back(moved(event, later));
+        Alignment alignment = align_events(input, reference, 10);
+        ASSERT_EQ(alignment.status, AlignStatus::aligned);
+        ASSERT_EQ(alignment.segments.size(), 1u);
+        EXPECT_EQ(alignment.segments[0].shift, later == 1234 ? 1230 : later == 1237 ? 1240 : -1240) << later;
+    }
 }
 
 namespace {
@@ -439,4 +442,23 @@ TEST(Alignment, AFilmFallsIntoThirdsOfItsVotingLines) {
     EXPECT_EQ(parts[2].last, 89u);
     lines.resize(88);  // 58 voting lines: too few to tell a third from chance
     EXPECT_TRUE(film_thirds(lines).empty());
+}
+
+// Times below zero, as a listing may give them: mapped as any others.
+TEST(Alignment, StartsBelowZeroAreMappedAsAnyOthers) {
+    const std::vector<EventTimes> base = film(11);
+    std::vector<EventTimes> input;
+    for (const EventTimes& event : base) input.push_back(moved(event, -30000));  // the first lines below zero
+    for (TimeValue unit : {1, 10}) {
+        Alignment alignment = align_events(input, base, unit);
+        ASSERT_EQ(alignment.status, AlignStatus::aligned) << unit;
+        ASSERT_EQ(alignment.segments.size(), 1u);
+        EXPECT_EQ(alignment.segments[0].shift, 30000);
+        std::vector<TimeValue> starts = mapped_starts(alignment, input, unit);
+        for (std::size_t i = 0; i < input.size(); ++i) {
+            // a point of the table is never below zero: what starts before the first stays
+            if (alignment_scaled(alignment, input[i].start, unit) < alignment.segments[0].from) continue;
+            EXPECT_LE(std::abs(starts[i] - base[i].start), unit / 2) << unit << ", line " << i;
+        }
+    }
 }

@@ -35,3 +35,23 @@ TEST(Candidates, TheVotesOfAMovedInputHoldItsShift) {
     // the strongest lies within a bucket of the truth
     EXPECT_LE(std::llabs(shifts.front() + 61000), votes.bucket);
 }
+
+// Frame-by-frame signs crowd 60 starts into a second: each votes as a sixtieth of a lone
+// start, or the crowd would outvote the lines of a block wherever it met them.
+TEST(Candidates, ACrowdOfStartsDoesNotOutvoteTheLines) {
+    std::vector<EventTimes> reference;
+    TimeValue at = 2000;
+    for (int i = 0; i < 12; ++i) {
+        TimeValue length = 900 + (i * 523) % 2000;
+        reference.push_back({at, at + length});
+        at += length + 1500 + (i * 877) % 2000;
+    }
+    for (int k = 0; k < 60; ++k) reference.push_back({300000 + 16 * k, 300000 + 16 * k + 40});
+    std::vector<TimedLine> input;
+    for (int i = 0; i < 12; ++i) input.push_back({{reference[i].start - 4000, reference[i].end - 4000}, true});
+    Reference made = make_reference(reference, {}, false);
+    FamilyVotes votes = family_votes(input, made, {1, 1}, 1, false);
+    std::vector<Time> shifts = pooled_shifts(votes.candidates, {1, 1}, {1, 1}, 1, votes.bucket);
+    ASSERT_FALSE(shifts.empty());
+    EXPECT_LE(std::llabs(shifts.front() - 4000), votes.bucket);
+}

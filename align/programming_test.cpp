@@ -52,19 +52,21 @@ TEST(Programming, NoBlockIsLiftedOverTheLinesBeforeIt) {
     }
 }
 
+// The reference gains 10 s between the two lines of a stacked pair: the best path would part them.
 TEST(Programming, LinesOfOneStartShareAShift) {
-    // Two stacked lines at each place; the second of the pair at 50 s would fit 10 s later alone.
-    std::vector<EventTimes> input, reference = every_five_seconds(20, 0);
-    for (const EventTimes& event : reference) {
-        input.push_back(event);
-        input.push_back(event);
+    std::vector<EventTimes> input, reference;
+    TimeValue at = 1000;
+    for (int k = 0; k < 20; ++k) {
+        EventTimes line{at, at + 1500 + (k * 311) % 1500};
+        at = line.end + 700 + (k * 577) % 2500;  // no spacing repeats: only the right shift fits
+        input.push_back(line);
+        if (k == 10) input.push_back(line);
+        if (k <= 10) reference.push_back(line);
+        if (k >= 10) reference.push_back({line.start + 10000, line.end + 10000});
     }
-    reference.push_back({60000, 62000});
     std::vector<TimedLine> lines = lines_of(input);
     std::vector<int> path = best_path(lines, make_reference(reference, {}, false), {0, 10000}, 4.0);
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (lines[i].span.start == lines[i - 1].span.start) {
-            EXPECT_EQ(path[i], path[i - 1]) << "line " << i;
-        }
-    }
+    EXPECT_EQ(path[10], path[11]);  // the pair
+    EXPECT_EQ(path.front(), 0);
+    EXPECT_EQ(path.back(), 1);
 }
