@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "align/scores.h"
 
 namespace {
+
+constexpr Time median_reach = 400;  // ms: a line's own timing is off by up to some tenths of a second
 
 using Corners = std::vector<std::pair<Time, double>>;  // where the slope changes, and by how much
 
@@ -35,6 +38,33 @@ void add_overlap_corners(const Span& line, const Reference& reference, Time cent
         corners.push_back({std::max(flat_a, flat_b), -weight});
         corners.push_back({fall, weight});
     }
+}
+
+// Against speech the score is flat across the spread of the lines' own timing
+// against where they are said, and its highest point wanders within it: the
+// shift is moved to the middle of the offsets, from each line's start to the
+// nearest start of speech within median_reach, twice.
+Time centred_on_speech(const std::vector<TimedLine>& lines, std::size_t first, std::size_t last,
+                       const Reference& reference, Time shift) {
+    std::vector<Time> offsets;
+    for (int round = 0; round < 2; ++round) {
+        offsets.clear();
+        for (std::size_t i = first; i <= last; ++i) {
+            if (!lines[i].votes) continue;
+            Time start = lines[i].span.start + shift;
+            auto at = std::lower_bound(reference.starts.begin(), reference.starts.end(), start - median_reach);
+            Time nearest = median_reach + 1;
+            for (; at != reference.starts.end() && *at <= start + median_reach; ++at) {
+                if (std::llabs(*at - start) < std::llabs(nearest)) nearest = *at - start;
+            }
+            if (nearest <= median_reach) offsets.push_back(nearest);
+        }
+        if (offsets.size() < 3) break;
+        std::nth_element(offsets.begin(), offsets.begin() + static_cast<std::ptrdiff_t>((offsets.size() - 1) / 2),
+                         offsets.end());
+        shift += offsets[(offsets.size() - 1) / 2];
+    }
+    return shift;
 }
 
 }  // namespace
@@ -75,7 +105,8 @@ Time exact_shift(const std::vector<TimedLine>& lines, std::size_t first, std::si
         }
         flat = std::abs(slope) <= 1e-12;
     }
-    return best_low + (best_high - best_low) / 2;
+    Time best = best_low + (best_high - best_low) / 2;
+    return reference.speech ? centred_on_speech(lines, first, last, reference, best) : best;
 }
 
 Time rounded_to_unit(Time shift, TimeValue unit) {
