@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "align/scores.h"
+#include "align/test_dialogue.h"
 
 TEST(Candidates, PoolsCloseOnesAtTheirWeightedMeanStrongestFirst) {
     const Fraction one = {1, 1};
@@ -19,13 +20,7 @@ TEST(Candidates, PoolsCloseOnesAtTheirWeightedMeanStrongestFirst) {
 }
 
 TEST(Candidates, TheVotesOfAMovedInputHoldItsShift) {
-    std::vector<EventTimes> reference;
-    TimeValue at = 2000;
-    for (int i = 0; i < 200; ++i) {
-        TimeValue length = 800 + (i * 523) % 3000;
-        reference.push_back({at, at + length});
-        at += length + 200 + (i * 877) % 4000;
-    }
+    std::vector<EventTimes> reference = test_dialogue(200, 2000);
     std::vector<TimedLine> input;
     for (const EventTimes& event : reference) input.push_back({{event.start + 61000, event.end + 61000}, true});
     Reference made = make_reference(reference, {}, false);
@@ -39,13 +34,7 @@ TEST(Candidates, TheVotesOfAMovedInputHoldItsShift) {
 // Frame-by-frame signs crowd 60 starts into a second: each votes as a sixtieth of a lone
 // start, or the crowd would outvote the lines of a block wherever it met them.
 TEST(Candidates, ACrowdOfStartsDoesNotOutvoteTheLines) {
-    std::vector<EventTimes> reference;
-    TimeValue at = 2000;
-    for (int i = 0; i < 12; ++i) {
-        TimeValue length = 900 + (i * 523) % 2000;
-        reference.push_back({at, at + length});
-        at += length + 1500 + (i * 877) % 2000;
-    }
+    std::vector<EventTimes> reference = test_dialogue(12, 2000);
     for (int k = 0; k < 60; ++k) reference.push_back({300000 + 16 * k, 300000 + 16 * k + 40});
     std::vector<TimedLine> input;
     for (int i = 0; i < 12; ++i) input.push_back({{reference[i].start - 4000, reference[i].end - 4000}, true});

@@ -5,24 +5,11 @@
 #include <vector>
 
 #include "align/scores.h"
+#include "align/test_dialogue.h"
 
-namespace {
-
-std::vector<EventTimes> dialogue() {
-    std::vector<EventTimes> events;
-    TimeValue at = 1000;
-    for (int i = 0; i < 40; ++i) {
-        TimeValue length = 900 + (i * 337) % 2500;
-        events.push_back({at, at + length});
-        at += length + 300 + (i * 611) % 2200;
-    }
-    return events;
-}
-
-}  // namespace
 
 TEST(ExactSweep, FindsTheShiftToTheMillisecondWithinItsWidth) {
-    std::vector<EventTimes> reference = dialogue();
+    std::vector<EventTimes> reference = test_dialogue(40, 1000);
     Reference made = make_reference(reference, {}, false);
     for (TimeValue moved : {1234, -877, 5, 0}) {
         std::vector<TimedLine> lines;

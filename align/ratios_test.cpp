@@ -7,17 +7,15 @@
 #include <vector>
 
 #include "align/scores.h"
+#include "align/test_dialogue.h"
 
 namespace {
 
-// Ten minutes of lines, 0.8-3.8 s long and 0.3-3.3 s apart.
+// Ten minutes of lines.
 std::vector<EventTimes> ten_minutes() {
     std::vector<EventTimes> events;
-    TimeValue at = 3000;
-    for (int i = 0; at < 600000; ++i) {
-        TimeValue length = 800 + (i * 389) % 3000;
-        events.push_back({at, at + length});
-        at += length + 300 + (i * 743) % 3000;
+    for (const EventTimes& event : test_dialogue(400, 3000)) {
+        if (event.end < 600000) events.push_back(event);
     }
     return events;
 }

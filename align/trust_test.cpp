@@ -5,20 +5,9 @@
 #include <vector>
 
 #include "align/scores.h"
+#include "align/test_dialogue.h"
 
 namespace {
-
-// Lines of 1.5-3.9 s, 0.4-3.6 s apart, from `from` on.
-std::vector<EventTimes> dialogue(int count, TimeValue from, int seed) {
-    std::vector<EventTimes> events;
-    TimeValue at = from;
-    for (int i = 0; i < count; ++i) {
-        TimeValue length = 1500 + ((i + seed) * 577) % 2400;
-        events.push_back({at, at + length});
-        at += length + 400 + ((i + seed) * 919) % 3200;
-    }
-    return events;
-}
 
 std::vector<TimedLine> lines_of(const std::vector<EventTimes>& events, bool votes) {
     std::vector<TimedLine> lines;
@@ -51,7 +40,7 @@ TEST(Trust, ASegmentIsKeptOnlyWhereItsOwnLinesEarnIt) {
         std::size_t middle_segments;
     };
     const Case cases[] = {{"lines that line up", true, 3}, {"lines that do not vote", false, 1}};
-    std::vector<EventTimes> before = dialogue(40, 1000, 1), middle = dialogue(12, 200000, 2), after = dialogue(40, 260000, 3);
+    std::vector<EventTimes> before = test_dialogue(40, 1000, 1), middle = test_dialogue(12, 200000, 2), after = test_dialogue(40, 260000, 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<EventTimes> reference = before;
