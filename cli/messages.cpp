@@ -38,7 +38,8 @@ const Text usage_part_one = {
     "           например -r25:23.976; частота - число (25, 23.976, 29.97)\n"
     "           или дробь (24000/1001)\n"
     "   -a<файл> - выровнять время по правильно синхронизированному файлу\n"
-    "           субтитров или по фильму\n",
+    "           субтитров или по фильму; vaxlim <f1> -a<файл> - только\n"
+    "           проверка: сдвиги показываются, ничего не записывается\n",
 
     "\n"
     "Usage:\n"
@@ -60,7 +61,8 @@ const Text usage_part_one = {
     "           e.g. -r25:23.976; a rate is a number (25, 23.976, 29.97)\n"
     "           or a fraction (24000/1001)\n"
     "   -a<file> - line the times up with a correctly timed subtitle file\n"
-    "           or a film\n",
+    "           or a film; vaxlim <f1> -a<file> is only a check: the shifts\n"
+    "           are shown and nothing is written\n",
 };
 
 const Text usage_part_two = {
@@ -82,7 +84,7 @@ const Text usage_part_two = {
     "   выходной файл, в котором уже есть субтитры другого формата.\n"
     " vaxlim --help - эта справка, vaxlim --version - версия программы.\n"
     " Коды завершения:\n"
-    "   0 - всё сделано\n"
+    "   0 - всё сделано (при проверке по -a: сдвигам можно доверять)\n"
     "   1 - ошибка\n"
     "   2 - показана эта справка (не указаны имена файлов)\n"
     "   3 - файл записан, но сделано не всё: есть строки событий без кодов времени\n",
@@ -105,7 +107,7 @@ const Text usage_part_two = {
     "   an output that already holds subtitles of another format.\n"
     " vaxlim --help shows this help, vaxlim --version the program's version.\n"
     " Exit statuses:\n"
-    "   0 - all done\n"
+    "   0 - all done (for a check with -a: the shifts can be trusted)\n"
     "   1 - an error\n"
     "   2 - this help was shown (no file names given)\n"
     "   3 - the file is written, but not all was done: event lines without times\n",
