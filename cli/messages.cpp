@@ -314,8 +314,8 @@ const Text alignment_needs_file_format = {
     "With -a the input is read twice, so '%s' (standard input) will not do: name a file\n",
 };
 const Text reference_unread_format = {"Ошибка чтения образца '%s'\n", "Error reading the reference '%s'\n"};
-const Text reason_too_few_lines_format = {"Причина: во входном файле или в образце меньше %d событий\n",
-                                          "Reason: the input or the reference has fewer than %d events\n"};
+const Text reason_too_few_lines_format = {"Причина: во входном файле или в образце меньше %d строк, по которым можно выровнять (не надписей, песен и пометок)\n",
+                                          "Reason: the input or the reference has fewer than %d lines to line up by (not signs, songs or notes)\n"};
 const Text reason_too_few_close_format = {
     "Причина: с образцом совпали только %d строк из %d, нужно не меньше %d\n",
     "Reason: only %d of %d lines line up with the reference; at least %d are needed\n",

@@ -213,7 +213,7 @@ inline std::string alignment_refused(const std::string& reference, const std::st
     return "Не удалось выровнять время по '" + reference + "', ничего не записано\n" + why;
 }
 
-inline const std::string because_too_few_lines = "Причина: во входном файле или в образце меньше 10 событий\n";
+inline const std::string because_too_few_lines = "Причина: во входном файле или в образце меньше 10 строк, по которым можно выровнять (не надписей, песен и пометок)\n";
 
 inline std::string alignment_needs_a_file(const std::string& input) {
     return "Для -a входной файл читается дважды, поэтому '" + input + "' (стандартный ввод) не подходит: укажите файл\n";
