@@ -88,9 +88,12 @@ Alignment align_events(const std::vector<EventTimes>& input_events, const std::v
     if (mapping.segments.empty()) return alignment;
     std::vector<TimedLine> lines = scaled_lines(unscaled, mapping.ratio, unit);
     keep_earned_segments(lines, reference, mapping);
-    std::vector<Part> parts = film_thirds(lines);
-    CloseCount close = count_close(lines, reference, mapping, parts);
+    std::vector<TimedLine> within = lines_within_reference(lines, reference, mapping);
+    std::vector<Part> parts = film_thirds(within);
+    CloseCount close = count_close(within, reference, mapping, parts);
     CloseCount chance = chance_close(unscaled, reference_events, votes.reference, speech, mapping.ratio, unit, parts);
+    alignment.outside = alignment.lines - close.lines;
+    alignment.lines = close.lines;
     alignment.close = close.close;
     alignment.chance = chance.close;
     alignment.least_close = std::max(fewest_close_lines, least_trusted_close(alignment.lines, alignment.chance));

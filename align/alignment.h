@@ -56,7 +56,8 @@ struct Alignment {
     bool listed_ratio = true;            // one of alignment_ratios, else fitted to a drift
     std::vector<AlignSegment> segments;  // in order of from; empty unless aligned
     TimeValue closing = 0;               // where the last segment ends
-    int lines = 0;         // input lines that vote
+    int lines = 0;         // input lines that vote (once mapped, those within the reference's span)
+    int outside = 0;       // voting lines the mapping puts outside the reference's span: moved with their neighbours
     int close = 0;         // of them, lined up with a reference line after the move (against speech: start where it does)
     int chance = 0;        // the most lines the same search lines up against the reference at wrong places
     int least_close = 0;   // what close had to reach to be trusted

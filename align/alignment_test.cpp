@@ -424,10 +424,11 @@ TEST(Alignment, EveryThirdMustBeatChanceOnItsOwn) {
     Alignment alignment = align_events(input, reference, 1);
     EXPECT_EQ(alignment.status, AlignStatus::part_near_chance);
     EXPECT_TRUE(alignment.segments.empty());
-    // the input's own starts of that third, as the message shows them
+    // the input's own starts of the last third, which holds the other film's part (the lines the
+    // mapping puts past the reference's end are counted in no third)
     EXPECT_LE(alignment.part_from, input[107].start);
-    EXPECT_GE(alignment.part_from, input[105].start);
-    EXPECT_EQ(alignment.part_to, input.back().start);
+    EXPECT_GE(alignment.part_from, input[90].start);
+    EXPECT_GE(alignment.part_to, input[130].start);
 }
 
 TEST(Alignment, AFilmFallsIntoThirdsOfItsVotingLines) {
@@ -461,4 +462,18 @@ TEST(Alignment, StartsBelowZeroAreMappedAsAnyOthers) {
             EXPECT_LE(std::abs(starts[i] - base[i].start), unit / 2) << unit << ", line " << i;
         }
     }
+}
+
+// A reference that holds only the film's first part: the rest has nothing to line up with, and
+// goes with its neighbours, as the summary says.
+TEST(Alignment, LinesPastTheReferenceMoveWithTheirNeighbours) {
+    const std::vector<EventTimes> base = film(11);
+    std::vector<EventTimes> input, reference(base.begin(), base.begin() + 40);
+    for (const EventTimes& event : base) input.push_back(moved(event, 4200));
+    Alignment alignment = align_events(input, reference, 1);
+    ASSERT_EQ(alignment.status, AlignStatus::aligned);
+    EXPECT_EQ(alignment.outside + alignment.lines, 160);
+    EXPECT_GE(alignment.outside, 115);  // all but the 40 and a few within the 2 s margin
+    std::vector<TimeValue> starts = mapped_starts(alignment, input, 1);
+    for (std::size_t i = 0; i < input.size(); ++i) EXPECT_EQ(starts[i], base[i].start) << i;
 }

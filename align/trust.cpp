@@ -194,6 +194,19 @@ void keep_earned_segments(const std::vector<TimedLine>& lines, const Reference& 
     score_mapping(lines, reference, mapping);
 }
 
+std::vector<TimedLine> lines_within_reference(const std::vector<TimedLine>& lines, const Reference& reference,
+                                              const Mapping& mapping) {
+    std::vector<TimedLine> within = lines;
+    Time lowest = reference.pieces.front().start - outside_margin, highest = reference.pieces.back().end + outside_margin;
+    for (const Segment& segment : mapping.segments) {
+        for (std::size_t i = segment.first; i <= segment.last; ++i) {
+            Time start = lines[i].span.start + segment.shift;
+            if (start < lowest || start > highest) within[i].votes = false;
+        }
+    }
+    return within;
+}
+
 std::vector<Part> film_thirds(const std::vector<TimedLine>& lines) {
     std::size_t voting = 0;
     for (const TimedLine& line : lines) voting += line.votes;

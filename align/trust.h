@@ -25,6 +25,14 @@ constexpr double chance_spreads = 3;
 // Segments that have not earned their shift given to their neighbours.
 void keep_earned_segments(const std::vector<TimedLine>& lines, const Reference& reference, Mapping& mapping);
 
+// A line the mapping puts before the reference's first line or after its last,
+// by more than outside_margin, has nothing to line up with: it is moved with
+// its neighbours, and neither its trust nor its third counts it. The lines with
+// those no longer voting.
+constexpr Time outside_margin = 2000;
+std::vector<TimedLine> lines_within_reference(const std::vector<TimedLine>& lines, const Reference& reference,
+                                              const Mapping& mapping);
+
 // The film's voting lines fall into thirds, and each third must beat chance
 // as well: chance's own lines in it by least_part_excess_lines, or twice the
 // square root of their count, whichever is more. A mapping that half the film

@@ -302,6 +302,10 @@ const Text alignment_speech_trust_format = {
     "Начинаются вместе с речью %d из %d строк (%d%%); случайно - не больше %d%%\n",
     "Start with the speech: %d of %d lines (%d%%); by chance at most %d%%\n",
 };
+const Text alignment_outside_format = {
+    "Вне времени образца, сдвинуты вместе с соседними строк: %d\n",
+    "Outside the reference's time, moved with their neighbours: %d lines\n",
+};
 const Text alignment_free_ratio_format = {
     "Изменить скорость: время умножается на %s (это не переход между известными частотами кадров)\n",
     "Change the speed: times are multiplied by %s (no change between known frame rates)\n",

@@ -89,6 +89,7 @@ extern const Text align_by_speech_format;
 extern const Text alignment_table_title;
 extern const Text alignment_trust_format;
 extern const Text alignment_speech_trust_format;
+extern const Text alignment_outside_format;
 extern const Text alignment_free_ratio_format;
 extern const Text alignment_checked_text;
 extern const Text alignment_refused_format;

@@ -90,6 +90,7 @@ void print_alignment(const RunSettings& settings, SubtitleFormat format) {
     }
     print_report(found.reference == ReferenceKind::speech ? alignment_speech_trust_format : alignment_trust_format,
                  found.close, found.lines, percent_of(found.close, found.lines), percent_of(found.chance, found.lines));
+    if (found.outside > 0) print_report(alignment_outside_format, found.outside);
 }
 
 // What is applied to this file.

@@ -17,6 +17,7 @@ struct AlignmentFound {
     int lines = 0;   // input lines that vote
     int close = 0;   // of them, lined up with the reference after the move
     int chance = 0;  // the most that chance lines up
+    int outside = 0;  // voting lines mapped outside the reference's time
 };
 
 struct RunSettings {

@@ -211,5 +211,6 @@ bool settle_alignment(RunSettings& settings) {
     settings.alignment.lines = alignment.lines;
     settings.alignment.close = alignment.close;
     settings.alignment.chance = alignment.chance;
+    settings.alignment.outside = alignment.outside;
     return true;
 }
