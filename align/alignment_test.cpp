@@ -477,3 +477,54 @@ TEST(Alignment, LinesPastTheReferenceMoveWithTheirNeighbours) {
     std::vector<TimeValue> starts = mapped_starts(alignment, input, 1);
     for (std::size_t i = 0; i < input.size(); ++i) EXPECT_EQ(starts[i], base[i].start) << i;
 }
+
+// The line just before an ad break fits, 30 s back, a line of the reference the input lacks:
+// it stays on its own side, or it would land before the line before it.
+TEST(Alignment, ALineBeforeABreakStaysOnItsSide) {
+    const std::vector<EventTimes> base = film(11);
+    std::vector<EventTimes> input, reference;
+    for (std::size_t i = 0; i < base.size(); ++i) input.push_back(moved(base[i], i >= 70 ? 30000 : 0));
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        if (i != 69) reference.push_back(base[i]);
+    }
+    reference.push_back(moved(base[69], -30000));
+    Alignment alignment = align_events(input, reference, 1);
+    ASSERT_EQ(alignment.status, AlignStatus::aligned);
+    std::vector<TimeValue> starts = mapped_starts(alignment, input, 1);
+    for (std::size_t i = 1; i < input.size(); ++i) EXPECT_GE(starts[i], starts[i - 1]) << "line " << i;
+    EXPECT_EQ(starts[69], base[69].start);
+    EXPECT_EQ(starts[70], base[70].start);
+}
+
+// Sound notes and signs are moved with their neighbours and counted nowhere.
+TEST(Alignment, LinesThatDoNotVoteAreMovedButNotCounted) {
+    const std::vector<EventTimes> base = film(11);
+    std::vector<EventTimes> input, reference;
+    AlignVotes votes;
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        input.push_back(moved(base[i], -3000));
+        votes.input.push_back(i % 8 != 3);  // 20 of 160 do not vote
+        reference.push_back(base[i]);
+        votes.reference.push_back(i % 10 != 5);  // nor do 16 of the reference's
+    }
+    Alignment alignment = align_events(input, reference, 1, AlignReference::subtitles, votes);
+    ASSERT_EQ(alignment.status, AlignStatus::aligned);
+    EXPECT_EQ(alignment.lines + alignment.outside, 140);
+    std::vector<TimeValue> starts = mapped_starts(alignment, input, 1);
+    for (std::size_t i = 0; i < input.size(); ++i) EXPECT_EQ(starts[i], base[i].start) << i;
+}
+
+// A slow drift of no frame rate is fitted, not called a perfect fit at none.
+TEST(Alignment, ADriftOfNoFrameRateIsFitted) {
+    const std::vector<EventTimes> base = film(11);
+    std::vector<EventTimes> reference;
+    for (const EventTimes& event : base) {
+        reference.push_back({scaled_by_hand(event.start, {10005, 10000}), scaled_by_hand(event.end, {10005, 10000})});
+    }
+    Alignment alignment = align_events(base, reference, 1);
+    ASSERT_EQ(alignment.status, AlignStatus::aligned);
+    EXPECT_FALSE(alignment.listed_ratio);
+    EXPECT_NEAR(static_cast<double>(alignment.ratio.numerator) / alignment.ratio.denominator, 1.0005, 2e-5);
+    std::vector<TimeValue> starts = mapped_starts(alignment, base, 1);
+    for (std::size_t i = 0; i < base.size(); ++i) EXPECT_LE(std::abs(starts[i] - reference[i].start), 20) << i;
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "align/scores.h"
@@ -25,6 +27,22 @@ TEST(ExactSweep, AgainstSpeechAStartLandsOnASpanStart) {
     Reference made = make_reference(spans, {}, true);
     std::vector<TimedLine> lines = {{{9000, 11000}, true}, {{19000, 20500}, true}, {{29000, 31000}, true}};
     EXPECT_EQ(exact_shift(lines, 0, 2, made, 0, 1500), 1000);
+}
+
+// Lines said up to 0.3 s from their cue's start either way: the score is flat across that
+// spread, and the shift is the middle of the lines' offsets, not wherever its top wanders.
+TEST(ExactSweep, AgainstSpeechTheShiftIsTheMiddleOfTheLinesOwnTiming) {
+    std::vector<EventTimes> cues = test_dialogue(300, 5000), spans;
+    std::uint64_t seed = 17;
+    for (const EventTimes& cue : cues) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        TimeValue said = cue.start + static_cast<TimeValue>((seed >> 33) % 601) - 300;
+        spans.push_back({said, cue.end + 300});
+    }
+    Reference made = make_reference(spans, {}, true);
+    std::vector<TimedLine> lines;
+    for (const EventTimes& cue : cues) lines.push_back({{cue.start - 2000, cue.end - 2000}, true});
+    EXPECT_LE(std::llabs(exact_shift(lines, 0, lines.size() - 1, made, 1500, 1000) - 2000), 25);
 }
 
 TEST(ExactSweep, RoundsToTheUnitHalvesUp) {

@@ -60,9 +60,12 @@ TEST(Programming, LinesOfOneStartShareAShift) {
         EventTimes line{at, at + 1500 + (k * 311) % 1500};
         at = line.end + 700 + (k * 577) % 2500;  // no spacing repeats: only the right shift fits
         input.push_back(line);
-        if (k == 10) input.push_back(line);
+        // the pair's second line is a second longer: it fits only its copy 10 s later
+        EventTimes longer{line.start, line.end + 1000};
+        if (k == 10) input.push_back(longer);
         if (k <= 10) reference.push_back(line);
-        if (k >= 10) reference.push_back({line.start + 10000, line.end + 10000});
+        if (k > 10) reference.push_back({line.start + 10000, line.end + 10000});
+        if (k == 10) reference.push_back({longer.start + 10000, longer.end + 10000});
     }
     std::vector<TimedLine> lines = lines_of(input);
     std::vector<int> path = best_path(lines, make_reference(reference, {}, false), {0, 10000}, 4.0);
