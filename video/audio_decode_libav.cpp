@@ -2,7 +2,7 @@
 
 #include "video/audio_decode.h"
 #include "video/media_file_libav.h"
-#include "video/sound_resampler.h"
+#include "video/resampling_thread.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ struct AudioDecoding {
     DecodeProgress progress;
     const AVStream* stream = nullptr;
     AVCodecContext* decoder = nullptr;
-    Resampler resampler;
-    bool resampling = false;
+    ResamplingThread resampling;  // started by the first frame
+    bool resampling_started = false;
     AVFrame* frame = nullptr;
     std::int64_t origin = 0;    // the film's 0, in the stream's time base
     std::int64_t duration = 0;  // in the stream's time base; 0 when unknown
@@ -89,14 +89,14 @@ bool sound_format(int format, SampleType& type, bool& planar) {
 // Started by the first frame, which tells the layout, format and rate the decoder gives.
 bool start_resampling(AudioDecoding& decoding, const AVFrame* frame) {
     SoundFormat format{frame->sample_rate, frame->ch_layout.nb_channels, SampleType::s16, false};
-    decoding.resampling = sound_format(frame->format, format.type, format.planar) &&
-                          start_resampler(decoding.resampler, format);
-    return decoding.resampling;
+    decoding.resampling_started = sound_format(frame->format, format.type, format.planar) &&
+                                  start_resampling_thread(decoding.resampling, format, decoding.sink);
+    return decoding.resampling_started;
 }
 
 // A frame in another form than the first is passed over, as a damaged one is.
 bool same_form(const AudioDecoding& decoding, const AVFrame* frame) {
-    const SoundFormat& format = decoding.resampler.format;
+    const SoundFormat& format = decoding.resampling.resampler.format;
     SampleType type = SampleType::s16;
     bool planar = false;
     return frame->sample_rate == format.rate && frame->ch_layout.nb_channels == format.channels &&
@@ -115,8 +115,8 @@ bool hand_on(AudioDecoding& decoding, const AVFrame* frame) {
     if (!same_form(decoding, frame)) return true;
     decoding.any_decoded = true;
     const void* const* planes = reinterpret_cast<const void* const*>(frame->extended_data);
-    if (!resample_at(decoding.resampler, planes, static_cast<std::size_t>(frame->nb_samples), frame_place(decoding, frame),
-                     decoding.sink)) {
+    if (!resample_beside(decoding.resampling, planes, static_cast<std::size_t>(frame->nb_samples),
+                         frame_place(decoding, frame))) {
         decoding.stopped = true;
     }
     return !decoding.stopped;
@@ -137,7 +137,7 @@ void tell_progress(AudioDecoding& decoding, std::int64_t at) {
 bool take_frames(AudioDecoding& decoding) {
     AVFrame* frame = decoding.frame;
     while (decoding.codec->receive_frame(decoding.decoder, frame) >= 0) {
-        if (decoding.resampling || start_resampling(decoding, frame)) hand_on(decoding, frame);
+        if (decoding.resampling_started || start_resampling(decoding, frame)) hand_on(decoding, frame);
         tell_progress(decoding, frame->best_effort_timestamp);
         if (decoding.stopped) return false;
     }
@@ -160,7 +160,7 @@ MediaStatus decode_packets(AudioDecoding& decoding, MediaFile& file) {
     if (file.input.problem.kind != FileProblemKind::none) return MediaStatus::file_problem;
     decoding.codec->send_packet(decoding.decoder, nullptr);
     if (!take_frames(decoding)) return MediaStatus::stopped;
-    if (decoding.resampling && !finish_resampler(decoding.resampler, decoding.sink)) return MediaStatus::stopped;
+    if (decoding.resampling_started && !finish_resampling_thread(decoding.resampling)) return MediaStatus::stopped;
     if (result != AVERROR_EOF || !decoding.any_decoded) return MediaStatus::damaged;
     if (decoding.progress.tell != nullptr && decoding.duration > 0) decoding.progress.tell(decoding.progress.context, 1);
     return MediaStatus::found;
@@ -181,6 +181,7 @@ MediaStatus decode_file(AudioDecoding& decoding, MediaFile& file) {
 }
 
 void end_decoding(AudioDecoding& decoding) {
+    end_resampling_thread(decoding.resampling);
     if (decoding.frame != nullptr) decoding.codec->frame_free(&decoding.frame);
     if (decoding.decoder != nullptr) decoding.codec->free_context(&decoding.decoder);
 }

@@ -8,23 +8,12 @@
 #include "video/audio_decode.h"
 #include "video/media_foundation.h"
 #include "video/mp4_edit.h"
-#include "video/sound_resampler.h"
+#include "video/resampling_thread.h"
 
 namespace {
 
 const DWORD first_audio = static_cast<DWORD>(MF_SOURCE_READER_FIRST_AUDIO_STREAM);
 const double progress_step = 0.01;
-
-std::size_t sample_size(SampleType type) {
-    switch (type) {
-        case SampleType::u8: return 1;
-        case SampleType::s16: return 2;
-        case SampleType::s32:
-        case SampleType::f32: return 4;
-        case SampleType::f64: return 8;
-    }
-    return 2;
-}
 
 // The decoder's own rate and channels, as float or else 16-bit samples: Wine's reader resamples to nothing else.
 HRESULT ask_for_pcm(IMFSourceReader* reader, const GUID& subtype) {
@@ -72,14 +61,14 @@ HRESULT choose_pcm(IMFSourceReader* reader, SoundFormat& format) {
 }
 
 struct SoundReading {
-    SampleSink sink;
-    Resampler resampler;
-    DecodeProgress progress;
-    LONGLONG duration;  // 100 ns units; 0 when unknown
-    double told;
-    SoundEdit edit;     // of an MP4 file
-    bool timed;         // a sample's time has been seen
-    LONGLONG shift;     // added to the samples' times, 100 ns units
+    SampleSink sink{};
+    ResamplingThread resampling;
+    DecodeProgress progress{};
+    LONGLONG duration = 0;  // 100 ns units; 0 when unknown
+    double told = -1;
+    SoundEdit edit{};       // of an MP4 file
+    bool timed = false;     // a sample's time has been seen
+    LONGLONG shift = 0;     // added to the samples' times, 100 ns units
 };
 
 void tell_progress(SoundReading& reading, LONGLONG at) {
@@ -127,7 +116,7 @@ void settle_shift(SoundReading& reading, LONGLONG first) {
 std::int64_t sample_place(SoundReading& reading, LONGLONG at) {
     if (!reading.timed) settle_shift(reading, at);
     // 100 ns units, rounded to the nearest sample.
-    const std::int64_t rate = reading.resampler.format.rate, unit = 10000000;
+    const std::int64_t rate = reading.resampling.resampler.format.rate, unit = 10000000;
     std::int64_t scaled = static_cast<std::int64_t>(at + reading.shift) * rate;
     return scaled >= 0 ? (scaled + unit / 2) / unit : -((-scaled + unit / 2) / unit);
 }
@@ -140,10 +129,9 @@ bool hand_on(SoundReading& reading, IMFSample* sample, LONGLONG at) {
     DWORD size = 0;
     bool going = true;
     if (SUCCEEDED(buffer->Lock(&data, nullptr, &size))) {
-        const SoundFormat& format = reading.resampler.format;
-        std::size_t frame_size = static_cast<std::size_t>(format.channels) * sample_size(format.type);
+        std::size_t frame_size = reading.resampling.frame_bytes;  // the channels interleaved, in one plane
         const void* planes[] = {data};
-        going = resample_at(reading.resampler, planes, size / frame_size, sample_place(reading, at), reading.sink);
+        going = resample_beside(reading.resampling, planes, size / frame_size, sample_place(reading, at));
         buffer->Unlock();
     }
     release(buffer);
@@ -162,7 +150,7 @@ MediaStatus read_samples(IMFSourceReader* reader, SoundReading& reading) {
         if (flags & MF_SOURCE_READERF_ENDOFSTREAM) break;
         tell_progress(reading, at);
     }
-    if (!finish_resampler(reading.resampler, reading.sink)) return MediaStatus::stopped;
+    if (!finish_resampling_thread(reading.resampling)) return MediaStatus::stopped;
     if (reading.progress.tell != nullptr && reading.duration > 0) reading.progress.tell(reading.progress.context, 1);
     return MediaStatus::found;
 }
@@ -177,8 +165,11 @@ MediaStatus read_source(MediaSource& media, SoundReading& reading) {
     SoundFormat format{};
     if (SUCCEEDED(result)) {
         result = choose_pcm(reader, format);
-        if (SUCCEEDED(result) && !start_resampler(reading.resampler, format)) result = MF_E_INVALIDMEDIATYPE;
+        if (SUCCEEDED(result) && !start_resampling_thread(reading.resampling, format, reading.sink)) {
+            result = MF_E_INVALIDMEDIATYPE;
+        }
         status = SUCCEEDED(result) ? read_samples(reader, reading) : status_of_failure(result, media.problem);
+        end_resampling_thread(reading.resampling);
     }
     release(reader);
     return status;
@@ -192,7 +183,11 @@ MediaRead decode_audio(const char* name, SampleSink sink, DecodeProgress progres
     if (read.status == MediaStatus::found) {
         UINT64 duration = 0;
         if (FAILED(media.presentation->GetUINT64(MF_PD_DURATION, &duration))) duration = 0;
-        SoundReading reading{sink, Resampler(), progress, static_cast<LONGLONG>(duration), -1, file_sound_edit(name), false, 0};
+        SoundReading reading;
+        reading.sink = sink;
+        reading.progress = progress;
+        reading.duration = static_cast<LONGLONG>(duration);
+        reading.edit = file_sound_edit(name);
         read.status = read_source(media, reading);
     }
     read.problem = media.problem;

@@ -6,14 +6,20 @@
 namespace {
 
 const double pi = 3.14159265358979323846;
-// Zero crossings of the low-pass on each side, at the lower rate; with this Kaiser
-// window the stop band is some 80 dB down.
-const int zero_crossings = 16;
+// Zero crossings of the low-pass on each side, at the lower rate. With this Kaiser
+// window (86 dB down in the stop band) the band from pass to stop is 35 % of
+// the lower rate wide: flat to 4.4 kHz, the top of what the speech detector weighs,
+// and stopped from 10 kHz, so nothing folds back below 6 kHz.
+const int zero_crossings = 8;
 const double kaiser_beta = 8.6;
-// Of the lower rate's Nyquist frequency: speech keeps all it needs below 7.2 kHz.
+// Of the lower rate's Nyquist frequency: the middle of the band from pass to stop.
 const double cutoff = 0.9;
-const int most_channels = 64;
 const int highest_rate = 768000;
+// Below these a sample and a tap are taken as 0, far under what a 16-bit sample shows:
+// their products and sums then stay clear of subnormal floats, which x86 processors
+// work through slowly.
+const float least_level = 1e-20f;
+const double least_tap = 1e-9;
 
 // sin(pi x) by its series, in plain arithmetic, so every platform gives the same bits.
 double sin_pi(double x) {
@@ -59,87 +65,151 @@ int common_divisor(int a, int b) {
 // Phase p's taps weigh input samples i0 - half + 1 ... i0 + half for the output at i0 + p / up.
 void make_taps(Resampler& resampler) {
     const int width = 2 * resampler.half;
-    resampler.taps.assign(static_cast<std::size_t>(resampler.up) * width, 0.0);
+    resampler.taps.assign(static_cast<std::size_t>(resampler.up) * width, 0.0f);
     if (resampler.up == resampler.down) {
         resampler.taps[resampler.half - 1] = 1;  // the same rate: the samples as they are
         return;
     }
     double scale = resampler.up < resampler.down ? static_cast<double>(resampler.up) / resampler.down : 1.0;
     double pass = scale * cutoff;
+    std::vector<double> exact(static_cast<std::size_t>(width));
     for (int phase = 0; phase < resampler.up; ++phase) {
-        double* taps = &resampler.taps[static_cast<std::size_t>(phase) * width];
+        float* taps = &resampler.taps[static_cast<std::size_t>(phase) * width];
         double fraction = static_cast<double>(phase) / resampler.up, sum = 0;
         for (int j = 0; j < width; ++j) {
             double x = j - resampler.half + 1 - fraction;
-            taps[j] = pass * sinc(pass * x) * kaiser(x, resampler.half);
-            sum += taps[j];
+            exact[j] = pass * sinc(pass * x) * kaiser(x, resampler.half);
+            sum += exact[j];
         }
-        for (int j = 0; j < width; ++j) taps[j] /= sum;  // so a constant stays the same constant
+        // So a constant stays the same constant.
+        for (int j = 0; j < width; ++j) {
+            double tap = exact[j] / sum;
+            taps[j] = tap > -least_tap && tap < least_tap ? 0.0f : static_cast<float>(tap);
+        }
     }
 }
 
-double sample_at(const void* plane, SampleType type, std::size_t index) {
+float level_of(float value) {
+    return value > -least_level && value < least_level ? 0.0f : value;
+}
+
+void put_level(float* mono, std::size_t i, float value, bool first) {
+    mono[i] = first ? value : mono[i] + value;
+}
+
+// One channel's samples, from every `step`-th one of the plane on, added to `mono`
+// (or put there for the first). A loop for each type, which the compiler can make vectors of.
+void add_channel(float* mono, std::size_t count, const void* plane, SampleType type, std::size_t at, std::size_t step,
+                 bool first) {
     switch (type) {
-        case SampleType::u8: return (static_cast<const std::uint8_t*>(plane)[index] - 128) / 128.0;
-        case SampleType::s16: return static_cast<const std::int16_t*>(plane)[index] / 32768.0;
-        case SampleType::s32: return static_cast<const std::int32_t*>(plane)[index] / 2147483648.0;
-        case SampleType::f32: return static_cast<const float*>(plane)[index];
-        case SampleType::f64: return static_cast<const double*>(plane)[index];
+        case SampleType::u8: {
+            const std::uint8_t* samples = static_cast<const std::uint8_t*>(plane) + at;
+            for (std::size_t i = 0; i < count; ++i) put_level(mono, i, (samples[i * step] - 128) / 128.0f, first);
+            break;
+        }
+        case SampleType::s16: {
+            const std::int16_t* samples = static_cast<const std::int16_t*>(plane) + at;
+            for (std::size_t i = 0; i < count; ++i) put_level(mono, i, samples[i * step] / 32768.0f, first);
+            break;
+        }
+        case SampleType::s32: {
+            const std::int32_t* samples = static_cast<const std::int32_t*>(plane) + at;
+            for (std::size_t i = 0; i < count; ++i) {
+                put_level(mono, i, static_cast<float>(samples[i * step]) / 2147483648.0f, first);
+            }
+            break;
+        }
+        case SampleType::f32: {
+            const float* samples = static_cast<const float*>(plane) + at;
+            for (std::size_t i = 0; i < count; ++i) put_level(mono, i, samples[i * step], first);
+            break;
+        }
+        case SampleType::f64: {
+            const double* samples = static_cast<const double*>(plane) + at;
+            for (std::size_t i = 0; i < count; ++i) put_level(mono, i, static_cast<float>(samples[i * step]), first);
+            break;
+        }
     }
-    return 0;
 }
 
 void take_mono(Resampler& resampler, const void* const* planes, std::size_t from, std::size_t to) {
     const SoundFormat& format = resampler.format;
-    const std::size_t channels = static_cast<std::size_t>(format.channels);
-    for (std::size_t frame = from; frame < to; ++frame) {
-        double sum = 0;
-        for (std::size_t channel = 0; channel < channels; ++channel) {
-            sum += format.planar ? sample_at(planes[channel], format.type, frame)
-                                 : sample_at(planes[0], format.type, frame * channels + channel);
+    const std::size_t channels = static_cast<std::size_t>(format.channels), count = to - from;
+    const std::size_t start = resampler.held.size();
+    resampler.held.resize(start + count);
+    float* mono = resampler.held.data() + start;
+    for (std::size_t channel = 0; channel < channels; ++channel) {
+        if (format.planar) {
+            add_channel(mono, count, planes[channel], format.type, from, 1, channel == 0);
+        } else {
+            add_channel(mono, count, planes[0], format.type, from * channels + channel, channels, channel == 0);
         }
-        resampler.held.push_back(sum / static_cast<double>(channels));
     }
-    resampler.taken += static_cast<std::int64_t>(to - from);
+    const float share = static_cast<float>(channels);
+    for (std::size_t i = 0; i < count; ++i) mono[i] = level_of(mono[i] / share);
+    resampler.taken += static_cast<std::int64_t>(count);
 }
 
-std::int16_t to_sample(double value) {
-    double scaled = std::floor(value * 32768 + 0.5);
-    return static_cast<std::int16_t>(scaled > 32767 ? 32767 : (scaled < -32768 ? -32768 : scaled));
+// floor(value * 32768 + 0.5) within the 16-bit range, without a library call.
+std::int16_t to_sample(float value) {
+    float scaled = value * 32768.0f + 0.5f;
+    if (!(scaled > -32768.0f)) return -32768;  // not a number too
+    if (scaled >= 32767.0f) return 32767;
+    int whole = static_cast<int>(scaled);  // towards 0
+    if (static_cast<float>(whole) > scaled) --whole;
+    return static_cast<std::int16_t>(whole);
 }
 
-// Four sums in a fixed order: the same bits everywhere, and faster than one.
-double weigh(const double* samples, const double* taps, int width) {
-    double sums[4] = {0, 0, 0, 0};
+// Sixteen sums in a fixed order, four vectors of four where the compiler makes them:
+// the same bits everywhere, and short chains of additions.
+float weigh(const float* samples, const float* taps, int width) {
+    float sums[16] = {};
     int j = 0;
-    for (; j + 4 <= width; j += 4) {
-        for (int k = 0; k < 4; ++k) sums[k] += samples[j + k] * taps[j + k];
+    for (; j + 16 <= width; j += 16) {
+        for (int k = 0; k < 16; ++k) sums[k] += samples[j + k] * taps[j + k];
     }
     for (; j < width; ++j) sums[0] += samples[j] * taps[j];
+    for (int k = 0; k < 8; ++k) sums[k] += sums[k + 8];
+    for (int k = 0; k < 4; ++k) sums[k] += sums[k + 4];
     return (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
 // Makes every output up to `until` whose samples are held, then lets go of what no later output needs.
 bool make_until(Resampler& resampler, std::int64_t until, SampleSink sink) {
-    const int width = 2 * resampler.half;
-    resampler.block.clear();
-    std::int64_t held_to = resampler.held_from + static_cast<std::int64_t>(resampler.held.size());
-    for (; resampler.made < until; ++resampler.made) {
-        std::int64_t position = resampler.made * resampler.down;
-        std::int64_t first = position / resampler.up - resampler.half + 1;
+    const int width = 2 * resampler.half, up = resampler.up;
+    const std::int64_t step = resampler.down / up, step_part = resampler.down % up, half = resampler.half;
+    const std::int64_t held_from = resampler.held_from;
+    const std::int64_t held_to = held_from + static_cast<std::int64_t>(resampler.held.size());
+    const float* held = resampler.held.data();
+    const float* taps = resampler.taps.data();
+    // Output `made` stands at input sample `whole` and `phase` up-ths: divided once, then stepped.
+    std::int64_t made = resampler.made, position = made * resampler.down;
+    std::int64_t whole = position / up, phase = position % up;
+    resampler.block.resize(static_cast<std::size_t>(until > made ? until - made : 0));
+    std::int16_t* block = resampler.block.data();
+    std::size_t count = 0;
+    for (; made < until; ++made) {
+        std::int64_t first = whole - half + 1;
         if (first + width > held_to) break;
-        const double* taps = &resampler.taps[static_cast<std::size_t>(position % resampler.up) * width];
-        resampler.block.push_back(to_sample(weigh(&resampler.held[first - resampler.held_from], taps, width)));
+        block[count++] = to_sample(weigh(held + (first - held_from), taps + phase * width, width));
+        whole += step;
+        phase += step_part;
+        if (phase >= up) {
+            phase -= up;
+            ++whole;
+        }
     }
-    std::int64_t needed = resampler.made * resampler.down / resampler.up - resampler.half + 1;
-    if (needed > resampler.held_from) {
-        std::int64_t drop = needed - resampler.held_from;
+    resampler.made = made;
+    resampler.block.resize(count);
+    std::int64_t needed = whole - half + 1;
+    if (needed > held_from) {
+        std::int64_t drop = needed - held_from;
         if (drop > static_cast<std::int64_t>(resampler.held.size())) drop = static_cast<std::int64_t>(resampler.held.size());
         resampler.held.erase(resampler.held.begin(), resampler.held.begin() + drop);
         resampler.held_from += drop;
     }
-    if (resampler.block.empty()) return true;
-    return sink.take(sink.context, resampler.block.data(), resampler.block.size());
+    if (count == 0) return true;
+    return sink.take(sink.context, block, count);
 }
 
 std::int64_t all_outputs(const Resampler& resampler) {
@@ -150,7 +220,7 @@ std::int64_t all_outputs(const Resampler& resampler) {
 bool take_silence(Resampler& resampler, std::int64_t frames, SampleSink sink) {
     while (frames > 0) {
         std::int64_t part = frames < resampler.format.rate ? frames : resampler.format.rate;
-        resampler.held.insert(resampler.held.end(), static_cast<std::size_t>(part), 0.0);
+        resampler.held.insert(resampler.held.end(), static_cast<std::size_t>(part), 0.0f);
         resampler.taken += part;
         frames -= part;
         if (!make_until(resampler, all_outputs(resampler), sink)) return false;
@@ -161,7 +231,7 @@ bool take_silence(Resampler& resampler, std::int64_t frames, SampleSink sink) {
 }  // namespace
 
 bool start_resampler(Resampler& resampler, SoundFormat format) {
-    if (format.rate <= 0 || format.rate > highest_rate || format.channels <= 0 || format.channels > most_channels) {
+    if (format.rate <= 0 || format.rate > highest_rate || format.channels <= 0 || format.channels > most_sound_channels) {
         return false;
     }
     resampler.format = format;
@@ -173,7 +243,7 @@ bool start_resampler(Resampler& resampler, SoundFormat format) {
     resampler.half = resampler.up == resampler.down ? 1 : zero_crossings * (stretch > 1 ? stretch : 1);
     make_taps(resampler);
     // The sound before the start is silence.
-    resampler.held.assign(static_cast<std::size_t>(resampler.half), 0.0);
+    resampler.held.assign(static_cast<std::size_t>(resampler.half), 0.0f);
     resampler.held_from = -resampler.half;
     resampler.taken = 0;
     resampler.rebase = 0;
@@ -209,6 +279,6 @@ bool resample_at(Resampler& resampler, const void* const* planes, std::size_t fr
 }
 
 bool finish_resampler(Resampler& resampler, SampleSink sink) {
-    resampler.held.insert(resampler.held.end(), static_cast<std::size_t>(2 * resampler.half), 0.0);
+    resampler.held.insert(resampler.held.end(), static_cast<std::size_t>(2 * resampler.half), 0.0f);
     return make_until(resampler, all_outputs(resampler), sink);
 }

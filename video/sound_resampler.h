@@ -11,6 +11,8 @@
 
 enum class SampleType { u8, s16, s32, f32, f64 };
 
+constexpr int most_sound_channels = 64;
+
 struct SoundFormat {
     int rate;
     int channels;
@@ -20,14 +22,15 @@ struct SoundFormat {
 
 // The channels are averaged, then a windowed-sinc low-pass (Kaiser) is taken at
 // an exact rational step: output sample n stands at input time n * down / up.
-// The filter is computed without the platform's mathematics library, so its
-// taps, and so the samples, are the same everywhere.
+// The filter is computed without the platform's mathematics library, and applied
+// in float with its sums in a fixed order (no fused multiply-adds: see
+// CMakeLists.txt), so its taps, and so the samples, are the same everywhere.
 struct Resampler {
     SoundFormat format;
     int up, down;             // speech_sample_rate / rate in lowest terms
     int half;                 // taps on each side of a phase's centre
-    std::vector<double> taps; // up phases of 2 * half taps, each phase summing to 1
-    std::vector<double> held; // one channel, from the sound's sample held_from on
+    std::vector<float> taps;  // up phases of 2 * half taps, each phase summing to 1
+    std::vector<float> held;  // one channel, from the sound's sample held_from on
     std::int64_t held_from;
     std::int64_t taken;       // input samples so far, silence put in included
     std::int64_t rebase;      // added to the frames' places since their times went back

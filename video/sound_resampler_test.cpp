@@ -69,13 +69,17 @@ double middle_frequency(const std::vector<std::int16_t>& samples) {
 
 }  // namespace
 
+// The low-pass's band from pass to stop is (A - 8) / (2.285 * 2 pi) of the higher rate
+// over the filter's order (Kaiser's estimates; A = 8.6 / 0.1102 + 8.7 = 86.7 dB for beta
+// 8.6). With 8 zero crossings a side (48 taps at 48 kHz, an order of 47) that is 5.6 kHz
+// around the cut-off at 7.2 kHz: flat to 4.4 kHz, stopped from 10 kHz.
 TEST(SoundResampler, ATonesKeepsItsFrequencyAndLevel) {
     struct Case {
         int rate;
         int channels;
         double frequency;
     };
-    const Case cases[] = {{48000, 2, 440}, {44100, 2, 1000}, {22050, 1, 3000}, {8000, 1, 440}, {16000, 1, 440}, {96000, 6, 6000}};
+    const Case cases[] = {{48000, 2, 440}, {44100, 2, 1000}, {22050, 1, 3000}, {8000, 1, 440}, {16000, 1, 440}, {96000, 6, 4000}};
     for (const Case& c : cases) {
         std::vector<std::int16_t> out = converted(c.rate, c.channels, tone(c.rate, c.channels, c.frequency, 0.5, 2));
         // Half the full scale: its RMS is 0.5 / sqrt 2 of it.
@@ -110,10 +114,16 @@ TEST(SoundResampler, KeepsAConstantTheSameConstant) {
     }
 }
 
-TEST(SoundResampler, LeavesOutWhatLiesAbove8kHz) {
-    // 12 kHz at 48 kHz would come back as 4 kHz if it were let through.
-    std::vector<std::int16_t> out = converted(48000, 1, tone(48000, 1, 12000, 0.5, 1));
-    EXPECT_LT(middle_rms(out), 0.5 * 32767 * 0.001);
+TEST(SoundResampler, LeavesOutWhatWouldFoldBackBelow6kHz) {
+    struct Case {
+        int rate;
+        double frequency;  // comes back at 16000 - frequency, or frequency - 16000, if let through
+    };
+    const Case cases[] = {{48000, 10500}, {48000, 12000}, {48000, 20000}, {44100, 10500}, {44100, 15000}, {96000, 17000}};
+    for (const Case& c : cases) {
+        std::vector<std::int16_t> out = converted(c.rate, 1, tone(c.rate, 1, c.frequency, 0.5, 1));
+        EXPECT_LT(middle_rms(out), 0.5 * 32767 * 0.001) << c.rate << " " << c.frequency;
+    }
 }
 
 TEST(SoundResampler, GivesTheSameSamplesWhateverTheBlocks) {
