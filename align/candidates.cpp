@@ -88,6 +88,12 @@ void block_candidates(const std::vector<TimedLine>& lines, const std::vector<std
         }
         unseen = k + 2;
     }
+    // A block whose every start lies in a crowd votes too weakly for the least: its strongest window stands.
+    if (peaks[0].first == 0) {
+        for (std::size_t j = 2; j + 2 < counts.size(); ++j) {
+            if (window(j) > peaks[0].first) peaks[0] = {window(j), j};
+        }
+    }
     for (const auto& peak : peaks) {
         if (peak.first == 0) break;
         Time half = Time{1} << (votes.bucket_log2 - 1), sum = 0;

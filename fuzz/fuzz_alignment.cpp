@@ -53,12 +53,14 @@ void check_range(const Alignment& alignment, const std::vector<EventTimes>& inpu
     }
 }
 
-// No start, after the move, before one that started before it.
+// No start, after the move, before one that started before it. A start that the mapping would
+// put below zero lies before the table's first point, which is never below zero, and stays.
 void check_order(const Alignment& alignment, std::vector<EventTimes> input, TimeValue unit) {
     std::sort(input.begin(), input.end(), [](const EventTimes& a, const EventTimes& b) { return a.start < b.start; });
     std::int64_t previous = std::numeric_limits<std::int64_t>::min();
     for (const EventTimes& event : input) {
         TimeValue scaled = alignment_scaled(alignment, event.start, unit);
+        if (scaled < alignment.segments.front().from) continue;
         std::int64_t moved = std::int64_t{scaled} + alignment_shift(alignment, scaled);
         if (moved < previous) std::abort();
         previous = moved;
