@@ -59,6 +59,9 @@ std::size_t first_piece_after(const std::vector<Span>& pieces, Time time) {
            pieces.begin();
 }
 
+namespace {
+
+// The line's overlap score moved by shift, from piece k on (the first that ends after its moved start).
 double score_from(const std::vector<Span>& pieces, std::size_t k, Span line, Time shift) {
     if (!has_duration(line)) return 0;
     Time start = line.start + shift, end = line.end + shift, length = line.end - line.start;
@@ -70,6 +73,7 @@ double score_from(const std::vector<Span>& pieces, std::size_t k, Span line, Tim
     return score;
 }
 
+// How near time lies to the nearest of the sorted times, from 1 to none at reach.
 double nearness(const std::vector<Time>& times, Time time, Time reach) {
     auto near = std::lower_bound(times.begin(), times.end(), time - reach);
     double best = 0;
@@ -78,17 +82,6 @@ double nearness(const std::vector<Time>& times, Time time, Time reach) {
     }
     return best;
 }
-
-double line_value(const Reference& reference, const TimedLine& line, Time shift) {
-    if (!line.votes) return 0;
-    Time start = line.span.start + shift;
-    if (reference.speech) return nearness(reference.starts, start, speech_reach);
-    return score_from(reference.pieces, first_piece_after(reference.pieces, start), line.span, shift) +
-           edge_weight * (nearness(reference.starts, start, edge_reach) +
-                          nearness(reference.ends, line.span.end + shift, edge_reach));
-}
-
-namespace {
 
 double nearness_from(const std::vector<Time>& times, std::size_t& at, Time time, Time reach) {
     while (at < times.size() && times[at] < time - reach) ++at;
@@ -105,6 +98,15 @@ double nearness_about(const std::vector<Time>& times, std::size_t& at, Time time
 }
 
 }  // namespace
+
+double line_value(const Reference& reference, const TimedLine& line, Time shift) {
+    if (!line.votes) return 0;
+    Time start = line.span.start + shift;
+    if (reference.speech) return nearness(reference.starts, start, speech_reach);
+    return score_from(reference.pieces, first_piece_after(reference.pieces, start), line.span, shift) +
+           edge_weight * (nearness(reference.starts, start, edge_reach) +
+                          nearness(reference.ends, line.span.end + shift, edge_reach));
+}
 
 double line_value_from(const Reference& reference, const TimedLine& line, Time shift, ScoreCursor& cursor) {
     if (!line.votes) return 0;

@@ -30,10 +30,6 @@ Reference make_reference(const std::vector<EventTimes>& events, const std::vecto
 
 // The first piece that ends after time.
 std::size_t first_piece_after(const std::vector<Span>& pieces, Time time);
-// The line's overlap score moved by shift, from piece k on (the first that ends after its moved start).
-double score_from(const std::vector<Span>& pieces, std::size_t k, Span line, Time shift);
-// How near time lies to the nearest of the sorted times, from 1 to none at reach.
-double nearness(const std::vector<Time>& times, Time time, Time reach);
 // The score of a line that votes, by the reference's kind; 0 for one that does not.
 double line_value(const Reference& reference, const TimedLine& line, Time shift);
 // The same for lines taken in order of start at one shift, each search going on from the last.
