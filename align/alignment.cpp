@@ -25,13 +25,8 @@ std::vector<TimedLine> make_lines(const std::vector<EventTimes>& events, const s
     return lines;
 }
 
-TimeValue kept_time(Time time) {
-    return static_cast<TimeValue>(std::clamp<Time>(time, std::numeric_limits<TimeValue>::min(),
-                                                   std::numeric_limits<TimeValue>::max()));
-}
-
 Time floor_hundredth(Time time) {
-    return time >= 0 ? time / 10 * 10 : -((-time + 9) / 10 * 10);
+    return floor_divided(time, 10) * 10;
 }
 
 // After the last start of one segment, before the first of the next.

@@ -21,7 +21,9 @@
 // before the first start of the next: at the latest whole hundredth before that
 // first start that is not before the last start, else a millisecond before the
 // first start. Input events with the same start always share a segment, and no
-// event starts, after the move, before an event that started before it.
+// event starts, after the move, before an event that started before it, but
+// for one the mapping would put below zero: it lies before the first point,
+// which is never below zero, and stays.
 
 enum class AlignStatus {
     aligned,

@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "retime/shift_rule.h"
@@ -19,6 +21,12 @@ struct Span {
 inline Time floor_divided(Time value, Time by) {
     Time quotient = value / by;
     return quotient * by > value ? quotient - 1 : quotient;
+}
+
+// Kept within what a TimeValue holds.
+inline TimeValue kept_time(Time time) {
+    return static_cast<TimeValue>(std::clamp<Time>(time, std::numeric_limits<TimeValue>::min(),
+                                                   std::numeric_limits<TimeValue>::max()));
 }
 
 inline bool has_duration(Span span) {

@@ -73,23 +73,20 @@ double score_from(const std::vector<Span>& pieces, std::size_t k, Span line, Tim
     return score;
 }
 
-// How near time lies to the nearest of the sorted times, from 1 to none at reach.
-double nearness(const std::vector<Time>& times, Time time, Time reach) {
-    auto near = std::lower_bound(times.begin(), times.end(), time - reach);
-    double best = 0;
-    for (; near != times.end() && *near <= time + reach; ++near) {
-        best = std::max(best, 1 - static_cast<double>(std::llabs(*near - time)) / static_cast<double>(reach));
-    }
-    return best;
-}
-
+// How near time lies to the sorted times from `at` on: for each within reach, from 1 to none at
+// reach, summed, as the exact sweep adds up its corners; `at` is left at the first within reach.
 double nearness_from(const std::vector<Time>& times, std::size_t& at, Time time, Time reach) {
     while (at < times.size() && times[at] < time - reach) ++at;
-    double best = 0;
+    double sum = 0;
     for (std::size_t k = at; k < times.size() && times[k] <= time + reach; ++k) {
-        best = std::max(best, 1 - static_cast<double>(std::llabs(times[k] - time)) / static_cast<double>(reach));
+        sum += std::max(0.0, 1 - static_cast<double>(std::llabs(times[k] - time)) / static_cast<double>(reach));
     }
-    return best;
+    return sum;
+}
+
+double nearness(const std::vector<Time>& times, Time time, Time reach) {
+    std::size_t at = static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), time - reach) - times.begin());
+    return nearness_from(times, at, time, reach);
 }
 
 double nearness_about(const std::vector<Time>& times, std::size_t& at, Time time, Time reach) {

@@ -11,10 +11,10 @@
 // piece length), as alass scores a line against the reference's. Cutting keeps
 // that at most 1, so an input scored against itself is best unmoved. Where
 // lines run back to back (talks, dense dialogue), overlap hardly changes with
-// the shift, so a line scores besides by how near its start lies to a
-// reference line's start and its end to an end, falling straight from
-// edge_weight to none at edge_reach: a translation splits its lines at the
-// same pauses, often enough to pin the timing down.
+// the shift, so a line scores besides by how near its start lies to the
+// reference lines' starts and its end to their ends, falling straight from
+// edge_weight to none at edge_reach for each within reach: a translation
+// splits its lines at the same pauses, often enough to pin the timing down.
 //
 // Against speech: by how near the moved start lies to where a span of speech
 // begins, falling straight from 1 to none at speech_reach. A span holds several

@@ -110,16 +110,11 @@ Time latest_end(const std::vector<EventTimes>& events) {
     return top;
 }
 
-TimeValue kept(Time time) {
-    return static_cast<TimeValue>(std::clamp<Time>(time, std::numeric_limits<TimeValue>::min(),
-                                                   std::numeric_limits<TimeValue>::max()));
-}
-
 // The reference backwards in time.
 std::vector<EventTimes> mirrored(const std::vector<EventTimes>& events) {
     Time top = latest_end(events);
     std::vector<EventTimes> out;
-    for (const EventTimes& event : events) out.push_back({kept(top - event.end), kept(top - event.start)});
+    for (const EventTimes& event : events) out.push_back({kept_time(top - event.end), kept_time(top - event.start)});
     return out;
 }
 
@@ -144,7 +139,7 @@ std::vector<EventTimes> shuffled(const std::vector<EventTimes>& events, std::uin
     Time at = sorted.empty() ? 0 : sorted.front().start;
     for (const Unit& unit : units) {
         at += unit.gap;
-        out.push_back({kept(at), kept(at + unit.length)});
+        out.push_back({kept_time(at), kept_time(at + unit.length)});
     }
     return out;
 }

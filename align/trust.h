@@ -27,8 +27,9 @@ void keep_earned_segments(const std::vector<TimedLine>& lines, const Reference& 
 
 // A line the mapping puts before the reference's first line or after its last,
 // by more than outside_margin, has nothing to line up with: it is moved with
-// its neighbours, and neither its trust nor its third counts it. The lines with
-// those no longer voting.
+// its neighbours, and the mapping's own counts leave it out. Chance's counts
+// keep every line: a mapping that put most lines outside would otherwise be
+// judged on the few it kept. The lines with those no longer voting.
 constexpr Time outside_margin = 2000;
 std::vector<TimedLine> lines_within_reference(const std::vector<TimedLine>& lines, const Reference& reference,
                                               const Mapping& mapping);

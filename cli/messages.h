@@ -100,7 +100,7 @@ extern const Text reason_too_few_close_format;
 extern const Text reason_near_chance_format;
 extern const Text reason_speech_too_few_close_format;
 extern const Text reason_speech_near_chance_format;
-// The share of lines that start with speech, that share by chance, the points more needed.
+// The first and last start of the third that chance does as well on.
 extern const Text reason_part_near_chance_format;
 extern const Text reason_speech_part_near_chance_format;
 extern const Text reason_too_many_breaks_format;

@@ -10,7 +10,6 @@
 #include "cli/problems.h"
 #include "align/alignment.h"
 #include "align/voting_lines.h"
-#include "align/alignment.h"
 #include "retime/event_times.h"
 #include "retime/subtitle_format.h"
 #include "video/audio_decode.h"
