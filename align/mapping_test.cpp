@@ -7,16 +7,6 @@
 #include "align/scores.h"
 #include "align/test_dialogue.h"
 
-namespace {
-
-std::vector<TimedLine> lines_of(const std::vector<EventTimes>& events, bool votes) {
-    std::vector<TimedLine> lines;
-    for (const EventTimes& event : events) lines.push_back({{event.start, event.end}, votes});
-    return lines;
-}
-
-}  // namespace
-
 // Five lines that meet nothing lie between two segments: where the score cannot tell, the cut
 // goes at the widest gap among them, so each line goes with the side it lies nearer to.
 TEST(Mapping, LinesThatMeetNothingGoToTheSideTheyLieNearer) {
@@ -24,9 +14,9 @@ TEST(Mapping, LinesThatMeetNothingGoToTheSideTheyLieNearer) {
     std::vector<EventTimes> before = test_dialogue(20, 1000), after = test_dialogue(20, 130000, 5);
     std::vector<EventTimes> middle = {{80000, 81000}, {84000, 85000}, {88000, 89000},
                                       {120000, 121000}, {124000, 125000}};
-    std::vector<TimedLine> lines = lines_of(before, true);
-    for (const TimedLine& line : lines_of(middle, false)) lines.push_back(line);
-    for (const TimedLine& line : lines_of(after, true)) lines.push_back(line);
+    std::vector<TimedLine> lines = test_lines(before, true);
+    for (const TimedLine& line : test_lines(middle, false)) lines.push_back(line);
+    for (const TimedLine& line : test_lines(after, true)) lines.push_back(line);
     std::vector<EventTimes> reference = before;
     for (const EventTimes& event : after) reference.push_back({event.start + 3000, event.end + 3000});
     Reference made = make_reference(reference, {}, false);
@@ -39,7 +29,7 @@ TEST(Mapping, LinesThatMeetNothingGoToTheSideTheyLieNearer) {
 // No cut keeps the order: the later side's shift falls by more than any gap among the lines.
 TEST(Mapping, NoCutIsMadeThatBreaksTheOrder) {
     std::vector<EventTimes> events = test_dialogue(30, 1000);
-    std::vector<TimedLine> lines = lines_of(events, true);
+    std::vector<TimedLine> lines = test_lines(events, true);
     Reference made = make_reference(events, {}, false);
     Segment earlier{0, 9, 0, 0}, gone{10, 19, 0, 0}, later{20, 29, -60000, 0};
     EXPECT_FALSE(split_between(lines, made, earlier, gone, later));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "align/scores.h"
+#include "align/test_dialogue.h"
 
 namespace {
 
@@ -13,12 +14,6 @@ std::vector<EventTimes> every_five_seconds(int count, TimeValue from) {
     std::vector<EventTimes> events;
     for (int i = 0; i < count; ++i) events.push_back({from + 5000 * i, from + 5000 * i + 2000});
     return events;
-}
-
-std::vector<TimedLine> lines_of(const std::vector<EventTimes>& events) {
-    std::vector<TimedLine> lines;
-    for (const EventTimes& event : events) lines.push_back({{event.start, event.end}, true});
-    return lines;
 }
 
 }  // namespace
@@ -46,7 +41,7 @@ TEST(Programming, NoBlockIsLiftedOverTheLinesBeforeIt) {
         std::vector<EventTimes> reference_here = reference;
         for (int j = 0; j < 5; ++j) reference_here.push_back({c.tail_at - 90000 + 5000 * j, c.tail_at - 90000 + 5000 * j + 2000});
         Reference made = make_reference(reference_here, {}, false);
-        std::vector<int> path = best_path(lines_of(all), made, {0, -90000}, 4.0);
+        std::vector<int> path = best_path(test_lines(all), made, {0, -90000}, 4.0);
         for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(path[i], 0) << "line " << i;
         for (std::size_t i = 20; i < 25; ++i) EXPECT_EQ(path[i], c.tail_shift) << "line " << i;
     }
@@ -67,7 +62,7 @@ TEST(Programming, LinesOfOneStartShareAShift) {
         if (k > 10) reference.push_back({line.start + 10000, line.end + 10000});
         if (k == 10) reference.push_back({longer.start + 10000, longer.end + 10000});
     }
-    std::vector<TimedLine> lines = lines_of(input);
+    std::vector<TimedLine> lines = test_lines(input);
     std::vector<int> path = best_path(lines, make_reference(reference, {}, false), {0, 10000}, 4.0);
     EXPECT_EQ(path[10], path[11]);  // the pair
     EXPECT_EQ(path.front(), 0);

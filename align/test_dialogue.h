@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "align/lines.h"
 #include "timecode/time_code.h"
 
 // Lines as dialogue has them, for this room's tests: lengths of 0.9-3.4 s and gaps of
@@ -14,4 +15,11 @@ inline std::vector<EventTimes> test_dialogue(int count, TimeValue from, int seed
         at += length + 300 + ((i + seed) * 877) % 3000;
     }
     return events;
+}
+
+// The events as the stages take them, each voting or not.
+inline std::vector<TimedLine> test_lines(const std::vector<EventTimes>& events, bool votes = true) {
+    std::vector<TimedLine> lines;
+    for (const EventTimes& event : events) lines.push_back({{event.start, event.end}, votes});
+    return lines;
 }

@@ -7,16 +7,6 @@
 #include "align/scores.h"
 #include "align/test_dialogue.h"
 
-namespace {
-
-std::vector<TimedLine> lines_of(const std::vector<EventTimes>& events, bool votes) {
-    std::vector<TimedLine> lines;
-    for (const EventTimes& event : events) lines.push_back({{event.start, event.end}, votes});
-    return lines;
-}
-
-}  // namespace
-
 TEST(Trust, TheLeastTrustedCloseLinesExceedChanceByEightATenthOfTheLinesOrThreeOfItsSpreads) {
     struct Case {
         int lines, chance, least;
@@ -46,10 +36,10 @@ TEST(Trust, ASegmentIsKeptOnlyWhereItsOwnLinesEarnIt) {
         std::vector<EventTimes> reference = before;
         for (const EventTimes& event : middle) reference.push_back({event.start + 7000, event.end + 7000});
         reference.insert(reference.end(), after.begin(), after.end());
-        std::vector<TimedLine> lines = lines_of(before, true);
-        std::vector<TimedLine> block = lines_of(middle, c.middle_votes);
+        std::vector<TimedLine> lines = test_lines(before, true);
+        std::vector<TimedLine> block = test_lines(middle, c.middle_votes);
         lines.insert(lines.end(), block.begin(), block.end());
-        std::vector<TimedLine> rest = lines_of(after, true);
+        std::vector<TimedLine> rest = test_lines(after, true);
         lines.insert(lines.end(), rest.begin(), rest.end());
         Mapping mapping;
         mapping.segments = {{0, 39, 0, 0}, {40, 51, 7000, 0}, {52, 91, 0, 0}};
