@@ -21,7 +21,8 @@ FileProblemKind kind_of(int code) {
         case EPERM: return FileProblemKind::no_permission;
         case EISDIR: return FileProblemKind::folder;
         case ENOSPC:
-        case EDQUOT: return FileProblemKind::disk_full;
+        case EDQUOT:
+        case EFBIG: return FileProblemKind::disk_full;  // past the size a process may write (ulimit -f): no room either
         case ETXTBSY: return FileProblemKind::held_open;
         case EPIPE: return FileProblemKind::closed_pipe;
         default: return FileProblemKind::other;

@@ -64,6 +64,26 @@ std::string base_name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A write past the file size limit (ulimit -f) or to a pipe whose reader is gone fails with
+// its reason rather than end the program, which would leave its temporary file behind.
+void write_failures_as_errors() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// The hidden name beside the output, ".name.vaxlim-XXXXXX"; where that would be longer than
+// the folder takes a name to be, the output's name is left out of it.
+std::string temporary_pattern(const std::string& target) {
+    std::string folder = folder_of(target);
+    std::string base = base_name_of(target);
+    const std::string suffix = ".vaxlim-XXXXXX";
+    long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longest <= 0) longest = NAME_MAX;
+    std::size_t path_length = folder.size() + 2 + base.size() + suffix.size();
+    bool fits = 1 + base.size() + suffix.size() <= static_cast<std::size_t>(longest) && path_length < PATH_MAX;
+    return folder + "/" + (fits ? "." + base : std::string()) + suffix;
+}
+
 mode_t creation_mode() {
     mode_t mask = umask(0);
     umask(mask);
@@ -71,7 +91,7 @@ mode_t creation_mode() {
 }
 
 bool open_temporary_beside(OutputFile& file, const struct stat* existing) {
-    std::string pattern = folder_of(file.target) + "/." + base_name_of(file.target) + ".vaxlim-XXXXXX";
+    std::string pattern = temporary_pattern(file.target);
     // A stop between making the file and telling the handlers of it would leave it behind.
     sigset_t stops, before;
     sigemptyset(&stops);
@@ -130,12 +150,19 @@ bool create_output_file(const std::string& name, OutputFile& file) {
     file.target = resolve_target(name);
     struct stat info;
     bool exists = stat(file.target.c_str(), &info) == 0;
+    // A name the folder does not take is refused now, not at the rename, after the pass.
+    if (!exists && errno == ENAMETOOLONG) return failed_with_errno(file.problem);
     if (exists && S_ISDIR(info.st_mode)) {
         file.problem = file_problem_from_system(EISDIR);
         return false;
     }
+    // Decided by the mode bits, as the Windows attribute is: root, whom they do not stop, is refused too.
+    if (exists && S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        file.problem = FileProblem{FileProblemKind::read_only, std::string()};
+        return false;
+    }
+    write_failures_as_errors();
     if (exists && !S_ISREG(info.st_mode)) {
-        std::signal(SIGPIPE, SIG_IGN);
         file.descriptor = open(file.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         return file.descriptor >= 0 || failed_with_errno(file.problem);
     }
@@ -143,7 +170,7 @@ bool create_output_file(const std::string& name, OutputFile& file) {
 }
 
 bool create_standard_output(OutputFile& file) {
-    std::signal(SIGPIPE, SIG_IGN);
+    write_failures_as_errors();
     file.descriptor = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
     return file.descriptor >= 0 || failed_with_errno(file.problem);
 }
@@ -152,12 +179,31 @@ ByteWriter output_file_writer(OutputFile& file) {
     return ByteWriter{write_descriptor, &file};
 }
 
+bool flush_to_device(int descriptor, FileProblem& problem) {
+    int done;
+    do done = fsync(descriptor);
+    while (done != 0 && errno == EINTR);
+    if (done == 0) return true;
+    // A file system that keeps nothing to flush, or cannot, has nothing to lose.
+    if (errno == EINVAL || errno == EROFS || errno == ENOTSUP) return true;
+    return failed_with_errno(problem);
+}
+
 bool close_descriptor(int descriptor, FileProblem& problem) {
     return close(descriptor) == 0 || failed_with_errno(problem);
 }
 
 bool move_temporary_onto_target(OutputFile& file) {
     return rename(file.temporary.c_str(), file.target.c_str()) == 0 || failed_with_errno(file.problem);
+}
+
+// The rename is done by now: a folder that cannot be flushed leaves the output written.
+void flush_folder_of(const std::string& target) {
+    int folder = open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    int ignored = fsync(folder);
+    (void)ignored;
+    close(folder);
 }
 
 void delete_temporary(const std::string& temporary) {

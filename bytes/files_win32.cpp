@@ -226,6 +226,13 @@ ByteWriter output_file_writer(OutputFile& file) {
     return ByteWriter{write_descriptor, &file};
 }
 
+// FlushFileBuffers, which waits for the device: the cost of an output that survives a power loss.
+bool flush_to_device(int descriptor, FileProblem& problem) {
+    if (_commit(descriptor) == 0) return true;
+    problem = problem_of_last_call();
+    return false;
+}
+
 bool close_descriptor(int descriptor, FileProblem& problem) {
     if (_close(descriptor) == 0) return true;
     problem = problem_of_last_call();
@@ -239,10 +246,13 @@ bool move_temporary_onto_target(OutputFile& file) {
     if (ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
         return true;
     }
-    if (GetLastError() == ERROR_FILE_NOT_FOUND && MoveFileExW(temporary.c_str(), target.c_str(), 0)) return true;
+    if (GetLastError() == ERROR_FILE_NOT_FOUND && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
     file.problem = problem_of_last_error();
     return false;
 }
+
+// Windows offers no flush of a folder's entries; the move above is written through instead.
+void flush_folder_of(const std::string&) {}
 
 void delete_temporary(const std::string& temporary) {
     DeleteFileW(wide_text(temporary).c_str());

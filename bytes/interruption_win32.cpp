@@ -12,6 +12,10 @@ wchar_t* exchange_watched(wchar_t* name) {
     return static_cast<wchar_t*>(InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&watched), name));
 }
 
+// While the rename runs, the handler waits for it; once it is done, a stop is ignored.
+volatile LONG holding = 0;
+volatile LONG committed = 0;
+
 BOOL WINAPI delete_and_stop(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
@@ -21,6 +25,8 @@ BOOL WINAPI delete_and_stop(DWORD event) {
         case CTRL_SHUTDOWN_EVENT: break;
         default: return FALSE;
     }
+    while (InterlockedCompareExchange(&holding, 0, 0) != 0) Sleep(1);
+    if (InterlockedCompareExchange(&committed, 0, 0) != 0) return TRUE;
     wchar_t* name = exchange_watched(nullptr);
     // Opened shared for delete: it goes when the exit closes the last handle.
     if (name != nullptr) DeleteFileW(name);
@@ -43,4 +49,20 @@ void delete_on_interruption(const std::string& temporary) {
 
 void forget_on_interruption() {
     delete[] exchange_watched(nullptr);
+}
+
+void hold_interruptions() {
+    InterlockedExchange(&holding, 1);
+}
+
+void release_interruptions(bool done) {
+    if (done) InterlockedExchange(&committed, 1);
+    InterlockedExchange(&holding, 0);
+}
+
+void end_run_now(int status) {
+    wchar_t* name = exchange_watched(nullptr);
+    if (name != nullptr) DeleteFileW(name);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+    for (;;) Sleep(INFINITE);
 }
