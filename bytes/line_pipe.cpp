@@ -96,5 +96,6 @@ long line_number(LinePipe& pipe) {
 PassStatus close_line_pipe(LinePipe& pipe) {
     end_read_ahead(pipe.reader);
     if (!finish_line_output(pipe.output)) return PassStatus::write_failed;
-    return pipe.status == LineStatus::failed ? PassStatus::read_failed : PassStatus::finished;
+    if (pipe.status != LineStatus::failed) return PassStatus::finished;
+    return pipe.reader.fault == LineFault::too_long ? PassStatus::line_too_long : PassStatus::read_failed;
 }

@@ -21,7 +21,8 @@ struct LinePipe {
     long lines_at_uncounted_end = 0;
 };
 
-enum class PassStatus { finished, read_failed, write_failed };
+// line_too_long: the input was not read on past a line longer than longest_line.
+enum class PassStatus { finished, read_failed, write_failed, line_too_long };
 
 // The pipe must stay where it is until close_line_pipe.
 void open_line_pipe(LinePipe& pipe, ByteReader input, ByteWriter output);

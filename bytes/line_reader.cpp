@@ -11,19 +11,32 @@ char* bytes_of(LineReader& reader) {
     return reader.buffers[reader.current].bytes.get();
 }
 
+bool stop_with(LineReader& reader, LineFault fault) {
+    reader.failed = true;
+    reader.fault = fault;
+    reader.source_done = true;
+    return false;
+}
+
 // Takes the bytes not yet handed out to the start of the other buffer, which
-// grows when one line fills a whole buffer.
-void move_to_other_buffer(LineReader& reader) {
+// grows when one line fills a whole buffer, up to the longest line. False,
+// with the fault, when the line is longer.
+bool move_to_other_buffer(LineReader& reader) {
     if (reader.before_refill != nullptr) reader.before_refill(reader.refill_context);
     ByteBuffer& from = reader.buffers[reader.current];
     ByteBuffer& to = reader.buffers[1 - reader.current];
     std::size_t rest = reader.end - reader.begin;
-    std::size_t size = rest == from.size ? 2 * from.size : from.size;
+    std::size_t size = from.size;
+    if (rest == from.size) {
+        if (from.size >= reader.line_limit) return stop_with(reader, LineFault::too_long);
+        size = std::min(2 * from.size, reader.line_limit);
+    }
     if (to.size < size) resize_buffer(to, size, 0);
     if (rest > 0) std::memcpy(to.bytes.get(), from.bytes.get() + reader.begin, rest);
     reader.current = 1 - reader.current;
     reader.begin = 0;
     reader.end = rest;
+    return true;
 }
 
 // Reading ahead, a buffer is read in quarters: the first by the pass, the rest on the reader thread.
@@ -69,7 +82,9 @@ bool fill_buffer(LineReader& reader) {
     if (reader.room_asked && take_from_room(reader)) return true;
     if (reader.source_done) return false;
     std::size_t size = reader.buffers[reader.current].size;
-    if ((reader.begin > 0 && size - reader.end < size / 2) || reader.end == size) move_to_other_buffer(reader);
+    if (((reader.begin > 0 && size - reader.end < size / 2) || reader.end == size) && !move_to_other_buffer(reader)) {
+        return false;
+    }
     ByteBuffer& buffer = reader.buffers[reader.current];
     std::size_t room = buffer.size - reader.end;
     // Reading ahead, a buffer's first block is read here, and the rest on the thread while it is looked at.

@@ -7,9 +7,18 @@
 #include "bytes/mark_scan.h"
 #include "bytes/stop_byte_scan.h"
 
-// Splits a byte stream into lines of any length. A line ends at LF, CR LF or a
-// CR not followed by LF; the line end is not part of the line. A byte 0x1A ends
-// the input, as text mode does on the platform these files come from.
+// Splits a byte stream into lines. A line ends at LF, CR LF or a CR not
+// followed by LF; the line end is not part of the line. A byte 0x1A ends the
+// input, as text mode does on the platform these files come from.
+
+// A line is held whole in a buffer, and the buffer it is moved from stays, so
+// a line costs twice its length: one longer than this, its line end counted,
+// fails the read instead of taking all the machine has.
+constexpr std::size_t longest_line = 64 * 1024 * 1024;
+
+// Why reading stopped before the end, besides the source's own failure.
+enum class LineFault { none, too_long };
+
 struct LineReader {
     ByteReader source;
     // The reader works in one buffer and, once less than half of it is free,
@@ -22,6 +31,8 @@ struct LineReader {
     std::size_t scanned = 0;  // bytes from begin known to hold no line end
     bool source_done = false;
     bool failed = false;
+    LineFault fault = LineFault::none;  // when failed
+    std::size_t line_limit = longest_line;
     // Called before each move to the other buffer, which is then written over.
     void (*before_refill)(void* context) = nullptr;
     void* refill_context = nullptr;

@@ -120,3 +120,42 @@ TEST(ReadLine, ReportsAReadError) {
     ASSERT_EQ(read_line(reader, line), LineStatus::line);
     EXPECT_EQ(read_line(reader, line), LineStatus::failed);
 }
+
+TEST(ReadLine, ALineLongerThanTheLimitFailsTheReadAndOneThatFitsIsHandedOutWhole) {
+    const std::size_t limit = 64;
+    struct Case {
+        std::string data;
+        std::vector<std::string> lines;  // before the end, or before the failure
+        LineFault fault;
+    };
+    const std::string fits(limit - 1, 'x');   // with its LF, the limit
+    const std::string longer(limit, 'x');     // with its LF, a byte more
+    const std::string longest(limit - 2, 'x');  // with CR LF, the limit
+    const Case cases[] = {
+        {fits + "\nb\n", {fits, "b"}, LineFault::none},
+        {longest + "\r\nb\r\n", {longest, "b"}, LineFault::none},
+        {"a\n" + fits + "\n" + fits + "\n", {"a", fits, fits}, LineFault::none},
+        {longer + "\nb\n", {}, LineFault::too_long},
+        {fits + "x\r\n", {}, LineFault::too_long},
+        {"a\nb\n" + longer + longer + "\n", {"a", "b"}, LineFault::too_long},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
+            MemorySource source;
+            source.data = c.data;
+            source.chunk = chunk;
+            // Blocks of 16 bytes grow to the limit: 16, 32, 64.
+            LineReader reader = make_line_reader(memory_reader(source), 16);
+            reader.line_limit = limit;
+            std::vector<std::string> lines;
+            Line line;
+            LineStatus status;
+            while ((status = read_line(reader, line)) == LineStatus::line) lines.emplace_back(line.text, line.length);
+            EXPECT_EQ(lines, c.lines) << c.data.size() << " bytes, chunk " << chunk;
+            EXPECT_EQ(status, c.fault == LineFault::none ? LineStatus::end : LineStatus::failed) << c.data.size();
+            EXPECT_EQ(reader.fault, c.fault) << c.data.size();
+            EXPECT_LE(reader.buffers[0].size, limit);
+            EXPECT_LE(reader.buffers[1].size, limit);
+        }
+    }
+}
