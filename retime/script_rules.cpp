@@ -297,3 +297,12 @@ PassReport script_pass(const PassJob& job) {
     report.no_events_section = !rules.events_seen;
     return report;
 }
+
+bool has_events_section(ByteReader text) {
+    LineReader reader = make_line_reader(text, 64 * 1024);
+    Line line;
+    while (read_line(reader, line) == LineStatus::line) {
+        if (is_events_section_line(line)) return true;
+    }
+    return reader.failed;
+}

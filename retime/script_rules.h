@@ -26,3 +26,8 @@ bool read_event_format(const Line& line, EventFormat& format);
 // is a time, and hands the line on. False, with nothing handed on, when they are
 // not both times.
 bool put_event_line(Pass& pass, const Line& line, EventFormat format);
+
+// Whether a script's text holds an events section line, read by the pass's own line rules up to
+// the first one and keeping nothing else. A text that cannot be read to its end counts as one
+// that has: the pass that reads it says why.
+bool has_events_section(ByteReader text);

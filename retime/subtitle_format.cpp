@@ -207,3 +207,8 @@ EventList list_subtitle_events(ByteReader raw) {
     list.report = run_format_pass(input->format, job);
     return list;
 }
+
+bool script_has_events_section(ByteReader raw) {
+    std::unique_ptr<SubtitleInput> input = new_subtitle_input();
+    return !open_subtitle_input(*input, raw) || has_events_section(text_reader(input->start));
+}

@@ -48,3 +48,7 @@ struct EventList {
 };
 
 EventList list_subtitle_events(ByteReader raw);
+
+// Whether a script has an events section, read up to the first and keeping nothing: the check
+// before an output that cannot be taken back. True too when it cannot be read: the pass says why.
+bool script_has_events_section(ByteReader raw);

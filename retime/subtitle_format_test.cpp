@@ -206,3 +206,44 @@ TEST(ListSubtitleEvents, ReportsAScriptWithNoEventsAndAReadError) {
     failing.fail_at_end = true;
     EXPECT_EQ(list_subtitle_events(memory_reader(failing)).report.status, PassStatus::read_failed);
 }
+
+TEST(ScriptHasEventsSection, FindsTheSectionAsThePassDoesAndReadsNoFurther) {
+    std::string header = "[Script Info]\r\nTitle: x\r\n";
+    std::string long_header;
+    for (int i = 0; i < 5000; ++i) long_header += "; a note in the header, before the events\r\n";  // past the first block
+    struct Case {
+        std::string text;
+        bool has;
+    };
+    const Case cases[] = {
+        {header + "[Events]\r\nFormat: Start, End\r\n", true},
+        {header + " \t[EVENTS] \r\n", true},
+        {header + "[V4+ Styles]\r\n" + long_header + "[events]\n", true},
+        {header + "[Events]x\r\n[Fonts]\r\n", false},
+        {header + "Dialogue: 0,0:00:01.00,0:00:02.00,A\r\n", false},
+        {header + long_header + "\x1A[Events]\r\n", false},  // past the end of the text
+        {header + "x\r[Events]\r", true},
+    };
+    for (const Case& c : cases) {
+        for (int encoding = 0; encoding < 2; ++encoding) {
+            MemorySource source;
+            source.data = encoding == 0 ? c.text : utf16(c.text, false);
+            source.chunk = 4096;
+            EXPECT_EQ(script_has_events_section(memory_reader(source)), c.has) << c.text.substr(0, 80) << encoding;
+        }
+        EXPECT_EQ(listed(c.text).report.no_events_section, !c.has) << c.text.substr(0, 80);
+    }
+    // A large script's events are not read to find their section.
+    std::string events;
+    for (int i = 0; i < 100000; ++i) events += "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,A line\r\n";
+    MemorySource large;
+    large.data = header + "[Events]\r\nFormat: Layer, Start, End\r\n" + events;
+    large.chunk = 4096;
+    EXPECT_TRUE(script_has_events_section(memory_reader(large)));
+    EXPECT_LT(large.position, std::size_t{256 * 1024});
+
+    MemorySource failing;
+    failing.data = header;
+    failing.fail_at_end = true;
+    EXPECT_TRUE(script_has_events_section(memory_reader(failing)));  // the pass says why it fails
+}
