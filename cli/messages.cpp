@@ -251,9 +251,13 @@ const Text reason_held_open_text = {
     "Причина: файл открыт другой программой\n",
     "Reason: the file is held open by another program\n",
 };
-const Text reason_closed_pipe_text = {
-    "Причина: программа, читавшая вывод, закрыла канал\n",
-    "Reason: the program reading the output closed the pipe\n",
+const Text out_of_memory_text = {
+    "Не хватило памяти, работа прервана\n",
+    "Not enough memory: the run was stopped\n",
+};
+const Text reason_line_too_long_text = {
+    "Причина: в нём строка длиннее 64 МиБ\n",
+    "Reason: it has a line longer than 64 MiB\n",
 };
 const Text reason_system_format = {"Причина: %s\n", "Reason: %s\n"};
 const Text reason_not_video_text = {"Причина: это не видеофайл\n", "Reason: it is not a video file\n"};

@@ -12,9 +12,19 @@ void print_file_problem(const FileProblem& problem) {
         case FileProblemKind::disk_full: return print_problem(reason_disk_full_text);
         case FileProblemKind::read_only: return print_problem(reason_read_only_text);
         case FileProblemKind::held_open: return print_problem(reason_held_open_text);
-        case FileProblemKind::closed_pipe: return print_problem(reason_closed_pipe_text);
+        case FileProblemKind::closed_pipe: return;  // the run stops without a word, as the pipe's other programs do
         case FileProblemKind::other: return print_problem(reason_system_format, problem.system_text.c_str());
     }
+}
+
+void print_read_problem(PassStatus status, const FileProblem& problem) {
+    switch (status) {
+        case PassStatus::line_too_long: return print_problem(reason_line_too_long_text);
+        case PassStatus::read_failed:
+        case PassStatus::write_failed:
+        case PassStatus::finished: break;
+    }
+    print_file_problem(problem);
 }
 
 void print_media_problem(const MediaRead& read) {

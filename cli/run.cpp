@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "cli/command_line.h"
@@ -17,6 +18,7 @@
 #include "cli/usage.h"
 #include "bytes/background_writer.h"
 #include "bytes/files.h"
+#include "bytes/interruption.h"
 #include "align/alignment.h"
 #include "retime/subtitle_format.h"
 #include "bytes/text_encoding.h"
@@ -141,9 +143,15 @@ int exit_status_of(const PassReport& report) {
 }
 
 // Ends the pass: the output takes the result only when all of it was read and written.
-void print_read_failure(const RunSettings& settings, const InputFile& input, const TextInput& text) {
+void print_read_failure(const RunSettings& settings, const InputFile& input, const TextInput& text,
+                        PassStatus status) {
     print_problem(text.malformed ? script_malformed_format : input_read_failed_format, settings.input_name.c_str());
-    if (!text.malformed) print_file_problem(input.problem);
+    if (!text.malformed) print_read_problem(status, input.problem);
+}
+
+// The input was not read to its end.
+bool read_in_part(PassStatus status) {
+    return status == PassStatus::read_failed || status == PassStatus::line_too_long;
 }
 
 
@@ -159,9 +167,9 @@ const char* format_name(SubtitleFormat format) {
 
 int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile& output, const TextInput& text,
                 const PassReport& report) {
-    if (report.status == PassStatus::read_failed) {
+    if (read_in_part(report.status)) {
         abandon_output_file(output);
-        print_read_failure(settings, input, text);
+        print_read_failure(settings, input, text, report.status);
         return status_failed;
     }
     // A script's events may come after any header, so a file with sections and none of them
@@ -174,6 +182,8 @@ int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile&
     }
     if (report.status == PassStatus::write_failed || !commit_output_file(output)) {
         abandon_output_file(output);
+        // A reader that has gone wants no more: the run stops without a word, as the pipe's other programs do.
+        if (output.problem.kind == FileProblemKind::closed_pipe) return status_failed;
         print_problem(output_write_failed_format, settings.output_name.c_str());
         print_file_problem(output.problem);
         return status_failed;
@@ -204,7 +214,7 @@ bool open_subtitles(const RunSettings& settings, InputFile& input, SubtitleInput
     if (opened && subtitles.format != SubtitleFormat::none) return true;
     close_input_file(input);
     if (!opened) {
-        print_read_failure(settings, input, subtitles.start.text);
+        print_read_failure(settings, input, subtitles.start.text, PassStatus::read_failed);
         return false;
     }
     print_problem(not_subtitles_format, settings.input_name.c_str());
@@ -240,9 +250,9 @@ bool script_has_events(const RunSettings& settings, const OutputFile& output, Su
     }
     InputFile again;
     if (!open_input_file(settings.input_name, again)) return true;  // the pass reports what fails
-    EventList listed = list_subtitle_events(input_file_reader(again));
+    bool has_events = script_has_events_section(input_file_reader(again));
     close_input_file(again);
-    if (!listed.report.no_events_section) return true;
+    if (has_events) return true;
     print_problem(not_subtitles_format, settings.input_name.c_str());
     print_problem(reason_no_events_text);
     return false;
@@ -335,9 +345,22 @@ bool command_line_accepted(int argument_count, char** arguments) {
     return false;
 }
 
+// Memory the machine does not give (a long line rebuilt, a small ulimit -v) ends the run with
+// its reason, the temporary file removed, rather than in an abort that leaves it.
+void stop_for_memory() {
+    static bool said = false;
+    if (!said) {
+        said = true;  // saying it may need memory too
+        print_problem(out_of_memory_text);
+        console_flush();
+    }
+    end_run_now(status_failed);
+}
+
 }  // namespace
 
 int run(int argument_count, char** arguments) {
+    std::set_new_handler(stop_for_memory);
     start_console();
     if (argument_count == 2 && asks_for_help(arguments[1])) {
         show_usage(false);

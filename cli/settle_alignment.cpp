@@ -104,9 +104,9 @@ bool read_reference(const std::string& name, std::vector<EventTimes>& times, std
         print_file_problem(events.problem);
         return false;
     }
-    if (events.list.report.status == PassStatus::read_failed) {
+    if (events.list.report.status != PassStatus::finished) {
         print_problem(input_read_failed_format, name.c_str());
-        print_file_problem(events.problem);
+        print_read_problem(events.list.report.status, events.problem);
         return false;
     }
     if (events.list.format != SubtitleFormat::none) {
@@ -180,11 +180,19 @@ bool settle_alignment(RunSettings& settings) {
         print_problem(alignment_needs_file_format, settings.input_name.c_str());
         return false;
     }
-    // An input that cannot be read, or holds no subtitles, is refused by the run as any other.
+    // An input that cannot be opened, or holds no subtitles, is refused by the run as any other.
     FileEvents input = list_file_events(settings.input_name);
-    if (!input.opened || input.list.report.status != PassStatus::finished || input.list.format == SubtitleFormat::none) {
-        return true;
+    if (!input.opened || input.list.format == SubtitleFormat::none) return true;
+    // One read only in part would give a mapping of part of its events, and a check nothing to refuse.
+    // (Broken UTF-16 is told by the run's own read, which names it.)
+    PassStatus listed = input.list.report.status;
+    bool unread = listed == PassStatus::read_failed && input.problem.kind != FileProblemKind::none;
+    if (listed == PassStatus::line_too_long || unread) {
+        print_problem(input_read_failed_format, settings.input_name.c_str());
+        print_read_problem(listed, input.problem);
+        return false;
     }
+    if (listed != PassStatus::finished) return true;
     const std::string& reference = settings.request.name;
     std::vector<EventTimes> reference_times;
     AlignVotes votes{votes_of(input), {}};

@@ -89,7 +89,8 @@ inline const std::string because_disk_full = "Причина: на диске н
 inline const std::string because_forbidden = "Причина: нет прав доступа\n";
 inline const std::string because_read_only = "Причина: файл только для чтения\n";
 inline const std::string because_held_open = "Причина: файл открыт другой программой\n";
-inline const std::string because_closed_pipe = "Причина: программа, читавшая вывод, закрыла канал\n";
+inline const std::string because_line_too_long = "Причина: в нём строка длиннее 64 МиБ\n";
+inline const std::string out_of_memory = "Не хватило памяти, работа прервана\n";
 inline const std::string because_not_video = "Причина: это не видеофайл\n";
 inline const std::string because_unknown_video = "Причина: это не видеофайл или система не знает его формата\n";
 inline const std::string because_no_video_stream = "Причина: в видеофайле нет видеопотока\n";
@@ -107,6 +108,10 @@ inline std::string cannot_read(const std::string& name, const std::string& why) 
 
 inline std::string cannot_write(const std::string& name, const std::string& why) {
     return "Ошибка открытия файла на запись '" + name + "'\n" + why;
+}
+
+inline std::string read_failed(const std::string& name, const std::string& why) {
+    return "Ошибка чтения файла '" + name + "'\n" + why;
 }
 
 inline std::string write_failed(const std::string& name, const std::string& why) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,6 +69,13 @@ void read_console(const Running& running, std::string& output, std::string& erro
     if (!ended) waitpid(running.child, &status, 0);
 }
 
+// 0 leaves the limit as it is.
+bool set_limit(int resource, unsigned long long bytes) {
+    if (bytes == 0) return true;
+    struct rlimit limit = {static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    return setrlimit(resource, &limit) == 0;
+}
+
 }  // namespace
 
 const char* windows_exe() {
@@ -111,6 +119,7 @@ Running start_vaxlim(const std::vector<std::string>& arguments, const RunOptions
         close(errors[0]);
         if (chdir(options.folder.c_str()) != 0) _exit(126);
         if (options.as_nobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+        if (!set_limit(RLIMIT_AS, options.memory_limit) || !set_limit(RLIMIT_FSIZE, options.file_size_limit)) _exit(126);
         exec_in_child(command, environment);
     }
     close(output[1]);

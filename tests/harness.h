@@ -31,6 +31,9 @@ struct RunOptions {
     std::string binary = VAXLIM_BINARY;
     std::string standard_input = "/dev/null";  // the file standard input reads
     std::vector<std::string> environment;       // more variables, such as LANGUAGE=en
+    // Limits of the program's process, in bytes (ulimit -v and -f); 0: none.
+    unsigned long long memory_limit = 0;
+    unsigned long long file_size_limit = 0;
 };
 
 struct Running {

@@ -84,29 +84,43 @@ TEST(Streams, StandardInputToAFileKeepsTheSummaryOnStandardOutput) {
     EXPECT_EQ(read_file(folder / "out.ass"), fixture("basic.plus5.ass"));
 }
 
-// The reader of the output pipe has gone before the program writes.
-TEST(Streams, AnOutputPipeWhoseReaderHasGoneIsAFailedWrite) {
+// The reader of the output pipe goes, before the program writes or after the first bytes (as
+// head does): the run stops without a word, and with a status that tells it did not finish.
+TEST(Streams, AnOutputPipeWhoseReaderHasGoneEndsTheRunQuietly) {
     if (windows_leg()) GTEST_SKIP() << "the pipe is made on the Linux side";
-    int output[2], errors[2];
-    ASSERT_EQ(pipe(output), 0);
-    ASSERT_EQ(pipe(errors), 0);
-    close(output[0]);
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(open((fixtures + "/basic.srt").c_str(), O_RDONLY), STDIN_FILENO);
-        dup2(output[1], STDOUT_FILENO);
-        dup2(errors[1], STDERR_FILENO);
+    Folder folder;
+    std::string cues;
+    for (int i = 0; i < 20000; ++i) cues += std::to_string(i + 1) + "\n00:00:01,000 --> 00:00:02,000\nA line\n\n";
+    write_file(folder / "in.srt", cues);
+    for (std::size_t read_first : {std::size_t{0}, std::size_t{100}}) {
+        int output[2], errors[2];
+        ASSERT_EQ(pipe(output), 0);
+        ASSERT_EQ(pipe(errors), 0);
+        if (read_first == 0) close(output[0]);
+        pid_t child = fork();
+        if (child == 0) {
+            dup2(open((folder / "in.srt").c_str(), O_RDONLY), STDIN_FILENO);
+            dup2(output[1], STDOUT_FILENO);
+            dup2(errors[1], STDERR_FILENO);
+            close(errors[0]);
+            if (read_first > 0) close(output[0]);
+            exec_in_child({VAXLIM_BINARY, "-", "-", "-t+1.5"}, {"LC_ALL=C.UTF-8"});
+        }
+        close(output[1]);
+        close(errors[1]);
+        if (read_first > 0) {
+            std::string head(read_first, '\0');
+            ASSERT_EQ(read(output[0], &head[0], read_first), static_cast<ssize_t>(read_first));
+            EXPECT_EQ(head.substr(0, 31), "1\n00:00:02,500 --> 00:00:03,500");
+            close(output[0]);
+        }
+        std::string said;
+        char chunk[4096];
+        for (ssize_t got; (got = read(errors[0], chunk, sizeof chunk)) > 0;) said.append(chunk, static_cast<std::size_t>(got));
         close(errors[0]);
-        exec_in_child({VAXLIM_BINARY, "-", "-", "-t+1.5"}, {"LC_ALL=C.UTF-8"});
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_EQ(said, summary("-", "-", "+0:00:01.500")) << read_first;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == exit_error) << read_first << " " << status;
     }
-    close(output[1]);
-    close(errors[1]);
-    std::string said;
-    char chunk[4096];
-    for (ssize_t got; (got = read(errors[0], chunk, sizeof chunk)) > 0;) said.append(chunk, static_cast<std::size_t>(got));
-    close(errors[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_EQ(said, summary("-", "-", "+0:00:01.500") + write_failed("-", because_closed_pipe));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == exit_error);
 }

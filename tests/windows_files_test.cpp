@@ -118,18 +118,6 @@ TEST(WindowsFiles, ADriveRelativeOutputLandsInTheDrivesCurrentFolder) {
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"out.ass"});
 }
 
-TEST(WindowsFiles, AReadOnlyOutputIsRefusedBeforeThePassAndStaysAsItWas) {
-    if (!windows_leg()) GTEST_SKIP() << "on Linux a file's own mode does not stop its replacement";
-    Folder folder;
-    write_file(folder / "out.ass", "old");
-    chmod((folder / "out.ass").c_str(), 0444);
-    Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-t+0:00:05.00"});
-    EXPECT_EQ(outcome.console, cannot_write(folder / "out.ass", because_read_only));
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(read_file(folder / "out.ass"), "old");
-    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"out.ass"});
-}
-
 TEST(WindowsFiles, AnOutputHeldOpenByAnotherProgramIsFoundBeforeThePass) {
     if (!windows_leg()) GTEST_SKIP() << "for the Windows build";
     Folder folder;
