@@ -264,6 +264,41 @@ def startup(vaxlim, folder):
                                                           how))
 
 
+def timed_run(command, stdout_path=None):
+    """Wall seconds of one run, its standard output into a new file where one is named."""
+    out = open(stdout_path, "wb") if stdout_path else subprocess.DEVNULL
+    start = time.perf_counter()
+    subprocess.run(command, stdout=out, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, check=True)
+    wall = time.perf_counter() - start
+    if stdout_path:
+        out.close()
+    return wall
+
+
+def flush_cost(vaxlim, files, folder):
+    """What putting the output on the device costs: a named output (written beside it, flushed, renamed, its
+    folder flushed) against the same bytes written to standard output redirected to a new file, which is
+    neither flushed nor renamed. The two run in turn, after a warm-up, their outputs removed outside the time."""
+    named_out = os.path.join(folder, "flushed.out")
+    plain_out = os.path.join(folder, "plain.out")
+    for name, source, runs in files:
+        named = [vaxlim, source, named_out, "-t+0:00:05.00"]
+        plain = [vaxlim, source, "-", "-t+0:00:05.00"]
+        walls = ([], [])
+        for round_number in range(runs + 1):
+            for k in range(2):  # each round starts with the other one
+                i = (round_number + k) % 2
+                for path in (named_out, plain_out):
+                    if os.path.exists(path):
+                        os.remove(path)
+                wall = timed_run(named) if i == 0 else timed_run(plain, plain_out)
+                if round_number > 0:
+                    walls[i].append(wall)
+        flushed, unflushed = (statistics.median(w) for w in walls)
+        print("%-34s %9.2f ms flushed and renamed, %9.2f ms to standard output in a file: %+.2f ms (median of %d)"
+              % ("output flush, " + name, flushed * 1000, unflushed * 1000, (flushed - unflushed) * 1000, runs))
+
+
 def peers(vaxlim, folder, vaxlim_rate):
     sample = os.path.join(folder, "sample.ass")
     # The peers take seconds per megabyte: a smaller sample, fewer runs, no warm-up.
@@ -355,7 +390,12 @@ def main():
         out = path("out.srt")
         wall, rss = measure([vaxlim, stopping, out, "-t+0:00:05.00"], out, runs=3)
         row("vaxlim -t, SubRip, all line rules", os.path.getsize(stopping), wall, rss)
+        # A script to a device is looked through for its events section before the pass.
+        wall, rss = measure([vaxlim, path("huge.ass"), "/dev/null", "-t+0:00:05.00"], path("null-run"), runs=3)
+        row("vaxlim -t, 1 GB script to /dev/null", os.path.getsize(path("huge.ass")), wall, rss)
         startup(vaxlim, folder)
+        flush_cost(vaxlim, [("script of 1 KB", path("tiny.ass"), 101), ("10 MB script", path("small.ass"), 21),
+                            ("210 MB script", path("big.ass"), 7)], folder)
         peers(vaxlim, folder, vaxlim_rate)
     finally:
         shutil.rmtree(folder)
