@@ -54,6 +54,10 @@ bool report_table_failure(const TableLoad& load, const char* name) {
         case TableStatus::loaded: return true;
         case TableStatus::open_failed: print_problem(table_open_failed_format, name); break;
         case TableStatus::read_failed: print_problem(input_read_failed_format, name); break;
+        case TableStatus::line_too_long:
+            print_problem(input_read_failed_format, name);
+            print_problem(reason_line_too_long_text);
+            return false;
         case TableStatus::not_text: print_problem(table_malformed_format, name); break;
         case TableStatus::bad_line: print_problem(table_bad_line_format, name, load.line_number); break;
         case TableStatus::was_decreases: print_problem(table_was_decreases_format, name, load.line_number); break;

@@ -105,7 +105,9 @@ TableLoad read_shift_table(ByteReader source) {
     }
     if (line_number == most_table_lines) load.lines_ignored = has_more_points(reader);
     if (status == LineStatus::failed || reader.failed) {
-        load.status = text.malformed ? TableStatus::not_text : TableStatus::read_failed;
+        load.status = text.malformed                         ? TableStatus::not_text
+                      : reader.fault == LineFault::too_long ? TableStatus::line_too_long
+                                                            : TableStatus::read_failed;
     }
     return load;
 }

@@ -15,7 +15,8 @@ struct ShiftTable {
     ShiftPoint points[most_table_lines];
 };
 
-enum class TableStatus { loaded, open_failed, read_failed, not_text, bad_line, was_decreases };
+// line_too_long: a line longer than the line reader holds (longest_line).
+enum class TableStatus { loaded, open_failed, read_failed, line_too_long, not_text, bad_line, was_decreases };
 
 struct TableLoad {
     TableStatus status = TableStatus::loaded;

@@ -109,6 +109,13 @@ TEST(OutputFiles, ALineLongerThanSixtyFourMebibytesIsRefusedAndTheOldOutputStays
     EXPECT_EQ(outcome.status, exit_error);
     EXPECT_EQ(read_file(folder / "out.ass"), "old");
     EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"in.ass", "out.ass"}));
+    // A table with such a line, as well.
+    write_file(folder / "table.txt", "0:00:01.00 - 0:00:02.00\n" + line);
+    Outcome table = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-h" + (folder / "table.txt")});
+    EXPECT_EQ(table.console, read_failed(folder / "table.txt", because_line_too_long));
+    EXPECT_EQ(table.status, exit_error);
+    EXPECT_EQ(read_file(folder / "out.ass"), "old");
+    unlink((folder / "table.txt").c_str());
     // A check of the mapping is refused as well, rather than made of the events before the line.
     Outcome check = run_vaxlim({folder / "in.ass", "-a" + fixtures + "/basic.srt"});
     EXPECT_EQ(check.console, read_failed(folder / "in.ass", because_line_too_long));
@@ -137,6 +144,7 @@ TEST(OutputFiles, MemoryTheMachineDoesNotGiveEndsTheRunWithItsReason) {
 TEST(OutputFiles, TheNewFileIsFlushedBeforeTheRenameAndTheFolderAfterIt) {
     if (windows_leg()) GTEST_SKIP() << "traced on Linux";
     if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "needs strace";
+    if (VAXLIM_UNDER_SANITIZERS) GTEST_SKIP() << "the leak check does not run under a tracer";
     Folder folder;
     write_file(folder / "out.ass", "old");
     RunOptions traced;
