@@ -17,6 +17,7 @@ bool find_format_symbols(void* library, Libav& av) {
     return find_symbol(library, "av_log_set_level", av.log_set_level) && find_symbol(library, "av_malloc", av.malloc) &&
            find_symbol(library, "av_free", av.free) && find_symbol(library, "av_freep", av.freep) &&
            find_symbol(library, "av_rescale_q_rnd", av.rescale_q_rnd) &&
+           find_symbol(library, "av_dict_get", av.dict_get) &&
            find_symbol(library, "avio_alloc_context", av.io_alloc_context) &&
            find_symbol(library, "avio_context_free", av.io_context_free) &&
            find_symbol(library, "avformat_alloc_context", av.alloc_context) &&

@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 #include <libavutil/log.h>
 #include <libavutil/mathematics.h>
 }
@@ -15,6 +16,7 @@ struct Libav {
     decltype(&av_free) free;
     decltype(&av_freep) freep;
     decltype(&av_rescale_q_rnd) rescale_q_rnd;
+    decltype(&av_dict_get) dict_get;
     decltype(&avio_alloc_context) io_alloc_context;
     decltype(&avio_context_free) io_context_free;
     decltype(&avformat_alloc_context) alloc_context;

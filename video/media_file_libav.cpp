@@ -83,7 +83,8 @@ MediaStatus open_media_file(const Libav& av, const char* name, const MediaOpenin
     file.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(opening.time_limit_ms);
     file.timing = true;
     if (!make_format_context(av, file)) return MediaStatus::not_video;
-    bool opened = av.open_input(&file.format, nullptr, nullptr, nullptr) == 0;
+    // The name too, though the reads are the program's: a VobSub index finds its .sub beside it by the name.
+    bool opened = av.open_input(&file.format, name, nullptr, nullptr) == 0;
     // Fills in what the headers leave open; bounded by probesize. What it cannot fill stays unknown.
     if (opened) av.find_stream_info(file.format, nullptr);
     // A result that came after the limit counts as none, so a limit of 0 always refuses.

@@ -7,7 +7,9 @@ enum class MediaStatus {
     file_problem,         // the file could not be opened or read: problem says why
     not_video,            // not a media file the library reads
     unknown_format,       // the system's media library knows no reader for the file
-    no_subtitle_track,    // no text subtitle track; picture subtitles do not count
+    no_subtitle_track,    // no subtitle track whose times can be read
+    no_such_track,        // none of the film's subtitle tracks is the one asked for
+    track_not_read,       // the track asked for holds subtitles whose times are not read
     platform_shows_none,  // the system's media library shows no subtitle track: none, or none it can read
     no_audio_stream,
     damaged,              // the headers or the stream cannot be read to the end

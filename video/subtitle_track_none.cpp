@@ -1,5 +1,5 @@
 #include "video/subtitle_track.h"
 
-SubtitleTrack read_subtitle_track(const char*, int) {
-    return SubtitleTrack{MediaRead{MediaStatus::not_in_build, FileProblem(), nullptr}, {}};
+SubtitleTrack read_subtitle_track(const char*, const TrackChoice&, int) {
+    return SubtitleTrack{MediaRead{MediaStatus::not_in_build, FileProblem(), nullptr}, {}, {}, {}};
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,27 @@ void expect_cues(const std::vector<EventTimes>& got, const std::vector<EventTime
         EXPECT_EQ(got[i].end, expected[i].end) << name << " cue " << i;
     }
 }
+
+// The times of a SubRip file: the truth every track of tests/fixtures/tracks was made from.
+std::vector<EventTimes> subrip_times(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string all = text.str();
+    static const std::regex timing("(\\d+):(\\d+):(\\d+),(\\d+) --> (\\d+):(\\d+):(\\d+),(\\d+)");
+    std::vector<EventTimes> times;
+    for (std::sregex_iterator it(all.begin(), all.end(), timing), done; it != done; ++it) {
+        const std::smatch& m = *it;
+        auto ms = [&](int first) {
+            return static_cast<TimeValue>(((std::stol(m[first]) * 60 + std::stol(m[first + 1])) * 60 +
+                                           std::stol(m[first + 2])) * 1000 + std::stol(m[first + 3]));
+        };
+        times.push_back(EventTimes{ms(1), ms(5)});
+    }
+    return times;
+}
+
+const std::string tracks = std::string(FIXTURES_FOLDER) + "/tracks/";
 
 }  // namespace
 
@@ -72,7 +96,84 @@ TEST(SubtitleTrack, SaysWhyAFileGivesNoCues) {
 }
 
 TEST(SubtitleTrack, RefusesAFileNotOpenedWithinTheLimit) {
-    SubtitleTrack track = read_subtitle_track((video + "subrip-track.mkv").c_str(), 0);
+    SubtitleTrack track = read_subtitle_track((video + "subrip-track.mkv").c_str(), TrackChoice(), 0);
     EXPECT_EQ(track.read.status, MediaStatus::timed_out);
     EXPECT_TRUE(track.cues.empty());
+}
+
+TEST(SubtitleTrack, TakesTheBestTrackOrTheOneAskedForAndNamesIt) {
+    if (media_foundation) GTEST_SKIP() << "Wine's Media Foundation shows no subtitle streams";
+    const std::vector<EventTimes> truth = subrip_times(std::string(FIXTURES_FOLDER) + "/speech/cues.srt");
+    ASSERT_EQ(truth.size(), 30u);
+    TrackChoice by_number;
+    by_number.pick = TrackPick::number;
+    by_number.number = 1;
+    TrackChoice german;
+    german.pick = TrackPick::language;
+    german.language = "ger";
+    struct Case {
+        const char* name;
+        TrackChoice choice;
+        int number;
+        const char* language;
+        const char* title;
+        const char* codec;
+        bool forced;
+        std::size_t events;
+        TimeValue first_start;
+        long end_tolerance;  // a VobSub stop counts units of 1024/90000 s
+    };
+    const Case cases[] = {
+        // of three text tracks the full one, not the forced signs (every sixth cue, 4 s late)
+        {"text-tracks.mkv", TrackChoice(), 2, "eng", "Full", "SubRip", false, 30, truth[0].start, 0},
+        {"text-tracks.mkv", by_number, 1, "eng", "Signs", "SubRip", true, 5, truth[0].start + 4000, 0},
+        {"text-tracks.mkv", german, 3, "ger", "Deutsch", "SubRip", false, 20, truth[0].start + 2000, 0},
+        {"pgs-track.mkv", TrackChoice(), 1, "eng", "Blu-ray", "PGS", false, 30, truth[0].start, 0},
+        {"vobsub-track.mkv", TrackChoice(), 1, "eng", "", "VobSub", false, 30, truth[0].start, 6},
+        {"vobsub.idx", TrackChoice(), 1, "en", "", "VobSub", false, 30, truth[0].start, 6},
+        // ffmpeg's DVB encoder, from the VobSub pictures, in MPEG-TS: the film's 0 is its first picture's
+        {"dvb-track.ts", TrackChoice(), 1, "eng", "", "DVB", false, 30, truth[0].start, 6},
+    };
+    for (const Case& c : cases) {
+        std::string label = std::string(c.name) + " track " + std::to_string(c.number);
+        SubtitleTrack track = read_subtitle_track((tracks + c.name).c_str(), c.choice);
+        ASSERT_EQ(track.read.status, MediaStatus::found) << label;
+        EXPECT_EQ(track.used.number, c.number) << label;
+        EXPECT_EQ(track.used.language, c.language) << label;
+        EXPECT_EQ(track.used.title, c.title) << label;
+        EXPECT_EQ(track.used.codec, c.codec) << label;
+        EXPECT_EQ(track.used.forced, c.forced) << label;
+        EXPECT_EQ(track.used.pictures, std::string(c.codec) != "SubRip") << label;
+        ASSERT_EQ(track.cues.size(), c.events) << label;
+        EXPECT_EQ(track.cues[0].start, c.first_start) << label;
+        if (c.events != truth.size()) continue;
+        for (std::size_t i = 0; i < truth.size(); ++i) {
+            EXPECT_EQ(track.cues[i].start, truth[i].start) << label << " cue " << i;
+            EXPECT_LE(std::labs(track.cues[i].end - truth[i].end), c.end_tolerance) << label << " cue " << i;
+        }
+    }
+}
+
+TEST(SubtitleTrack, ListsTheTracksWhenTheOneAskedForIsNotThere) {
+    if (media_foundation) GTEST_SKIP() << "Wine's Media Foundation shows no subtitle streams";
+    TrackChoice fourth;
+    fourth.pick = TrackPick::number;
+    fourth.number = 4;
+    TrackChoice french;
+    french.pick = TrackPick::language;
+    french.language = "fre";
+    for (const TrackChoice& choice : {fourth, french}) {
+        SubtitleTrack track = read_subtitle_track((tracks + "text-tracks.mkv").c_str(), choice);
+        EXPECT_EQ(track.read.status, MediaStatus::no_such_track);
+        EXPECT_TRUE(track.cues.empty());
+        ASSERT_EQ(track.tracks.size(), 3u);
+        EXPECT_EQ(track.tracks[0].events, 5);
+        EXPECT_EQ(track.tracks[1].events, 30);
+        EXPECT_EQ(track.tracks[2].events, 20);
+        EXPECT_EQ(track.tracks[2].language, "ger");
+    }
+    // a film with no subtitle track: nothing to choose from, whatever is asked
+    SubtitleTrack none = read_subtitle_track((video + "50-frames-25fps.mkv").c_str(), fourth);
+    EXPECT_EQ(none.read.status, MediaStatus::no_subtitle_track);
+    EXPECT_TRUE(none.tracks.empty());
 }
