@@ -39,7 +39,9 @@ const Text usage_part_one = {
     "           или дробь (24000/1001)\n"
     "   -a<файл> - выровнять время по правильно синхронизированному файлу\n"
     "           субтитров или по фильму; vaxlim <f1> -a<файл> - только\n"
-    "           проверка: сдвиги показываются, ничего не записывается\n",
+    "           проверка: сдвиги показываются, ничего не записывается;\n"
+    "           в фильме: -a2:<файл> - его вторая дорожка субтитров,\n"
+    "           -aeng:<файл> - дорожка на этом языке, -aspeech:<файл> - речь\n",
 
     "\n"
     "Usage:\n"
@@ -62,7 +64,9 @@ const Text usage_part_one = {
     "           or a fraction (24000/1001)\n"
     "   -a<file> - line the times up with a correctly timed subtitle file\n"
     "           or a film; vaxlim <f1> -a<file> is only a check: the shifts\n"
-    "           are shown and nothing is written\n",
+    "           are shown and nothing is written; in a film: -a2:<file> its\n"
+    "           second subtitle track, -aeng:<file> its track in that\n"
+    "           language, -aspeech:<file> its speech\n",
 };
 
 const Text usage_part_two = {
@@ -291,8 +295,13 @@ const Text reason_unknown_format_text = {
 
 const Text align_by_subtitles_format = {"Выровнять время по файлу субтитров '%s'\n",
                                         "Line the times up with the subtitle file '%s'\n"};
-const Text align_by_track_format = {"Выровнять время по субтитрам видеофайла '%s'\n",
-                                    "Line the times up with the subtitles of the video file '%s'\n"};
+// The track's description follows, on the same line.
+const Text align_by_track_format = {"Выровнять время по субтитрам видеофайла '%s', дорожка %d: ",
+                                    "Line the times up with the subtitles of the video file '%s', track %d: "};
+const Text track_lines_format = {"строк: %d", "%d lines"};
+const Text track_no_language_text = {"язык не указан", "no language"};
+const Text track_forced_text = {"только надписи (forced)", "forced"};
+const Text track_listed_format = {"  дорожка %d: ", "  track %d: "};
 const Text align_by_speech_format = {
     "Выровнять время по речи в видеофайле '%s' (найдено отрезков речи: %ld)\n",
     "Line the times up with the speech in the video file '%s' (speech spans found: %ld)\n",
@@ -351,8 +360,24 @@ const Text reason_speech_part_near_chance_format = {
 };
 const Text reason_too_many_breaks_format = {"Причина: найдено больше %d разрывов\n",
                                             "Reason: more than %d breaks were found\n"};
-const Text reason_no_subtitle_track_text = {"Причина: в видеофайле нет текстовых субтитров\n",
-                                            "Reason: the video file has no text subtitles\n"};
+const Text reason_no_subtitle_track_text = {
+    "Причина: в видеофайле нет дорожки субтитров, время которой программа читает\n",
+    "Reason: the video file has no subtitle track whose times the program reads\n",
+};
+const Text reason_no_such_track_format = {"Причина: в видеофайле нет дорожки субтитров '%s'; его дорожки:\n",
+                                          "Reason: the video file has no subtitle track '%s'; its tracks are:\n"};
+const Text reason_track_not_read_format = {
+    "Причина: на дорожке %d субтитры %s, их время программа не читает\n",
+    "Reason: track %d holds %s subtitles, whose times the program does not read\n",
+};
+const Text choice_needs_film_format = {
+    "Образец '%s' - файл субтитров: дорожку или речь ('%s:') можно выбрать только в видеофайле\n",
+    "The reference '%s' is a subtitle file: a track or the speech ('%s:') can be chosen only in a video file\n",
+};
+const Text choice_needs_name_format = {
+    "Неверный образец '%s': после выбора нужно имя видеофайла, например -a2:film.mkv или -aspeech:film.mkv\n",
+    "Invalid reference '%s': a video file's name is needed after the choice, e.g. -a2:film.mkv or -aspeech:film.mkv\n",
+};
 const Text reason_platform_shows_no_track_text = {
     "Причина: система не показывает субтитров этого видеофайла (их нет или она не умеет их читать)\n",
     "Reason: the system shows no subtitles of this video file (it has none, or none the system reads)\n",

@@ -86,6 +86,10 @@ extern const Text reason_no_events_text;
 // What -a lines the times up with, what it found, and why it could not.
 extern const Text align_by_subtitles_format;
 extern const Text align_by_track_format;
+extern const Text track_lines_format;
+extern const Text track_no_language_text;
+extern const Text track_forced_text;
+extern const Text track_listed_format;
 extern const Text align_by_speech_format;
 extern const Text alignment_table_title;
 extern const Text alignment_trust_format;
@@ -107,6 +111,10 @@ extern const Text reason_speech_part_near_chance_format;
 extern const Text reason_too_many_breaks_format;
 
 extern const Text reason_no_subtitle_track_text;
+extern const Text reason_no_such_track_format;
+extern const Text reason_track_not_read_format;
+extern const Text choice_needs_film_format;
+extern const Text choice_needs_name_format;
 extern const Text reason_platform_shows_no_track_text;
 extern const Text reason_no_audio_text;
 extern const Text reason_damaged_media_text;

@@ -35,6 +35,9 @@ void print_media_problem(const MediaRead& read) {
         case MediaStatus::not_video: return print_problem(reason_not_video_text);
         case MediaStatus::unknown_format: return print_problem(reason_unknown_format_text);
         case MediaStatus::no_subtitle_track: return print_problem(reason_no_subtitle_track_text);
+        // Told with the track asked for, where it is known.
+        case MediaStatus::no_such_track:
+        case MediaStatus::track_not_read: return;
         case MediaStatus::platform_shows_none: return print_problem(reason_platform_shows_no_track_text);
         case MediaStatus::no_audio_stream: return print_problem(reason_no_audio_text);
         case MediaStatus::damaged: return print_problem(reason_damaged_media_text);

@@ -76,10 +76,13 @@ std::string shown_point(SubtitleFormat format, TimeValue value) {
 // hard table (a table file -h reads back), and how well it fits.
 void print_alignment(const RunSettings& settings, SubtitleFormat format) {
     const AlignmentFound& found = settings.alignment;
-    const char* reference = settings.request.name.c_str();
+    const char* reference = found.reference_name.c_str();
     switch (found.reference) {
         case ReferenceKind::subtitles: print_report(align_by_subtitles_format, reference); break;
-        case ReferenceKind::subtitle_track: print_report(align_by_track_format, reference); break;
+        case ReferenceKind::subtitle_track:
+            print_report(align_by_track_format, reference, found.track.number);
+            console_print_text(Channel::report, (track_description(found.track) + "\n").c_str());
+            break;
         case ReferenceKind::speech: print_report(align_by_speech_format, reference, found.speech_spans); break;
     }
     print_alignment_ratio(found.ratio, found.listed_ratio);

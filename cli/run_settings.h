@@ -5,12 +5,15 @@
 #include "retime/shift_rule.h"
 #include "retime/shift_table.h"
 #include "retime/subtitle_format.h"
+#include "video/subtitle_track.h"
 
 // What -a lined the times up with, for the summary.
 enum class ReferenceKind { subtitles, subtitle_track, speech };
 
 struct AlignmentFound {
     ReferenceKind reference = ReferenceKind::subtitles;
+    std::string reference_name;  // -a's value without the choice of a track or the speech
+    TrackInfo track;             // of a subtitle_track
     long speech_spans = 0;
     Fraction ratio = {1, 1};
     bool listed_ratio = true;

@@ -1,5 +1,6 @@
 #include "cli/settle_alignment.h"
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "cli/file_names.h"
 #include "cli/messages.h"
 #include "cli/problems.h"
+#include "cli/reference_choice.h"
 #include "align/alignment.h"
 #include "align/voting_lines.h"
 #include "retime/event_times.h"
@@ -95,9 +97,21 @@ bool listen_to_speech(const std::string& name, std::vector<EventTimes>& spans) {
     return true;
 }
 
-// The reference's times: a subtitle file's events, else a film's subtitle track, else its speech.
-bool read_reference(const std::string& name, std::vector<EventTimes>& times, std::vector<bool>& votes,
+// Why the track asked for is not there, and which the film has.
+void print_missing_track(const ReferenceChoice& choice, const SubtitleTrack& track) {
+    print_problem(reference_unread_format, choice.name.c_str());
+    print_problem(reason_no_such_track_format, choice.text.c_str());
+    for (const TrackInfo& info : track.tracks) {
+        print_problem(track_listed_format, info.number);
+        console_print_text(Channel::problems, (track_description(info) + "\n").c_str());
+    }
+}
+
+// The reference's times: a subtitle file's events, else a film's subtitle track, else its
+// speech; or the track or the speech asked for.
+bool read_reference(const ReferenceChoice& choice, std::vector<EventTimes>& times, std::vector<bool>& votes,
                     AlignmentFound& found) {
+    const std::string& name = choice.name;
     FileEvents events = list_file_events(name);
     if (!events.opened) {
         print_problem(input_open_failed_format, name.c_str());
@@ -110,23 +124,41 @@ bool read_reference(const std::string& name, std::vector<EventTimes>& times, std
         return false;
     }
     if (events.list.format != SubtitleFormat::none) {
+        if (choice.chosen) {
+            print_problem(choice_needs_film_format, name.c_str(), choice.text.c_str());
+            return false;
+        }
         times = times_of(events.list);
         votes = votes_of(events);
         found.reference = ReferenceKind::subtitles;
         return true;
     }
-    SubtitleTrack track = read_subtitle_track(name.c_str());
-    if (track.read.status == MediaStatus::found) {
-        times = track.cues;
-        found.reference = ReferenceKind::subtitle_track;
-        return true;
-    }
-    if (track.read.status != MediaStatus::no_subtitle_track && track.read.status != MediaStatus::platform_shows_none) {
-        // Text that holds no subtitles says so; anything else the media library could not read.
-        print_problem(reference_unread_format, name.c_str());
-        if (events.list.why == NoSubtitles::binary) print_media_problem(track.read);
-        else print_no_subtitles_reason(events.list.why);
-        return false;
+    if (!choice.speech) {
+        SubtitleTrack track = read_subtitle_track(name.c_str(), choice.track);
+        if (track.read.status == MediaStatus::found) {
+            times = track.cues;
+            found.reference = ReferenceKind::subtitle_track;
+            found.track = track.used;
+            return true;
+        }
+        if (track.read.status == MediaStatus::no_such_track) {
+            print_missing_track(choice, track);
+            return false;
+        }
+        if (track.read.status == MediaStatus::track_not_read) {
+            print_problem(reference_unread_format, name.c_str());
+            print_problem(reason_track_not_read_format, track.used.number, track.used.codec.c_str());
+            return false;
+        }
+        bool none = track.read.status == MediaStatus::no_subtitle_track ||
+                    track.read.status == MediaStatus::platform_shows_none;
+        if (!none || choice.chosen) {
+            // Text that holds no subtitles says so; anything else the media library could not read.
+            print_problem(reference_unread_format, name.c_str());
+            if (events.list.why == NoSubtitles::binary) print_media_problem(track.read);
+            else print_no_subtitles_reason(events.list.why);
+            return false;
+        }
     }
     if (!listen_to_speech(name, times)) return false;
     found.reference = ReferenceKind::speech;
@@ -170,6 +202,16 @@ void print_refusal(const std::string& reference, const Alignment& alignment, boo
 
 }  // namespace
 
+std::string track_description(const TrackInfo& track) {
+    std::string text = track.language.empty() ? words(track_no_language_text) : track.language;
+    if (!track.title.empty()) text += ", '" + track.title + "'";
+    char lines[64];
+    std::snprintf(lines, sizeof lines, words(track_lines_format), track.events);
+    text += ", " + track.codec + ", " + lines;
+    if (track.forced) text += std::string(", ") + words(track_forced_text);
+    return text;
+}
+
 int percent_of(int part, int whole) {
     return whole == 0 ? 0 : static_cast<int>((200L * part + whole) / (2L * whole));
 }
@@ -193,10 +235,16 @@ bool settle_alignment(RunSettings& settings) {
         return false;
     }
     if (listed != PassStatus::finished) return true;
-    const std::string& reference = settings.request.name;
+    ReferenceChoice choice = read_reference_choice(settings.request.name);
+    if (choice.chosen && choice.name.empty()) {
+        print_problem(choice_needs_name_format, settings.request.argument.c_str());
+        return false;
+    }
+    const std::string& reference = choice.name;
+    settings.alignment.reference_name = reference;
     std::vector<EventTimes> reference_times;
     AlignVotes votes{votes_of(input), {}};
-    if (!read_reference(reference, reference_times, votes.reference, settings.alignment)) return false;
+    if (!read_reference(choice, reference_times, votes.reference, settings.alignment)) return false;
     bool script = input.list.format == SubtitleFormat::script;
     AlignReference kind = settings.alignment.reference == ReferenceKind::speech ? AlignReference::speech
                                                                                 : AlignReference::subtitles;
