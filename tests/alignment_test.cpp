@@ -60,13 +60,16 @@ TEST(Alignment, EachFormatIsLinedUpWithEachKindOfReference) {
         const char* input;
         const char* reference;
         long tolerance;  // a unit of the coarser of the two: an SSA/ASS time is cut to hundredths
+        const char* track = "";  // a film's, as the summary describes it
     };
     const Case cases[] = {
         {"film.ass", "film.ass", 0},    {"film.ass", "film.srt", 10},  {"film.ass", "film.vtt", 10},
         {"film.srt", "film.srt", 0},    {"film.srt", "film.vtt", 0},   {"film.srt", "film.ass", 10},
         {"film.vtt", "film.vtt", 0},    {"film.vtt", "film.srt", 0},   {"film.vtt", "film.ass", 10},
         // a film's cue times count from its 0, where the sound's codec delay is left out
-        {"film.srt", "track.mkv", 0},   {"film.ass", "track.mkv", 10}, {"film.vtt", "track.mp4", 0},
+        {"film.srt", "track.mkv", 0, "язык не указан, SubRip, строк: 1480"},
+        {"film.ass", "track.mkv", 10, "язык не указан, SubRip, строк: 1480"},
+        {"film.vtt", "track.mp4", 0, "язык не указан, MP4 timed text, строк: 1480"},
     };
     // The first cue starts at 1 s: a move back of more would stop it at zero, and nothing could tell where it was.
     const char* moves[] = {"-t+0:00:03.20", "-t-0:00:00.80", "-r23.976:25"};
@@ -82,7 +85,7 @@ TEST(Alignment, EachFormatIsLinedUpWithEachKindOfReference) {
             std::string label = std::string(c.input) + " " + move + " onto " + c.reference;
             ASSERT_EQ(outcome.status, exit_finished) << label << ": " << outcome.console;
             std::string first = file_names(input, folder / "out") +
-                                (video ? aligned_by_track(reference) : aligned_by_subtitles(reference));
+                                (video ? aligned_by_track(reference, 1, c.track) : aligned_by_subtitles(reference));
             EXPECT_EQ(outcome.console.substr(0, first.size()), first) << label;
             // a ratio is found and named as -r names it: the way back
             bool ratio = std::string(move) == "-r23.976:25";
@@ -245,4 +248,103 @@ TEST(Alignment, AnInputAndTheOptionAloneOnlyCheckTheMapping) {
     // nothing was written beside the input
     std::vector<std::string> left = names_in(folder.path());
     EXPECT_EQ(left, (std::vector<std::string>{"backwards.srt", "moved-film.srt"}));
+}
+
+TEST(Alignment, AFilmsBestTrackOrTheTrackOrSpeechAskedForIsTheReferenceAndIsNamed) {
+    if (!reads_containers() || windows_leg()) GTEST_SKIP() << "the build, or Wine's Media Foundation, shows no tracks";
+    const std::string tracks = fixtures + "/tracks/";
+    Folder folder;
+    Outcome moved_cues = run_vaxlim({fixtures + "/speech/cues.srt", folder / "moved.srt", "-t+0:00:03.20"});
+    ASSERT_EQ(moved_cues.status, exit_finished) << moved_cues.console;
+    const std::string input = folder / "moved.srt";
+    // Every track was made from cues.srt: the German one 2 s late, the late film's own 2.5 s.
+    Outcome german_times = run_vaxlim({fixtures + "/speech/cues.srt", folder / "german.srt", "-t+2"});
+    Outcome late_times = run_vaxlim({fixtures + "/speech/cues.srt", folder / "late.srt", "-t+2.5"});
+    ASSERT_EQ(german_times.status, exit_finished);
+    ASSERT_EQ(late_times.status, exit_finished);
+    const std::string truth = fixture("speech/cues.srt");
+    struct Case {
+        std::string choice;  // before the film's name
+        const char* film;
+        int track;
+        const char* description;
+        std::string times;  // the output's
+        int lined_up;       // of the 30 lines
+        int percent;
+    };
+    const Case cases[] = {
+        // of three text tracks the full one, not the forced signs (5 lines, 4 s late) nor the German (20)
+        {"", "text-tracks.mkv", 2, "eng, 'Full', SubRip, строк: 30", truth, 30, 100},
+        {"ger:", "text-tracks.mkv", 3, "ger, 'Deutsch', SubRip, строк: 20", read_file(folder / "german.srt"), 20, 67},
+        {"2:", "text-tracks.mkv", 2, "eng, 'Full', SubRip, строк: 30", truth, 30, 100},
+        {"", "pgs-track.mkv", 1, "eng, 'Blu-ray', PGS, строк: 30", truth, 30, 100},
+        {"", "vobsub-track.mkv", 1, "eng, VobSub, строк: 30", truth, 30, 100},
+        {"", "vobsub.idx", 1, "en, VobSub, строк: 30", truth, 30, 100},
+        {"", "dvb-track.ts", 1, "eng, DVB, строк: 30", truth, 30, 100},
+        // the film's own track is wrong against its speech, and the summary says which was used
+        {"", "late-track.mkv", 1, "eng, 'Late', SubRip, строк: 30", read_file(folder / "late.srt"), 30, 100},
+    };
+    for (const Case& c : cases) {
+        std::string film = tracks + c.film;
+        std::string label = c.choice + c.film;
+        Outcome outcome = run_vaxlim({input, folder / "out.srt", "-a" + c.choice + film});
+        ASSERT_EQ(outcome.status, exit_finished) << label << ": " << outcome.console;
+        std::string first = file_names(input, folder / "out.srt") + aligned_by_track(film, c.track, c.description);
+        EXPECT_EQ(outcome.console.substr(0, first.size()), first) << label;
+        EXPECT_NE(outcome.console.find(alignment_lined_up(c.lined_up, 30, c.percent)), std::string::npos)
+            << label << ": " << outcome.console;
+        expect_times_near(read_file(folder / "out.srt"), c.times, 0, label);
+    }
+    // the same film's speech, when asked for: its cues as they are said
+    Outcome speech = run_vaxlim({input, folder / "out.srt", "-aspeech:" + tracks + "late-track.mkv"});
+    if (speech.console.find("libwebrtc") != std::string::npos) return;
+    ASSERT_EQ(speech.status, exit_finished) << speech.console;
+    EXPECT_NE(speech.console.find("Выровнять время по речи в видеофайле '" + tracks + "late-track.mkv'"),
+              std::string::npos)
+        << speech.console;
+    expect_times_near(read_file(folder / "out.srt"), truth, 40, "speech of late-track.mkv");
+}
+
+TEST(Alignment, ATrackThatIsNotThereIsRefusedWithTheFilmsList) {
+    Folder folder;
+    const std::string input = fixtures + "/speech/cues.srt";
+    const std::string cues = fixtures + "/speech/cues.srt";
+    // a choice is for films only, and a film is named after it
+    Outcome in_subtitles = run_vaxlim({input, folder / "out.srt", "-a2:" + cues});
+    EXPECT_EQ(in_subtitles.status, exit_error);
+    EXPECT_EQ(in_subtitles.console, "Образец '" + cues +
+                                        "' - файл субтитров: дорожку или речь ('2:') можно выбрать только в видеофайле\n");
+    Outcome no_name = run_vaxlim({input, folder / "out.srt", "-aspeech:"});
+    EXPECT_EQ(no_name.status, exit_error);
+    EXPECT_EQ(no_name.console, "Неверный образец '-aspeech:': после выбора нужно имя видеофайла, например "
+                               "-a2:film.mkv или -aspeech:film.mkv\n");
+    EXPECT_FALSE(exists(folder / "out.srt"));
+    if (!reads_containers() || windows_leg()) return;
+    const std::string film = fixtures + "/tracks/text-tracks.mkv";
+    const std::string list = "  дорожка 1: eng, 'Signs', SubRip, строк: 5, только надписи (forced)\n"
+                             "  дорожка 2: eng, 'Full', SubRip, строк: 30\n"
+                             "  дорожка 3: ger, 'Deutsch', SubRip, строк: 20\n";
+    for (const char* choice : {"4", "fre", "0"}) {
+        Outcome outcome = run_vaxlim({input, folder / "out.srt", "-a" + std::string(choice) + ":" + film});
+        EXPECT_EQ(outcome.status, exit_error) << choice;
+        EXPECT_EQ(outcome.console, reference_unread(film, "Причина: в видеофайле нет дорожки субтитров '" +
+                                                              std::string(choice) + "'; его дорожки:\n" + list))
+            << choice;
+    }
+    // the forced track when asked for, and its five lines are too few
+    Outcome forced = run_vaxlim({input, folder / "out.srt", "-a1:" + film});
+    EXPECT_EQ(forced.console, alignment_refused(film, because_too_few_lines));
+    // a film with no subtitle track: none to choose
+    const std::string silent = fixtures + "/video/50-frames-25fps.mkv";
+    Outcome none = run_vaxlim({input, folder / "out.srt", "-a1:" + silent});
+    EXPECT_EQ(none.console,
+              reference_unread(silent, "Причина: в видеофайле нет дорожки субтитров, время которой программа читает\n"));
+    EXPECT_FALSE(exists(folder / "out.srt"));
+    // the check, with no output, takes the choice too
+    Outcome moved_cues = run_vaxlim({input, folder / "moved.srt", "-t+2"});
+    ASSERT_EQ(moved_cues.status, exit_finished);
+    Outcome check = run_vaxlim({folder / "moved.srt", "-ager:" + film});
+    EXPECT_EQ(check.status, exit_finished) << check.console;
+    EXPECT_NE(check.console.find(aligned_by_track(film, 3, "ger, 'Deutsch', SubRip, строк: 20")), std::string::npos)
+        << check.console;
 }

@@ -197,8 +197,10 @@ inline std::string aligned_by_subtitles(const std::string& reference) {
     return "Выровнять время по файлу субтитров '" + reference + "'\n";
 }
 
-inline std::string aligned_by_track(const std::string& reference) {
-    return "Выровнять время по субтитрам видеофайла '" + reference + "'\n";
+// The track as the summary describes it: "eng, 'Full', SubRip, строк: 30".
+inline std::string aligned_by_track(const std::string& reference, int track, const std::string& description) {
+    return "Выровнять время по субтитрам видеофайла '" + reference + "', дорожка " + std::to_string(track) + ": " +
+           description + "\n";
 }
 
 inline std::string aligned_by_speech(const std::string& reference, int spans) {
