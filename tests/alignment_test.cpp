@@ -319,7 +319,16 @@ TEST(Alignment, ATrackThatIsNotThereIsRefusedWithTheFilmsList) {
     EXPECT_EQ(no_name.console, "Неверный образец '-aspeech:': после выбора нужно имя видеофайла, например "
                                "-a2:film.mkv или -aspeech:film.mkv\n");
     EXPECT_FALSE(exists(folder / "out.srt"));
-    if (!reads_containers() || windows_leg()) return;
+    if (windows_leg()) {
+        // Wine's Media Foundation shows no subtitle stream: a track asked for is refused, and says why
+        const std::string spoken = fixtures + "/speech/speech.mkv";
+        Outcome outcome = run_vaxlim({input, folder / "out.srt", "-a1:" + spoken});
+        EXPECT_EQ(outcome.status, exit_error);
+        EXPECT_EQ(outcome.console, reference_unread(spoken, "Причина: система не показывает субтитров этого видеофайла "
+                                                            "(их нет или она не умеет их читать)\n"));
+        return;
+    }
+    if (!reads_containers()) return;
     const std::string film = fixtures + "/tracks/text-tracks.mkv";
     const std::string list = "  дорожка 1: eng, 'Signs', SubRip, строк: 5, только надписи (forced)\n"
                              "  дорожка 2: eng, 'Full', SubRip, строк: 30\n"
