@@ -2,14 +2,16 @@
 """How far `vaxlim -a` can be trusted on real subtitle pairs.
 
 Usage: python3 bench/align_pairs.py [--vaxlim PATH] [--pairs FOLDER] [--jobs N] [--quick]
-                                    [--failures N] [--keep DIR]
+                                    [--failures N] [--keep DIR] [--pictures]
 
 PATH defaults to build/vaxlim and FOLDER to ../shared/align-pairs, both beside the checkout; the
 script says so and stops (exit 0) when the folder is absent. It makes every case with a fixed seed
 in a temporary folder, runs the program on them in parallel and prints one line per figure with its
 target, then a breakdown by distortion and by pair. --failures N lists the worst N runs of each
 category with a command line that reproduces each; their files are written again into --keep DIR
-(default: a new folder under the system's temporary folder), which is left in place.
+(default: a new folder under the system's temporary folder), which is left in place. --pictures
+makes each SubRip reference a film's PGS track first, to show that picture subtitles give the same
+figures as the text they were made from.
 
 Four categories:
 - same video: the S pairs (two tracks timed to one video), each file against the other. The input
@@ -413,15 +415,34 @@ def case_files(case, folder):
     return inp, ref, kept
 
 
+def picture_film(ref, folder, picture):
+    """The reference as a film's PGS track at its cues' times (the film a second of picture, so
+    that its 0 is the picture's), or the file itself when it holds no SubRip cues."""
+    cues = read_cues(ref)
+    if not cues:
+        return ref
+    sys.path.insert(0, os.path.join(TOP, "tests", "fixtures", "tracks"))
+    sys.dont_write_bytecode = True
+    import write_pictures
+    sup = os.path.join(folder, "reference.sup")
+    film = os.path.join(folder, "reference.mkv")
+    write_pictures.write_pgs([(start, end) for start, end, _, _ in cues], sup)
+    subprocess.run(["mkvmerge", "-q", "-o", film, picture, sup], check=True, stdin=subprocess.DEVNULL,
+                   capture_output=True)
+    return film
+
+
 def command(vaxlim, inp, out, ref):
     return [vaxlim, inp, out, "-a" + ref]
 
 
 def run_case(job):
-    number, case, vaxlim, work = job
+    number, case, vaxlim, work, picture = job
     folder = os.path.join(work, "%05d" % number)
     os.makedirs(folder)
     inp, ref, kept = case_files(case, folder)
+    if picture:
+        ref = picture_film(ref, folder, picture)
     out = os.path.join(folder, "output" + os.path.splitext(inp)[1])
     env = dict(os.environ, LC_ALL="en_US.UTF-8", LANGUAGE="en")
     began = time.perf_counter()
@@ -477,8 +498,13 @@ def init_worker():
     signal.signal(signal.SIGINT, signal.SIG_IGN)
 
 
-def run_all(cases, vaxlim, jobs, work):
-    jobs_list = [(n, case, vaxlim, work) for n, case in enumerate(cases)]
+def run_all(cases, vaxlim, jobs, work, pictures=False):
+    picture = None
+    if pictures:
+        picture = os.path.join(work, "picture.mkv")
+        subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "color=c=blue:s=16x16:r=25", "-t", "1",
+                        "-c:v", "mpeg4", "-q:v", "31", picture], check=True, stdin=subprocess.DEVNULL)
+    jobs_list = [(n, case, vaxlim, work, picture) for n, case in enumerate(cases)]
     with concurrent.futures.ProcessPoolExecutor(max_workers=jobs, initializer=init_worker) as pool:
         return list(pool.map(run_case, jobs_list, chunksize=4))
 
@@ -712,6 +738,8 @@ def main():
     parser.add_argument("--quick", action="store_true", help="a subset, in well under a minute")
     parser.add_argument("--failures", type=int, default=0, metavar="N", help="list the worst N runs of each category")
     parser.add_argument("--keep", default=None, metavar="DIR", help="where the listed runs' files are written")
+    parser.add_argument("--pictures", action="store_true",
+                        help="each SubRip reference as a film's PGS track at its cues' times (ffmpeg, mkvmerge)")
     args = parser.parse_args()
 
     pairs = os.path.abspath(args.pairs)
@@ -724,12 +752,13 @@ def main():
         return 2
     cases = all_cases(pairs, args.corpus or os.path.join(os.path.dirname(pairs), "corpus"), args.quick)
 
-    print("align_pairs: %d runs of %s on %d jobs, pairs %s%s" % (
-        len(cases), vaxlim, args.jobs, pairs, " (quick)" if args.quick else ""), flush=True)
+    print("align_pairs: %d runs of %s on %d jobs, pairs %s%s%s" % (
+        len(cases), vaxlim, args.jobs, pairs, " (quick)" if args.quick else "",
+        ", references as PGS tracks" if args.pictures else ""), flush=True)
     began = time.perf_counter()
     work = tempfile.mkdtemp(prefix="align_pairs_")
     try:
-        results = run_all(cases, vaxlim, args.jobs, work)
+        results = run_all(cases, vaxlim, args.jobs, work, args.pictures)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     elapsed = time.perf_counter() - began
