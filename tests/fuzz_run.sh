@@ -16,6 +16,7 @@ targets=(
     shift_table
     alignment
     avi_header
+    picture_packets
 )
 top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)

@@ -123,7 +123,8 @@ void take_picture_packet(PictureCues& cues, const PicturePacket& packet, TimeVal
     end_open_display(cues, start);
     if (packet.action == PictureAction::clears) return;
     TimeValue end = packet.ends_after >= 0 ? at + packet.ends_after : duration > 0 ? at + duration : start;
-    cues.cues.push_back(EventTimes{start, end});
+    // A packet that lasts less than its own start delay states no end.
+    cues.cues.push_back(EventTimes{start, std::max(start, end)});
     cues.open = true;
 }
 

@@ -116,6 +116,8 @@ TEST(PictureCues, EndWhereTheyStateOrWhereTheNextPacketBegins) {
         {"the packet's duration", {{shows, 1000, 500}, {shows, 4000, 0}, {clears, 4200, 0}},
          {{1000, 1500}, {4000, 4200}}},
         {"a start delay and a stop", {{starts_late, 1000, 0}, {starts_late, 9000, 0}}, {{1040, 3000}, {9040, 11000}}},
+        {"a duration shorter than the start delay", {{PicturePacket{PictureAction::shows, 900, -1}, 1000, 500}},
+         {{1900, 1900}}},
         {"a clearing with nothing shown", {{clears, 500, 0}, {shows, 1000, 0}, {clears, 2000, 0}}, {{1000, 2000}}},
         {"still shown at the end", {{shows, 1000, 0}}, {{1000, 1000}}},
     };
