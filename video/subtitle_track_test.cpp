@@ -49,7 +49,7 @@ const std::string tracks = std::string(FIXTURES_FOLDER) + "/tracks/";
 
 }  // namespace
 
-TEST(SubtitleTrack, GivesTheFirstTextTracksCueTimes) {
+TEST(SubtitleTrack, GivesATextTracksCueTimes) {
     struct Case {
         const char* name;
         const std::vector<EventTimes>& cues;
@@ -58,7 +58,7 @@ TEST(SubtitleTrack, GivesTheFirstTextTracksCueTimes) {
         {"subrip-track.mkv", basic_cues},
         {"ass-track.mkv", basic_cues},  // the packets' times: an ASS line in Matroska holds none
         {"webvtt-track.webm", basic_cues},
-        {"bitmap-then-subrip.mkv", basic_cues},  // the picture track before it is passed over
+        {"bitmap-then-subrip.mkv", basic_cues},  // the picture track before it shows nothing, and text comes first
         {"mov-text-track.mp4", mp4_cues},        // the samples that fill the gaps hold no text
         {"mov-text-track.mov", mp4_cues},
     };
