@@ -280,6 +280,7 @@ TEST(Alignment, AFilmsBestTrackOrTheTrackOrSpeechAskedForIsTheReferenceAndIsName
         {"", "pgs-track.mkv", 1, "eng, 'Blu-ray', PGS, строк: 30", truth, 30, 100},
         {"", "vobsub-track.mkv", 1, "eng, VobSub, строк: 30", truth, 30, 100},
         {"", "vobsub.idx", 1, "en, VobSub, строк: 30", truth, 30, 100},
+        {"eng:", "vobsub.idx", 1, "en, VobSub, строк: 30", truth, 30, 100},  // the index writes two letters
         {"", "dvb-track.ts", 1, "eng, DVB, строк: 30", truth, 30, 100},
         // the film's own track is wrong against its speech, and the summary says which was used
         {"", "late-track.mkv", 1, "eng, 'Late', SubRip, строк: 30", read_file(folder / "late.srt"), 30, 100},

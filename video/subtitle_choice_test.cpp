@@ -47,6 +47,8 @@ TEST(TrackChoice, TakesTheBestOrTheOneAskedFor) {
     const std::vector<TrackInfo> unread_first = {track(1, "eng", true, false, 0, false), track(2, "", true, false, 3)};
     const std::vector<TrackInfo> empty_then_equal = {track(1, "eng", false, false, 0), track(2, "eng", false, false, 7),
                                                      track(3, "eng", false, false, 7)};
+    const std::vector<TrackInfo> vobsub_and_tag = {track(1, "en", true, false, 30), track(2, "pt-BR", false, false, 30),
+                                                   track(3, "xyz", false, false, 30)};
     struct Case {
         const char* what;
         const std::vector<TrackInfo>& tracks;
@@ -67,6 +69,13 @@ TEST(TrackChoice, TakesTheBestOrTheOneAskedFor) {
         {"a track not read, when asked for by number", unread_first, number(1), 0},
         {"a track with lines before an empty one, the first of equals", empty_then_equal, best(), 1},
         {"no tracks", {}, best(), -1},
+        // the codes of one language stand for each other, and a language tag for its language
+        {"two letters for three", signs_full_german, language("de"), 2},
+        {"the terminology code for the bibliographic one", signs_full_german, language("deu"), 2},
+        {"three letters for two", vobsub_and_tag, language("eng"), 0},
+        {"a language tag", vobsub_and_tag, language("pt"), 1},
+        {"another language of the table", vobsub_and_tag, language("es"), -1},
+        {"a code the table lacks, as it is", vobsub_and_tag, language("xyz"), 2},
     };
     for (const Case& c : cases) EXPECT_EQ(choose_track(c.tracks, c.choice), c.index) << c.what;
 }

@@ -13,7 +13,7 @@ enum class TrackPick { best, number, language };
 struct TrackChoice {
     TrackPick pick = TrackPick::best;
     int number = 0;        // counting the film's subtitle tracks from 1, as players show them
-    std::string language;  // compared with the film's own codes, letter case aside
+    std::string language;  // ISO 639-1 or -2, either standing for the other, letter case aside
 };
 
 struct TrackInfo {
