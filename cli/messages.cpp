@@ -370,6 +370,10 @@ const Text reason_track_not_read_format = {
     "Причина: на дорожке %d субтитры %s, их время программа не читает\n",
     "Reason: track %d holds %s subtitles, whose times the program does not read\n",
 };
+const Text reason_index_without_sub_text = {
+    "Причина: это индекс VobSub, а рядом с ним нет файла .sub с тем же именем\n",
+    "Reason: it is a VobSub index, and no .sub file of the same name is beside it\n",
+};
 const Text choice_needs_film_format = {
     "Образец '%s' - файл субтитров: дорожку или речь ('%s:') можно выбрать только в видеофайле\n",
     "The reference '%s' is a subtitle file: a track or the speech ('%s:') can be chosen only in a video file\n",

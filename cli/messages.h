@@ -113,6 +113,7 @@ extern const Text reason_too_many_breaks_format;
 extern const Text reason_no_subtitle_track_text;
 extern const Text reason_no_such_track_format;
 extern const Text reason_track_not_read_format;
+extern const Text reason_index_without_sub_text;
 extern const Text choice_needs_film_format;
 extern const Text choice_needs_name_format;
 extern const Text reason_platform_shows_no_track_text;

@@ -38,6 +38,7 @@ void print_media_problem(const MediaRead& read) {
         // Told with the track asked for, where it is known.
         case MediaStatus::no_such_track:
         case MediaStatus::track_not_read: return;
+        case MediaStatus::index_without_sub: return print_problem(reason_index_without_sub_text);
         case MediaStatus::platform_shows_none: return print_problem(reason_platform_shows_no_track_text);
         case MediaStatus::no_audio_stream: return print_problem(reason_no_audio_text);
         case MediaStatus::damaged: return print_problem(reason_damaged_media_text);

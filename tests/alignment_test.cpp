@@ -350,6 +350,12 @@ TEST(Alignment, ATrackThatIsNotThereIsRefusedWithTheFilmsList) {
     EXPECT_EQ(none.console,
               reference_unread(silent, "Причина: в видеофайле нет дорожки субтитров, время которой программа читает\n"));
     EXPECT_FALSE(exists(folder / "out.srt"));
+    // a VobSub index without its pictures
+    write_file(folder / "lonely.idx", fixture("tracks/vobsub.idx"));
+    Outcome lonely = run_vaxlim({input, folder / "out.srt", "-a" + (folder / "lonely.idx")});
+    EXPECT_EQ(lonely.console, reference_unread(folder / "lonely.idx",
+                                               "Причина: это индекс VobSub, а рядом с ним нет файла .sub с тем же именем\n"));
+    EXPECT_FALSE(exists(folder / "out.srt"));
     // the check, with no output, takes the choice too
     Outcome moved_cues = run_vaxlim({input, folder / "moved.srt", "-t+2"});
     ASSERT_EQ(moved_cues.status, exit_finished);

@@ -10,6 +10,7 @@ enum class MediaStatus {
     no_subtitle_track,    // no subtitle track whose times can be read
     no_such_track,        // none of the film's subtitle tracks is the one asked for
     track_not_read,       // the track asked for holds subtitles whose times are not read
+    index_without_sub,    // a VobSub index whose .sub is not beside it
     platform_shows_none,  // the system's media library shows no subtitle track: none, or none it can read
     no_audio_stream,
     damaged,              // the headers or the stream cannot be read to the end

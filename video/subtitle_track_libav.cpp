@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <string>
 
 #include "video/media_file_libav.h"
 #include "video/picture_subtitles.h"
@@ -157,6 +159,20 @@ MediaStatus take_chosen(std::vector<TrackReading>& readings, const TrackChoice& 
     return MediaStatus::found;
 }
 
+// libavformat reads a VobSub index's pictures from the .sub beside it, the name's "idx" made "sub".
+bool index_without_sub(const char* name) {
+    std::string path = name;
+    std::size_t size = path.size();
+    if (size < 4 || path[size - 4] != '.') return false;
+    for (std::size_t i = size - 3; i < size; ++i) path[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(path[i])));
+    if (path.compare(size - 3, 3, "idx") != 0) return false;
+    path = std::string(name, size - 3) + "sub";
+    InputFile sub;
+    bool found = open_input_file(path, sub);
+    if (found) close_input_file(sub);
+    return !found;
+}
+
 }  // namespace
 
 SubtitleTrack read_subtitle_track(const char* name, const TrackChoice& choice, int time_limit_ms) {
@@ -168,6 +184,9 @@ SubtitleTrack read_subtitle_track(const char* name, const TrackChoice& choice, i
     }
     MediaFile file;
     track.read.status = open_media_file(*av, name, MediaOpening{0, time_limit_ms}, file);
+    if (track.read.status == MediaStatus::not_video && index_without_sub(name)) {
+        track.read.status = MediaStatus::index_without_sub;
+    }
     std::vector<TrackReading> readings;
     if (track.read.status == MediaStatus::found) readings = subtitle_tracks(*av, file.format);
     if (track.read.status == MediaStatus::found && !readings.empty()) track.read.status = read_cues(*av, file, readings);
