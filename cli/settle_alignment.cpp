@@ -153,7 +153,8 @@ bool read_reference(const ReferenceChoice& choice, std::vector<EventTimes>& time
         bool none = track.read.status == MediaStatus::no_subtitle_track ||
                     track.read.status == MediaStatus::platform_shows_none;
         if (!none || choice.chosen) {
-            // Text that holds no subtitles says so, but for a VobSub index; anything else the media library could not read.
+            // Text that holds no subtitles says so, but for a VobSub index; anything else the media
+            // library could not read.
             print_problem(reference_unread_format, name.c_str());
             bool media = events.list.why == NoSubtitles::binary || track.read.status == MediaStatus::index_without_sub;
             if (media) print_media_problem(track.read);

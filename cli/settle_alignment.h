@@ -5,8 +5,9 @@
 #include "video/subtitle_track.h"
 
 // Acts on -a: lists the input's events and the reference's (a subtitle file, a
-// film's subtitle track or, failing that, its speech), finds the mapping and
-// makes it the run's rule; or the film's track or speech that -a's value chose. False when the run must end; the reason has been printed.
+// film's best subtitle track or, failing that, its speech; or the track or the
+// speech that -a's value chose), finds the mapping and makes it the run's rule.
+// False when the run must end; the reason has been printed.
 bool settle_alignment(RunSettings& settings);
 
 // A share in whole percent, halves up, for the alignment's summary and refusals.
