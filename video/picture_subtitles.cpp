@@ -10,7 +10,8 @@ unsigned read16(const unsigned char* data) {
 
 // PGS: segments of a type byte and a 16-bit size. The presentation composition (0x16) says
 // how many objects are shown; none clears the screen, and a palette update alone changes
-// the colours of what is shown.
+// the colours of what is shown. The composition's number and state (0x40, an acquisition point)
+// tell a refresh.
 PicturePacket read_pgs(const unsigned char* data, std::size_t size) {
     PicturePacket packet;
     for (std::size_t at = 0; at + 3 <= size;) {
@@ -23,6 +24,8 @@ PicturePacket read_pgs(const unsigned char* data, std::size_t size) {
             unsigned objects = payload[10];
             if (objects == 0) packet.action = PictureAction::clears;
             else if (!palette_only) packet.action = PictureAction::shows;
+            packet.composition = static_cast<int>(read16(payload + 5));
+            packet.refresh = payload[7] == 0x40;
             return packet;
         }
         at += 3 + length;
@@ -77,7 +80,8 @@ PicturePacket read_vobsub(const unsigned char* data, std::size_t size) {
 
 // DVB: segments after a sync byte 0x0F, each a type, a page and a 16-bit size. The page
 // composition (0x10) lists the regions shown, none for a cleared page, and a time-out in
-// seconds past which the page is taken off.
+// seconds past which the page is taken off; its version and state (1, an acquisition point)
+// tell a refresh.
 PicturePacket read_dvb(const unsigned char* data, std::size_t size) {
     PicturePacket packet;
     std::size_t at = size >= 2 && data[0] == 0x20 && data[1] == 0x00 ? 2 : 0;
@@ -89,6 +93,8 @@ PicturePacket read_dvb(const unsigned char* data, std::size_t size) {
         if (type == 0x10 && length >= 2) {
             bool regions = length >= 8;
             packet.action = regions ? PictureAction::shows : PictureAction::clears;
+            packet.composition = payload[1] >> 4;
+            packet.refresh = (payload[1] >> 2 & 3) == 1;
             if (regions && payload[0] > 0) packet.ends_after = static_cast<TimeValue>(payload[0]) * 1000;
             return packet;
         }
@@ -119,6 +125,8 @@ PicturePacket read_picture_packet(PictureKind kind, const unsigned char* data, s
 
 void take_picture_packet(PictureCues& cues, const PicturePacket& packet, TimeValue at, TimeValue duration) {
     if (packet.action == PictureAction::nothing) return;
+    bool same = packet.refresh && cues.open && packet.composition == cues.composition;
+    if (packet.action == PictureAction::shows && same) return;
     TimeValue start = at + packet.shown_after;
     end_open_display(cues, start);
     if (packet.action == PictureAction::clears) return;
@@ -126,6 +134,7 @@ void take_picture_packet(PictureCues& cues, const PicturePacket& packet, TimeVal
     // A packet that lasts less than its own start delay states no end.
     cues.cues.push_back(EventTimes{start, std::max(start, end)});
     cues.open = true;
+    cues.composition = packet.composition;
 }
 
 std::vector<EventTimes> finish_picture_cues(PictureCues& cues) {

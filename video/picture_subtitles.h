@@ -17,6 +17,10 @@ struct PicturePacket {
     PictureAction action = PictureAction::nothing;
     TimeValue shown_after = 0;  // milliseconds past the packet's time (a VobSub start delay)
     TimeValue ends_after = -1;  // where the packet itself ends the display (VobSub stop, DVB time-out), or -1
+    // A refresh (PGS and DVB acquisition points, sent again for a player that tunes in) of the
+    // composition of this number shows nothing new: the display goes on.
+    bool refresh = false;
+    int composition = -1;
 };
 
 PicturePacket read_picture_packet(PictureKind kind, const unsigned char* data, std::size_t size);
@@ -26,6 +30,7 @@ PicturePacket read_picture_packet(PictureKind kind, const unsigned char* data, s
 struct PictureCues {
     std::vector<EventTimes> cues;
     bool open = false;  // the last display has no end yet
+    int composition = -1;  // the open display's
 };
 
 // at: the packet's time; duration: the container's, or 0 when it states none.

@@ -14,8 +14,9 @@ Bytes joined(Bytes a, const Bytes& b) {
 }
 
 // A PGS presentation composition segment: the screen, then the state, the palette flag and the objects.
-Bytes pgs_composition(unsigned char state, unsigned char palette_only, unsigned char objects) {
-    Bytes segment = {0x16, 0, static_cast<unsigned char>(11 + 8 * objects), 0x02, 0xD0, 0x02, 0x40, 0x10, 0, 1,
+Bytes pgs_composition(unsigned char state, unsigned char palette_only, unsigned char objects,
+                      unsigned char number = 1) {
+    Bytes segment = {0x16, 0, static_cast<unsigned char>(11 + 8 * objects), 0x02, 0xD0, 0x02, 0x40, 0x10, 0, number,
                      state, palette_only, 0, objects};
     const Bytes object = {0, 0, 0, 0, 0, 100, 1, 244};
     for (int i = 0; i < objects; ++i) segment = joined(segment, object);
@@ -42,8 +43,9 @@ Bytes vobsub_unit(bool start, int stop_delay) {
 }
 
 // A DVB page composition of the given regions, its time-out in seconds.
-Bytes dvb_page(unsigned char time_out, int regions) {
-    Bytes segment = {0x0F, 0x10, 0, 1, 0, static_cast<unsigned char>(2 + 6 * regions), time_out, 0x08};
+// The version in the high four bits of version_state, the state in the next two (2: a new page).
+Bytes dvb_page(unsigned char time_out, int regions, unsigned char version_state = 0x08) {
+    Bytes segment = {0x0F, 0x10, 0, 1, 0, static_cast<unsigned char>(2 + 6 * regions), time_out, version_state};
     for (int i = 0; i < regions; ++i) segment = joined(segment, Bytes{static_cast<unsigned char>(i), 0, 0, 100, 1, 244});
     return segment;
 }
@@ -124,6 +126,50 @@ TEST(PictureCues, EndWhereTheyStateOrWhereTheNextPacketBegins) {
     for (const Case& c : cases) {
         PictureCues cues;
         for (const Step& step : c.steps) take_picture_packet(cues, step.packet, step.at, step.duration);
+        std::vector<EventTimes> got = finish_picture_cues(cues);
+        ASSERT_EQ(got.size(), c.cues.size()) << c.what;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].start, c.cues[i].start) << c.what << " " << i;
+            EXPECT_EQ(got[i].end, c.cues[i].end) << c.what << " " << i;
+        }
+    }
+}
+
+TEST(PictureCues, ARefreshOfTheCompositionShownGoesOn) {
+    struct Step {
+        Bytes data;
+        TimeValue at;
+    };
+    struct Case {
+        const char* what;
+        PictureKind kind;
+        std::vector<Step> steps;
+        std::vector<EventTimes> cues;
+    };
+    const Bytes pgs_clear = pgs_composition(0x00, 0, 0, 3);
+    const Bytes dvb_clear = dvb_page(30, 0, 0x58);
+    const Case cases[] = {
+        {"PGS acquisition point of the same composition", PictureKind::pgs,
+         {{pgs_composition(0x80, 0, 1, 1), 1000}, {pgs_composition(0x40, 0, 1, 1), 2000}, {pgs_clear, 3000}},
+         {{1000, 3000}}},
+        {"PGS acquisition point of a new composition", PictureKind::pgs,
+         {{pgs_composition(0x80, 0, 1, 1), 1000}, {pgs_composition(0x40, 0, 1, 2), 2000}, {pgs_clear, 3000}},
+         {{1000, 2000}, {2000, 3000}}},
+        {"PGS acquisition point after a clearing", PictureKind::pgs,
+         {{pgs_composition(0x80, 0, 1, 1), 1000}, {pgs_composition(0x00, 0, 0, 1), 1500},
+          {pgs_composition(0x40, 0, 1, 1), 2000}, {pgs_clear, 3000}},
+         {{1000, 1500}, {2000, 3000}}},
+        {"DVB acquisition point of the same version", PictureKind::dvb,
+         {{dvb_page(30, 1, 0x48), 1000}, {dvb_page(30, 1, 0x44), 2000}, {dvb_clear, 3000}}, {{1000, 3000}}},
+        {"DVB normal update of the same version", PictureKind::dvb,
+         {{dvb_page(30, 1, 0x48), 1000}, {dvb_page(30, 1, 0x40), 2000}, {dvb_clear, 3000}},
+         {{1000, 2000}, {2000, 3000}}},
+    };
+    for (const Case& c : cases) {
+        PictureCues cues;
+        for (const Step& step : c.steps) {
+            take_picture_packet(cues, read_picture_packet(c.kind, step.data.data(), step.data.size()), step.at, 0);
+        }
         std::vector<EventTimes> got = finish_picture_cues(cues);
         ASSERT_EQ(got.size(), c.cues.size()) << c.what;
         for (std::size_t i = 0; i < got.size(); ++i) {
