@@ -421,8 +421,10 @@ def picture_film(ref, folder, picture):
     cues = read_cues(ref)
     if not cues:
         return ref
-    sys.path.insert(0, os.path.join(TOP, "tests", "fixtures", "tracks"))
-    sys.dont_write_bytecode = True
+    writer = os.path.join(TOP, "tests", "fixtures", "tracks")
+    if writer not in sys.path:
+        sys.path.insert(0, writer)
+    sys.dont_write_bytecode = True  # nothing written into the checkout
     import write_pictures
     sup = os.path.join(folder, "reference.sup")
     film = os.path.join(folder, "reference.mkv")
