@@ -69,6 +69,7 @@ std::vector<StreamReading> subtitle_streams(IMFSourceReader* reader, IMFPresenta
         stream.stream = i;
         stream.info.number = static_cast<int>(streams.size()) + 1;
         stream.info.language = stream_text(presentation, i, MF_SD_LANGUAGE);
+        if (stream.info.language == "und") stream.info.language.clear();
         stream.info.title = stream_text(presentation, i, MF_SD_STREAM_NAME);
         stream.info.pictures = subtype == pgs_pictures || subtype == vobsub_pictures;
         stream.info.codec = subtype == pgs_pictures ? "PGS" : subtype == vobsub_pictures ? "VobSub" : "text";
