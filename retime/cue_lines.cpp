@@ -116,7 +116,7 @@ void put_usual_cues(CueShares& shares, CueState& state, Pass& pass, MoveUsualCue
     if (!read_ahead(pass.pipe, ahead)) return;
     if (shares.next == shares.count) {
         int count = static_cast<int>((ahead.limit - ahead.begin) / least_share);
-        if (count > 1) count = std::min(count, available_shares(pass.helpers));
+        if (count > 1) count = std::min(count, available_shares(pass.helpers, ahead.limit - ahead.begin));
         if (count <= 1) return put_run(pass, ahead, move(state, pass.rule, pass.report, ahead.data, ahead.begin, ahead.limit), -1);
         move_in_shares(shares, state, pass, move, ahead, count);
     }

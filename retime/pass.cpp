@@ -4,7 +4,7 @@ void open_pass(Pass& pass, const PassJob& job) {
     open_line_pipe(pass.pipe, job.input, job.listing != nullptr ? discarding_writer() : job.output);
     pass.rule = job.listing != nullptr ? ShiftRule() : job.rule;
     pass.listing = job.listing;
-    prepare_pass_helpers(pass.helpers, job.helpers < 0 ? machine_pass_helpers() : job.helpers);
+    prepare_pass_helpers(pass.helpers, job.helpers < 0 ? machine_pass_helpers() : job.helpers, job.helpers < 0);
 }
 
 PassReport close_pass(Pass& pass) {

@@ -7,63 +7,139 @@
 
 namespace {
 
-// How long a thread watches for what it waits on before it sleeps: a little
-// longer than the pass takes between two sets of shares.
-const auto watch_time = std::chrono::microseconds(200);
+// A stretch is long enough for the load of the moment to show in it, a few
+// megabytes, and short enough to notice when it changes.
+const int sets_per_stretch = 8;
+// Stretches with helpers before one alone is measured again.
+const int stretches_kept = 16;
+// The most stretches alone between two trials of helpers that do not pay.
+const int longest_wait = 32;
+// What helpers must save of the wall time, and the most processor time they may add.
+const double least_gain = 0.9;
+const double most_processor = 1.2;
 
-template <typename Done>
-void watch_for(Done done) {
-    auto until = std::chrono::steady_clock::now() + watch_time;
-    while (!done() && std::chrono::steady_clock::now() < until) {
-    }
+long long steady_nanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void* take_shares(void* context) {
     HelperSeat& seat = *static_cast<HelperSeat*>(context);
     PassHelpers& helpers = *seat.helpers;
+    // One started after sets went by takes no share of them: its index is above
+    // every share they had.
     long seen = 0;
+    pthread_mutex_lock(&helpers.lock);
     for (;;) {
-        watch_for([&] { return helpers.round.load() != seen; });
-        pthread_mutex_lock(&helpers.lock);
-        while (helpers.round.load() == seen && !helpers.stopping) pthread_cond_wait(&helpers.changed, &helpers.lock);
-        bool stopping = helpers.stopping, mine = seat.index < helpers.shares;
+        while (helpers.round == seen && !helpers.stopping) pthread_cond_wait(&helpers.handed, &helpers.lock);
+        if (helpers.stopping) break;
+        seen = helpers.round;
+        if (seat.index >= helpers.shares) continue;
         ShareWork work = helpers.work;
         void* work_context = helpers.context;
-        seen = helpers.round.load();
         pthread_mutex_unlock(&helpers.lock);
-        if (stopping) break;
-        if (!mine) continue;
         work(work_context, seat.index);
         pthread_mutex_lock(&helpers.lock);
-        if (--helpers.unfinished == 0) pthread_cond_broadcast(&helpers.changed);
-        pthread_mutex_unlock(&helpers.lock);
+        if (--helpers.unfinished == 0) pthread_cond_signal(&helpers.finished);
     }
+    pthread_mutex_unlock(&helpers.lock);
     return nullptr;
 }
 
-bool start_helpers(PassHelpers& helpers) {
-    for (int i = 0; i < helpers.wanted; ++i) {
+// Starts helpers until count run, or none more can be.
+void start_helpers(PassHelpers& helpers, int count) {
+    while (helpers.running < count && !helpers.failed) {
+        int i = helpers.running;
         helpers.seats[i] = HelperSeat{&helpers, i + 1};
-        if (pthread_create(&helpers.threads[i], nullptr, take_shares, &helpers.seats[i]) != 0) break;
+        if (pthread_create(&helpers.threads[i], nullptr, take_shares, &helpers.seats[i]) != 0) {
+            helpers.failed = true;
+            break;
+        }
         ++helpers.running;
     }
-    return helpers.running > 0;
+}
+
+// The helpers the rule gives the set about to be cut, a stretch closed and
+// measured when it is full.
+int helpers_by_rule(PassHelpers& helpers, std::size_t bytes) {
+    if (helpers.stretch_sets == sets_per_stretch || helpers.stretch_sets == 0) {
+        long long wall = steady_nanoseconds(), processor = processor_time_used();
+        if (helpers.stretch_sets == sets_per_stretch) {
+            StretchCost cost;
+            cost.wall = static_cast<double>(wall - helpers.stretch_wall) / helpers.stretch_bytes;
+            if (processor > helpers.stretch_processor && helpers.stretch_processor > 0) {
+                cost.processor = static_cast<double>(processor - helpers.stretch_processor) / helpers.stretch_bytes;
+            }
+            next_stretch_helpers(helpers.rule, cost);
+        }
+        helpers.stretch_sets = 0;
+        helpers.stretch_bytes = 0;
+        helpers.stretch_wall = wall;
+        helpers.stretch_processor = processor;
+    }
+    ++helpers.stretch_sets;
+    helpers.stretch_bytes += static_cast<double>(bytes);
+    return helpers.rule.now;
 }
 
 }  // namespace
+
+HelperRule start_helper_rule(int most) {
+    HelperRule rule;
+    rule.most = most;
+    rule.next_trial = std::min(1, most);
+    rule.alone_left = 1;  // the first stretch pays for the start, the reads' and the writer's
+    return rule;
+}
+
+int next_stretch_helpers(HelperRule& rule, StretchCost last) {
+    if (rule.now == 0) {
+        rule.alone = last;
+        if (rule.alone_left > 0) {
+            --rule.alone_left;
+            return 0;
+        }
+        rule.now = rule.next_trial;
+        rule.kept = 0;
+        return rule.now;
+    }
+    bool faster = last.wall <= rule.alone.wall * least_gain;
+    bool affordable = last.processor <= 0 || rule.alone.processor <= 0 ||
+                      last.processor <= rule.alone.processor * most_processor;
+    if (faster && affordable) {
+        rule.wait = 1;
+        rule.next_trial = std::min(rule.now + 1, rule.most);
+        if (++rule.kept >= stretches_kept) rule.now = 0;
+        return rule.now;
+    }
+    if (faster && rule.now > 1) {
+        rule.next_trial = --rule.now;
+        rule.kept = 0;
+        return rule.now;
+    }
+    rule.now = 0;
+    rule.next_trial = std::min(1, rule.most);
+    rule.alone_left = rule.wait;
+    rule.wait = std::min(2 * rule.wait, longest_wait);
+    return 0;
+}
 
 int machine_pass_helpers() {
     // One core for the pass, one for its reader and writer, which mostly wait.
     return std::clamp(usable_processors() - 2, 0, most_pass_helpers);
 }
 
-void prepare_pass_helpers(PassHelpers& helpers, int wanted) {
+void prepare_pass_helpers(PassHelpers& helpers, int wanted, bool by_rule) {
     helpers.wanted = std::clamp(wanted, 0, most_pass_helpers);
+    helpers.by_rule = by_rule;
+    helpers.rule = start_helper_rule(helpers.wanted);
 }
 
-int available_shares(PassHelpers& helpers) {
-    if (helpers.running == 0 && !helpers.failed && helpers.wanted > 0 && !start_helpers(helpers)) helpers.failed = true;
-    return 1 + helpers.running;
+int available_shares(PassHelpers& helpers, std::size_t bytes) {
+    if (helpers.wanted == 0) return 1;
+    int taking = helpers.by_rule ? helpers_by_rule(helpers, bytes) : helpers.wanted;
+    start_helpers(helpers, taking);
+    return 1 + std::min(taking, helpers.running);
 }
 
 void run_shares(PassHelpers& helpers, int shares, ShareWork work, void* context) {
@@ -74,14 +150,13 @@ void run_shares(PassHelpers& helpers, int shares, ShareWork work, void* context)
         helpers.shares = shares;
         helpers.unfinished = shares - 1;
         ++helpers.round;
-        pthread_cond_broadcast(&helpers.changed);
+        pthread_cond_broadcast(&helpers.handed);
         pthread_mutex_unlock(&helpers.lock);
     }
     work(context, 0);
     if (shares <= 1) return;
-    watch_for([&] { return helpers.unfinished.load() == 0; });
     pthread_mutex_lock(&helpers.lock);
-    while (helpers.unfinished.load() > 0) pthread_cond_wait(&helpers.changed, &helpers.lock);
+    while (helpers.unfinished > 0) pthread_cond_wait(&helpers.finished, &helpers.lock);
     pthread_mutex_unlock(&helpers.lock);
 }
 
@@ -89,7 +164,7 @@ void stop_pass_helpers(PassHelpers& helpers) {
     if (helpers.running == 0) return;
     pthread_mutex_lock(&helpers.lock);
     helpers.stopping = true;
-    pthread_cond_broadcast(&helpers.changed);
+    pthread_cond_broadcast(&helpers.handed);
     pthread_mutex_unlock(&helpers.lock);
     for (int i = 0; i < helpers.running; ++i) pthread_join(helpers.threads[i], nullptr);
     helpers.running = 0;
