@@ -2,12 +2,15 @@
 """Benchmark: Vaxlim against the floors of copying a file and of looking at each of its lines, and
 against other tools that shift subtitles.
 
-Usage: python3 bench/run.py [--rounds N] [path/to/vaxlim]   (default: build/vaxlim, 21 rounds)
+Usage: python3 bench/run.py [--rounds N] [--against OTHER] [--processors-only] [path/to/vaxlim]
+(default: build/vaxlim, 21 rounds; OTHER, another build, runs beside it in the comparison of every
+processor against one; --processors-only runs that comparison alone)
 Generates its files with a fixed seed in a temporary folder and builds bench/line_floor.c there with
 the system's cc; needs no network. For each format, the three floors (dd and mv; the line floor in
 one thread and with a writer thread) and Vaxlim's four modes run in turn, round after round, and it
 prints the medians with their interquartile range, the ratios to each floor and the peak resident
-set; then callgrind's instructions per input byte, the 10 MB and 1 GB scripts, the start-up and the
+set; then each format's -t on every processor against one, on the machine as it is and under a busy
+loop per processor; callgrind's instructions per input byte, the 10 MB and 1 GB scripts, the start-up and the
 peers.
 """
 import json
@@ -78,6 +81,79 @@ def measure_in_turn(commands, output, runs=RUNS):
             peaks[i].append(rss)
             cpus[i].append(cpu)
     return walls, [max(p) for p in peaks], [statistics.median(c) for c in cpus]
+
+
+def measure_in_turn_with_cpu(commands, output, runs):
+    """Every round's wall and processor time of each command, in turn as measure_in_turn runs them."""
+    for command in commands:
+        run_once(command, output, with_rss=False)
+    count = len(commands)
+    times = [([], []) for _ in commands]
+    for round_number in range(runs):
+        for k in range(count):
+            i = (round_number + k) % count
+            wall, _, cpu = run_once(commands[i], output, with_rss=False)
+            times[i][0].append(wall)
+            times[i][1].append(cpu)
+    return times
+
+
+def start_load():
+    """A busy loop per processor, as a busy machine has: a batch beside the run, a server's other work."""
+    loop = [sys.executable, "-c", "while True: pass"]
+    return [subprocess.Popen(loop, stdin=subprocess.DEVNULL) for _ in range(len(os.sched_getaffinity(0)))]
+
+
+def stop_load(load):
+    for process in load:
+        process.kill()
+    for process in load:
+        process.wait()
+
+
+def one_processor(command):
+    """The same run held to one processor."""
+    return ["taskset", "-c", str(min(os.sched_getaffinity(0))), *command]
+
+
+def ratio_of_rounds(numerators, denominators):
+    """The ratio of the medians, and the quartiles of the ratios of each round."""
+    rounds = [n / d for n, d in zip(numerators, denominators)]
+    q1, q3 = quartiles(rounds)
+    return "%4.2f (%4.2f-%4.2f)" % (statistics.median(numerators) / statistics.median(denominators), q1, q3)
+
+
+def all_against_one(programs, files, runs):
+    """Each program on every processor against the same run held to one, -t on each file, the cases in
+    turn round after round, on the machine as it is and under a busy loop per processor; the wall and the
+    processor time of every processor's run over one processor's."""
+    if not shutil.which("taskset"):
+        print("all processors against one: taskset not installed (apt-get install util-linux)")
+        return
+    print("every processor against one (taskset -c %d), -t+0:00:01.00; x one: wall and processor time over "
+          "one processor's,\nthe ratio of the medians and (the quartiles of the ratios within each round)"
+          % min(os.sched_getaffinity(0)))
+    print("  %-7s %-7s %-26s %10s %10s %-18s %10s %10s %-18s" % (
+        "machine", "file", "program", "wall", "one", "x one", "processor", "one", "x one"))
+    for loaded in (False, True):
+        load = start_load() if loaded else []
+        try:
+            for name, path in files:
+                out = os.path.join(os.path.dirname(path), "all-one" + os.path.splitext(path)[1])
+                commands = []
+                for program in programs:
+                    command = [program, path, out, "-t+0:00:01.00"]
+                    commands += [command, one_processor(command)]
+                times = measure_in_turn_with_cpu(commands, out, runs)
+                for k, program in enumerate(programs):
+                    (wall, cpu), (one_wall, one_cpu) = times[2 * k], times[2 * k + 1]
+                    print("  %-7s %-7s %-26s %7.1f ms %7.1f ms %-18s %7.1f ms %7.1f ms %-18s" % (
+                        "busy" if loaded else "quiet", name, os.path.relpath(program)[-26:],
+                        statistics.median(wall) * 1000, statistics.median(one_wall) * 1000,
+                        ratio_of_rounds(wall, one_wall), statistics.median(cpu) * 1000,
+                        statistics.median(one_cpu) * 1000, ratio_of_rounds(cpu, one_cpu)))
+        finally:
+            stop_load(load)
 
 
 def generate_all(folder, files):
@@ -328,11 +404,32 @@ def peers(vaxlim, folder, vaxlim_rate):
 def arguments():
     args = sys.argv[1:]
     runs = RUNS
-    if len(args) >= 2 and args[0] == "--rounds":
-        runs = int(args[1])
-        args = args[2:]
+    against = None
+    processors_only = False
+    while args and args[0].startswith("--"):
+        if args[0] == "--rounds" and len(args) >= 2:
+            runs = int(args[1])
+            args = args[2:]
+        elif args[0] == "--against" and len(args) >= 2:
+            against = os.path.abspath(args[1])
+            args = args[2:]
+        elif args[0] == "--processors-only":
+            processors_only = True
+            args = args[1:]
+        else:
+            raise SystemExit(__doc__)
     vaxlim = args[0] if args else os.path.join(HERE, "..", "build", "vaxlim")
-    return os.path.abspath(vaxlim), runs
+    return os.path.abspath(vaxlim), runs, against, processors_only
+
+
+def processors_files(path):
+    """100 MB of the large file of each format: with the busy loops, its runs take up to a second."""
+    files = []
+    for name, big in (("script", "big.ass"), ("SubRip", "big.srt"), ("WebVTT", "big.vtt")):
+        cut = path("cut-" + big)
+        whole_lines(path(big), cut, 100 * 1000 * 1000)
+        files.append((name, cut))
+    return files
 
 
 def machine():
@@ -353,15 +450,20 @@ def line_counts(path):
 
 def main():
     began = time.perf_counter()
-    vaxlim, runs = arguments()
+    vaxlim, runs, against, processors_only = arguments()
+    programs = [vaxlim] + ([against] if against else [])
     folder = tempfile.mkdtemp(prefix="vaxlim-bench-")
     try:
         print(time.strftime("%Y-%m-%d %H:%M") + ", " + machine())
         floor = build_floor(folder)
         path = lambda name: os.path.join(folder, name)
-        generate_all(folder, [(path("big.ass"), 200, 1, "ass"), (path("small.ass"), 10, 2, "ass"),
-                              (path("big.srt"), 200, 1, "srt"), (path("small.srt"), 10, 2, "srt"),
-                              (path("big.vtt"), 200, 1, "vtt"), (path("small.vtt"), 10, 2, "vtt")])
+        large = [(path("big." + kind), 200, 1, kind) for kind in ("ass", "srt", "vtt")]
+        if processors_only:
+            generate_all(folder, large)
+            os.sync()
+            all_against_one(programs, processors_files(path), max(7, runs // 3))
+            return
+        generate_all(folder, large + [(path("small." + kind), 10, 2, kind) for kind in ("ass", "srt", "vtt")])
         repeat_events(path("big.ass"), path("huge.ass"), 5)
         tables = (path("soft.txt"), path("hard.txt"))
         for table in tables:
@@ -377,6 +479,7 @@ def main():
                    path("out.srt"), vaxlim, floor, tables, runs)
         run_format("WebVTT: %%.1f MB, %d lines, %d cues, LF; NOTE blocks, cue settings, <c> tags, inner timestamps"
                    % line_counts(path("big.vtt")), path("big.vtt"), path("out.vtt"), vaxlim, floor, tables, runs)
+        all_against_one(programs, processors_files(path), max(7, runs // 3))
         for name in ("big.srt", "big.vtt"):
             os.remove(path(name))
         instructions_per_byte(vaxlim, floor, [("SSA/ASS", path("small.ass")), ("SubRip", path("small.srt")),

@@ -59,12 +59,24 @@ void start_helpers(PassHelpers& helpers, int count) {
     }
 }
 
+// Whether the stretch under way ends before the next set: when it is full,
+// or when helpers have made two of its sets or more slower than they were
+// alone, as where the processors are busy, which is not waited out.
+bool stretch_ends(const PassHelpers& helpers, long long wall) {
+    if (helpers.stretch_sets == sets_per_stretch) return true;
+    if (helpers.rule.now == 0 || helpers.stretch_sets < 2) return false;
+    return static_cast<double>(wall - helpers.stretch_wall) / helpers.stretch_bytes > helpers.rule.alone.wall;
+}
+
 // The helpers the rule gives the set about to be cut, a stretch closed and
-// measured when it is full.
+// measured when it ends.
 int helpers_by_rule(PassHelpers& helpers, std::size_t bytes) {
-    if (helpers.stretch_sets == sets_per_stretch || helpers.stretch_sets == 0) {
-        long long wall = steady_nanoseconds(), processor = processor_time_used();
-        if (helpers.stretch_sets == sets_per_stretch) {
+    bool watched = helpers.stretch_sets == 0 || helpers.stretch_sets == sets_per_stretch || helpers.rule.now > 0;
+    long long wall = watched ? steady_nanoseconds() : 0;
+    bool ends = helpers.stretch_sets > 0 && stretch_ends(helpers, wall);
+    if (ends || helpers.stretch_sets == 0) {
+        long long processor = processor_time_used();
+        if (ends) {
             StretchCost cost;
             cost.wall = static_cast<double>(wall - helpers.stretch_wall) / helpers.stretch_bytes;
             if (processor > helpers.stretch_processor && helpers.stretch_processor > 0) {
