@@ -100,7 +100,9 @@ def measure_in_turn_with_cpu(commands, output, runs):
 
 def start_load():
     """A busy loop per processor, as a busy machine has: a batch beside the run, a server's other work."""
-    loop = [sys.executable, "-c", "while True: pass"]
+    # Each ends by itself once the benchmark has gone, however it ended.
+    loop = [sys.executable, "-c", "import os\nparent = os.getppid()\nwhile os.getppid() == parent:\n"
+            "    for _ in range(1000000): pass\n"]
     return [subprocess.Popen(loop, stdin=subprocess.DEVNULL) for _ in range(len(os.sched_getaffinity(0)))]
 
 
@@ -261,8 +263,7 @@ def run_format(title, source, out, vaxlim, floor, tables, runs):
 
 
 def counted_instructions(command, folder):
-    """Instructions of user space, every thread's, as callgrind counts them: the same from run to run
-    but for the helper threads' watching for shares."""
+    """Instructions of user space, every thread's, as callgrind counts them: the same from run to run."""
     report = os.path.join(folder, "callgrind.out")
     subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + report] + command,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, check=True)
