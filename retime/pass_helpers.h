@@ -4,7 +4,7 @@
 #include <cstddef>
 
 // Threads beside a pass's own that each take a share of its work, started
-// the first time there is some and kept until the pass ends.
+// the first time they are to take part and kept until the pass ends.
 constexpr int most_pass_helpers = 3;
 
 // A share's work: index 0 is the caller's own, 1 on the helpers'.
@@ -24,9 +24,10 @@ struct StretchCost {
 // tenths of the wall time of the stretch alone, for at most 1.2 times its
 // processor time. Every so often a stretch alone is measured again, as the
 // machine's load changes, and then one more helper is tried; where more are
-// faster but cost too much, one fewer is kept. Helpers that do not pay are
-// tried again only after twice as many stretches alone as the last time, up
-// to a limit.
+// faster but cost too much, one fewer is kept. A stretch with helpers that
+// are slower than alone, as where the processors are busy, ends after two
+// sets. Helpers that do not pay are tried again only after twice as many
+// stretches alone as the last time, up to a limit.
 struct HelperRule {
     int most = 0;        // helpers the machine allows
     int now = 0;         // for the stretch under way
