@@ -17,6 +17,8 @@ const int longest_wait = 32;
 // What helpers must save of the wall time, and the most processor time they may add.
 const double least_gain = 0.9;
 const double most_processor = 1.2;
+// How much slower than alone a stretch with helpers may start before it ends.
+const double most_loss = 1.25;
 
 long long steady_nanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -60,17 +62,21 @@ void start_helpers(PassHelpers& helpers, int count) {
 }
 
 // Whether the stretch under way ends before the next set: when it is full,
-// or when helpers have made two of its sets or more slower than they were
-// alone, as where the processors are busy, which is not waited out.
+// or when helpers have made two of its sets or more a quarter slower than
+// they were alone, as where the processors are busy, which is not waited out.
 bool stretch_ends(const PassHelpers& helpers, long long wall) {
     if (helpers.stretch_sets == sets_per_stretch) return true;
     if (helpers.rule.now == 0 || helpers.stretch_sets < 2) return false;
-    return static_cast<double>(wall - helpers.stretch_wall) / helpers.stretch_bytes > helpers.rule.alone.wall;
+    return static_cast<double>(wall - helpers.stretch_wall) / helpers.stretch_bytes > helpers.rule.alone.wall * most_loss;
 }
 
 // The helpers the rule gives the set about to be cut, a stretch closed and
 // measured when it ends.
 int helpers_by_rule(PassHelpers& helpers, std::size_t bytes) {
+    if (helpers.lead_in) {  // the set gone was the first with more helpers: their start and wake-ups are not measured
+        helpers.lead_in = false;
+        helpers.stretch_sets = 0;
+    }
     bool watched = helpers.stretch_sets == 0 || helpers.stretch_sets == sets_per_stretch || helpers.rule.now > 0;
     long long wall = watched ? steady_nanoseconds() : 0;
     bool ends = helpers.stretch_sets > 0 && stretch_ends(helpers, wall);
@@ -82,7 +88,8 @@ int helpers_by_rule(PassHelpers& helpers, std::size_t bytes) {
             if (processor > helpers.stretch_processor && helpers.stretch_processor > 0) {
                 cost.processor = static_cast<double>(processor - helpers.stretch_processor) / helpers.stretch_bytes;
             }
-            next_stretch_helpers(helpers.rule, cost);
+            int before = helpers.rule.now;
+            helpers.lead_in = next_stretch_helpers(helpers.rule, cost) > before;
         }
         helpers.stretch_sets = 0;
         helpers.stretch_bytes = 0;
@@ -106,7 +113,11 @@ HelperRule start_helper_rule(int most) {
 
 int next_stretch_helpers(HelperRule& rule, StretchCost last) {
     if (rule.now == 0) {
-        rule.alone = last;
+        // Helpers must beat the better of the last two stretches alone: one slowed by a moment's load
+        // would make any helper look as if it paid.
+        rule.alone.wall = std::min(last.wall, rule.last_alone.wall);
+        rule.alone.processor = std::min(last.processor, rule.last_alone.processor);
+        rule.last_alone = last;
         if (rule.alone_left > 0) {
             --rule.alone_left;
             return 0;

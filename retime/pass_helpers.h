@@ -21,18 +21,20 @@ struct StretchCost {
 // Helpers are used only while they pay. After a first stretch of sets alone,
 // which pays for the start, a stretch alone is measured, then one with a
 // helper; helpers are kept only while a stretch with them takes at most nine
-// tenths of the wall time of the stretch alone, for at most 1.2 times its
-// processor time. Every so often a stretch alone is measured again, as the
+// tenths of the wall time of the better of the last two stretches alone, for
+// at most 1.2 times its processor time. Every so often a stretch alone is measured again, as the
 // machine's load changes, and then one more helper is tried; where more are
-// faster but cost too much, one fewer is kept. A stretch with helpers that
-// are slower than alone, as where the processors are busy, ends after two
-// sets. Helpers that do not pay are tried again only after twice as many
+// faster but cost too much, one fewer is kept. The first set with more
+// helpers than before is not measured (the threads start or wake in it). A
+// stretch with helpers a quarter slower than alone, as where the processors
+// are busy, ends after two sets. Helpers that do not pay are tried again only after twice as many
 // stretches alone as the last time, up to a limit.
 struct HelperRule {
     int most = 0;        // helpers the machine allows
     int now = 0;         // for the stretch under way
     int next_trial = 0;  // how many to try after the next stretch alone
-    StretchCost alone;   // the last stretch alone
+    StretchCost alone;   // what helpers must beat: the better of the last two stretches alone
+    StretchCost last_alone{1e300, 1e300};
     int kept = 0;        // stretches with helpers since the last one alone
     int alone_left = 0;  // stretches alone still to go before the next trial
     int wait = 1;        // stretches alone after a trial that did not pay
@@ -69,6 +71,7 @@ struct PassHelpers {
     // The stretch under way, for the rule.
     HelperRule rule;
     int stretch_sets = 0;
+    bool lead_in = false;  // the set under way is the first with more helpers
     double stretch_bytes = 0;
     long long stretch_wall = 0;  // steady clock's nanoseconds at its start
     long long stretch_processor = 0;

@@ -53,8 +53,8 @@ std::vector<int> helpers_after(int most, const std::vector<StretchCost>& costs) 
 }  // namespace
 
 // The rule by cases, each from the start of a pass (its first stretch only
-// pays for the start): the wall time must fall to nine tenths of a stretch
-// alone, the processor time may grow by a fifth.
+// pays for the start): the wall time must fall to nine tenths of the better
+// of the last two stretches alone, the processor time may grow by a fifth.
 TEST(PassHelpers, RuleKeepsHelpersOnlyWhileTheyPay) {
     const StretchCost start{300, 300}, alone{100, 100};
     struct Case {
@@ -68,6 +68,8 @@ TEST(PassHelpers, RuleKeepsHelpersOnlyWhileTheyPay) {
         {"not a tenth faster: alone again", 3, {start, alone, {91, 100}}, {0, 1, 0}},
         {"slower, as on a busy machine: alone again", 3, {start, alone, {180, 140}}, {0, 1, 0}},
         {"faster but too costly: alone again", 3, {start, alone, {50, 121}}, {0, 1, 0}},
+        {"a stretch alone slowed by a moment's load does not make helpers pay", 3,
+         {start, alone, {95, 100}, alone, {200, 200}, {150, 100}}, {0, 1, 0, 0, 1, 0}},
         {"processor time unknown: the wall time decides", 3, {start, {100, 0}, {50, 0}, {95, 0}}, {0, 1, 1, 0}},
         {"no helpers on this machine", 0, {start, alone, alone}, {0, 0, 0}},
     };
