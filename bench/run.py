@@ -62,13 +62,13 @@ def measure(command, output, runs=RUNS, warm_up=True):
     return statistics.median(r[0] for r in results), max(r[1] for r in results)
 
 
-def measure_in_turn(commands, output, runs=RUNS):
-    """Every wall time, the peak RSS and the median processor time of each command, the commands run in
-    turn round after round.
+def measure_in_turn(commands, output, runs=RUNS, with_rss=True):
+    """Every wall and processor time of each command and its peak RSS, the commands run in turn round
+    after round.
 
     A shared machine's load comes and goes; taken in turn, the floors and Vaxlim see the same of it."""
     for command in commands:
-        run_once(command, output)  # page cache and binary
+        run_once(command, output, with_rss)  # page cache and binary
     count = len(commands)
     walls = [[] for _ in commands]
     peaks = [[] for _ in commands]
@@ -76,26 +76,11 @@ def measure_in_turn(commands, output, runs=RUNS):
     for round_number in range(runs):
         for k in range(count):  # each round starts one further on, so that no case always follows another
             i = (round_number + k) % count
-            wall, rss, cpu = run_once(commands[i], output)
+            wall, rss, cpu = run_once(commands[i], output, with_rss)
             walls[i].append(wall)
             peaks[i].append(rss)
             cpus[i].append(cpu)
-    return walls, [max(p) for p in peaks], [statistics.median(c) for c in cpus]
-
-
-def measure_in_turn_with_cpu(commands, output, runs):
-    """Every round's wall and processor time of each command, in turn as measure_in_turn runs them."""
-    for command in commands:
-        run_once(command, output, with_rss=False)
-    count = len(commands)
-    times = [([], []) for _ in commands]
-    for round_number in range(runs):
-        for k in range(count):
-            i = (round_number + k) % count
-            wall, _, cpu = run_once(commands[i], output, with_rss=False)
-            times[i][0].append(wall)
-            times[i][1].append(cpu)
-    return times
+    return walls, [max(p) for p in peaks], cpus
 
 
 def start_load():
@@ -116,13 +101,6 @@ def stop_load(load):
 def one_processor(command):
     """The same run held to one processor."""
     return ["taskset", "-c", str(min(os.sched_getaffinity(0))), *command]
-
-
-def ratio_of_rounds(numerators, denominators):
-    """The ratio of the medians, and the quartiles of the ratios of each round."""
-    rounds = [n / d for n, d in zip(numerators, denominators)]
-    q1, q3 = quartiles(rounds)
-    return "%4.2f (%4.2f-%4.2f)" % (statistics.median(numerators) / statistics.median(denominators), q1, q3)
 
 
 def all_against_one(programs, files, runs):
@@ -146,14 +124,14 @@ def all_against_one(programs, files, runs):
                 for program in programs:
                     command = [program, path, out, "-t+0:00:01.00"]
                     commands += [command, one_processor(command)]
-                times = measure_in_turn_with_cpu(commands, out, runs)
+                walls, _, cpus = measure_in_turn(commands, out, runs, with_rss=False)
                 for k, program in enumerate(programs):
-                    (wall, cpu), (one_wall, one_cpu) = times[2 * k], times[2 * k + 1]
+                    wall, one_wall, cpu, one_cpu = walls[2 * k], walls[2 * k + 1], cpus[2 * k], cpus[2 * k + 1]
                     print("  %-7s %-7s %-26s %7.1f ms %7.1f ms %-18s %7.1f ms %7.1f ms %-18s" % (
-                        "busy" if loaded else "quiet", name, os.path.relpath(program)[-26:],
+                        "busy" if loaded else "as is", name, os.path.relpath(program)[-26:],
                         statistics.median(wall) * 1000, statistics.median(one_wall) * 1000,
-                        ratio_of_rounds(wall, one_wall), statistics.median(cpu) * 1000,
-                        statistics.median(one_cpu) * 1000, ratio_of_rounds(cpu, one_cpu)))
+                        ratio_text(wall, one_wall), statistics.median(cpu) * 1000,
+                        statistics.median(one_cpu) * 1000, ratio_text(cpu, one_cpu)))
         finally:
             stop_load(load)
 
@@ -229,7 +207,8 @@ def quartiles(values):
 
 
 def ratio_text(floor_walls, walls):
-    """Throughput against a floor: the ratio of the medians, and the quartiles of the ratios of each round.
+    """The ratio of the medians, and the quartiles of the ratios of each round: a floor's times over a
+    case's, its throughput against the floor, or a case's over the same case held to one processor.
 
     Both ran in the same round, so a round's ratio carries little of the machine's load of the moment."""
     rounds = [f / w for f, w in zip(floor_walls, walls)]
@@ -250,7 +229,7 @@ def print_format(title, size, names, walls, peaks, cpus):
         ratios = [ratio_text(walls[k], case_walls) for k in range(len(FLOOR_NAMES))]
         print("  %-22s %6.1f ms %17s %6.0f  %-17s%-17s%-17s%5.1f MB %6.1f ms" % (
             (name, median * 1000, "(%.1f-%.1f)" % (q1 * 1000, q3 * 1000), size / median / 1e6) + tuple(ratios)
-            + (rss / 1024, cpu * 1000)))
+            + (rss / 1024, statistics.median(cpu) * 1000)))
 
 
 def run_format(title, source, out, vaxlim, floor, tables, runs):
