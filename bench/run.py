@@ -242,7 +242,8 @@ def run_format(title, source, out, vaxlim, floor, tables, runs):
 
 
 def counted_instructions(command, folder):
-    """Instructions of user space, every thread's, as callgrind counts them: the same from run to run."""
+    """Instructions of user space, every thread's, as callgrind counts them: nearly the same from run
+    to run, but for the few sets of the helpers' trials."""
     report = os.path.join(folder, "callgrind.out")
     subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + report] + command,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, check=True)
