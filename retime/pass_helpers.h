@@ -22,19 +22,20 @@ struct StretchCost {
 // which pays for the start, a stretch alone is measured, then one with a
 // helper; helpers are kept only while a stretch with them takes at most nine
 // tenths of the wall time of the better of the last two stretches alone, for
-// at most 1.2 times its processor time. Every so often a stretch alone is measured again, as the
-// machine's load changes, and then one more helper is tried; where more are
-// faster but cost too much, one fewer is kept. The first set with more
-// helpers than before is not measured (the threads start or wake in it). A
-// stretch with helpers a quarter slower than alone, as where the processors
-// are busy, ends after two sets. Helpers that do not pay are tried again only after twice as many
-// stretches alone as the last time, up to a limit.
+// at most 1.2 times its processor time. Every so often a stretch alone is
+// measured again, as the machine's load changes, and then one more helper is
+// tried; where more are faster but cost too much, one fewer is kept. The first
+// set with more helpers than before is not measured (the threads start or
+// wake in it). A stretch with helpers a quarter slower than alone, as where
+// the processors are busy, ends after two sets. Helpers that do not pay are
+// tried again only after twice as many stretches alone as the last time, up
+// to a limit.
 struct HelperRule {
     int most = 0;        // helpers the machine allows
     int now = 0;         // for the stretch under way
     int next_trial = 0;  // how many to try after the next stretch alone
     StretchCost alone;   // what helpers must beat: the better of the last two stretches alone
-    StretchCost last_alone{1e300, 1e300};
+    StretchCost last_alone{1e300, 1e300};  // the one before the last; none yet: beats nothing
     int kept = 0;        // stretches with helpers since the last one alone
     int alone_left = 0;  // stretches alone still to go before the next trial
     int wait = 1;        // stretches alone after a trial that did not pay
