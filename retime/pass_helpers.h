@@ -35,7 +35,7 @@ struct HelperRule {
     int now = 0;         // for the stretch under way
     int next_trial = 0;  // how many to try after the next stretch alone
     StretchCost alone;   // what helpers must beat: the better of the last two stretches alone
-    StretchCost last_alone{1e300, 1e300};  // the one before the last; none yet: beats nothing
+    StretchCost last_alone{1e300, 1e300};  // the one before the last; before there is one, larger than any
     int kept = 0;        // stretches with helpers since the last one alone
     int alone_left = 0;  // stretches alone still to go before the next trial
     int wait = 1;        // stretches alone after a trial that did not pay
