@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bytes/interruption.h"
 #include "bytes/wide_text_win32.h"
 #include "video/media_foundation_trial.h"
 
@@ -84,14 +85,18 @@ MediaStatus create_source(const std::wstring& path, int time_limit_ms, MediaSour
     return status;
 }
 
-// Not ExitProcess: its clean-up waits on, or crashes in, the library's threads.
+// Not ExitProcess: its clean-up waits on, or crashes in, the library's threads. Outputs
+// being written on other threads are deleted first, as the files' own handler would.
 BOOL WINAPI stop_at_once(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
         case CTRL_BREAK_EVENT:
         case CTRL_CLOSE_EVENT:
         case CTRL_LOGOFF_EVENT:
-        case CTRL_SHUTDOWN_EVENT: TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT); return TRUE;
+        case CTRL_SHUTDOWN_EVENT:
+            delete_watched_files();
+            TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+            return TRUE;
         default: return FALSE;
     }
 }
