@@ -3,6 +3,7 @@
 #include <mfapi.h>
 #include <mferror.h>
 
+#include <atomic>
 #include <string>
 
 #include "bytes/interruption.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // Once a creation is left pending inside the library, shutting the library down would pull it from under it.
-bool creation_left_behind = false;
+std::atomic<bool> creation_left_behind{false};
 
 // Told by the library when the source is made; it may hold this past a cancelled wait, so it owns what it uses.
 struct Creation final : IMFAsyncCallback {
