@@ -309,7 +309,7 @@ int print_results(const FolderWork& work) {
     for (const FolderFile& file : work.files) {
         const char* name = file.name.c_str();
         switch (file.verdict) {
-            case Verdict::waiting:
+            case Verdict::waiting: break;  // none is, once the work has ended
             case Verdict::done: print_report(result_done_format, name), ++done; break;
             case Verdict::warnings: print_report(result_warnings_format, name), ++warnings; break;
             case Verdict::refused:
@@ -333,10 +333,8 @@ void work_side_by_side(FolderWork& work) {
     for (std::thread& thread : workers) thread.join();
 }
 
-// The option's film or table read once for all the files, where it is one for all.
-bool settle_for_all(FolderWork& work, bool films_folder, AlignmentReference& reference) {
-    if (films_folder) return true;
-    if (work.base.request.kind != OptionKind::align) return settle_option(work.base);
+// -a's one reference read once for all the files, once there are files to line up with it.
+bool reference_read(FolderWork& work, AlignmentReference& reference) {
     if (!read_alignment_reference(work.base.request.name, reference)) return false;
     work.reference = &reference;
     return true;
@@ -360,6 +358,9 @@ int run_folder(RunSettings& settings) {
     work.output_folder = settings.output_name;
     const std::string& films = settings.request.name;
     bool films_folder = is_film_option(settings.request) && is_folder(films);
+    bool one_reference = !films_folder && settings.request.kind == OptionKind::align;
+    // As for one file: the time read, the video measured, the table loaded before any file is looked at.
+    if (!films_folder && !one_reference && !settle_option(work.base)) return status_failed;
     FolderListing listing;
     if (!listed(work.input_folder, listing)) return status_failed;
     take_files(work, listing, films_folder && same_folder(films, work.input_folder));
@@ -368,7 +369,7 @@ int run_folder(RunSettings& settings) {
         return status_failed;
     }
     AlignmentReference reference;
-    if (!settle_for_all(work, films_folder, reference)) return status_failed;
+    if (one_reference && !reference_read(work, reference)) return status_failed;
     if (films_folder) {
         FolderListing film_listing;
         if (!listed(films, film_listing)) return status_failed;

@@ -286,6 +286,8 @@ TEST(Folders, SlipsOfTheFoldersWriteNothing) {
         {{subs, "-", "-t+1"}, output_not_folder("-")},
         {{subs, subs, "-t+1"}, output_is_input_folder(subs)},
         {{subs, subs + "/.", "-t+1"}, output_is_input_folder(subs + "/.")},
+        // the option is read before any file is looked at, as for one file
+        {{nothing, folder / "out", "-t+x"}, bad_shift("-t+x")},
         {{nothing, folder / "out", "-t+1"},
          skipped_not_subtitles("readme.txt", because_no_subtitle_format) + no_subtitle_files(nothing)},
     };
