@@ -367,3 +367,20 @@ TEST(Folders, AnInterruptedRunKeepsEveryFinishedFileAndNoPartialOne) {
     }
     EXPECT_TRUE(stopped_midway) << "no run was caught between two files";
 }
+
+TEST(Folders, WindowsNamesTheFoldersItsOwnWay) {
+    if (!windows_leg()) GTEST_SKIP() << "Windows' names";
+    Folder folder;
+    ASSERT_EQ(mkdir((folder / "subs").c_str(), 0700), 0);
+    copy_fixture("basic.srt", folder / "subs/a.srt");
+    // Wine's drive Z: is /; a folder named with a backslash at its end, the output relative to the current one
+    std::string windows_folder = "Z:" + folder.path() + "/subs\\";
+    for (char& c : windows_folder) c = c == '/' ? '\\' : c;
+    RunOptions options;
+    options.folder = folder.path();
+    Outcome outcome = run_vaxlim({windows_folder, "fixed", "-t+0:00:05.00"}, options);
+    ASSERT_EQ(outcome.status, exit_finished) << outcome.console;
+    EXPECT_EQ(read_file(folder / "fixed/a.srt"), fixture("basic.plus5.srt"));
+    EXPECT_NE(outcome.console.find(file_names(windows_folder + "a.srt", "fixed\\a.srt")), std::string::npos)
+        << outcome.console;
+}
