@@ -12,6 +12,7 @@
 
 #include "bytes/files.h"
 #include "bytes/folders.h"
+#include "bytes/interruption.h"
 #include "bytes/processors.h"
 #include "cli/console.h"
 #include "cli/file_names.h"
@@ -379,6 +380,8 @@ int run_folder(RunSettings& settings) {
     }
     console_flush();
     if (!work.jobs.empty() && !output_folder_made(work.output_folder)) return status_failed;
+    // One file committed is not the run's end: a stop still ends it, and the files not yet written go.
+    keep_stops_after_commits();
     work_side_by_side(work);
     return print_results(work);
 }
