@@ -1,5 +1,6 @@
 #include "cli/run.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -357,9 +358,9 @@ bool command_line_accepted(int argument_count, char** arguments) {
 // Memory the machine does not give (a long line rebuilt, a small ulimit -v) ends the run with
 // its reason, the temporary file removed, rather than in an abort that leaves it.
 void stop_for_memory() {
-    static bool said = false;
-    if (!said) {
-        said = true;  // saying it may need memory too
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true)) {  // saying it may need memory too
+        capture_console(nullptr);  // on a folder's thread, what it kept would end with the run unsaid
         print_problem(out_of_memory_text);
         console_flush();
     }
