@@ -18,6 +18,7 @@
 #include "cli/file_names.h"
 #include "cli/messages.h"
 #include "cli/problems.h"
+#include "cli/reference_choice.h"
 #include "cli/run.h"
 #include "cli/settle_alignment.h"
 #include "retime/subtitle_format.h"
@@ -49,6 +50,7 @@ struct FolderWork {
     RunSettings base;  // settled where the option is the same for every file
     std::string input_folder;
     std::string output_folder;
+    std::string film_choice;  // -a's choice of a track or the speech, as written before each film's name ("eng:")
     const AlignmentReference* reference = nullptr;  // -a's, read once for all
     std::vector<FolderFile> files;
     std::vector<Job> jobs;
@@ -229,9 +231,9 @@ void work_on(FolderWork& work, const Job& job) {
             work.changed.notify_all();
         }
         capture_console(&film_problems);
-        settled.request.name = job.film;
+        settled.request.name = work.film_choice + job.film;
         bool align = settled.request.kind == OptionKind::align;
-        film_read = align ? read_alignment_reference(job.film, own) : settle_option(settled);
+        film_read = align ? read_alignment_reference(settled.request, own) : settle_option(settled);
         if (align) reference = &own;
         capture_console(nullptr);
     }
@@ -336,9 +338,18 @@ void work_side_by_side(FolderWork& work) {
 
 // -a's one reference read once for all the files, once there are files to line up with it.
 bool reference_read(FolderWork& work, AlignmentReference& reference) {
-    if (!read_alignment_reference(work.base.request.name, reference)) return false;
+    if (!read_alignment_reference(work.base.request, reference)) return false;
     work.reference = &reference;
     return true;
+}
+
+// What -a or -f names, a folder of films or not; for -a without the choice written before it,
+// which is kept to go before each film's name.
+std::string reference_named(const OptionRequest& request, std::string& choice_written) {
+    if (request.kind != OptionKind::align) return request.name;
+    ReferenceChoice choice = read_reference_choice(request.name);
+    if (choice.chosen && !choice.name.empty()) choice_written = choice.text + ":";
+    return choice.name;
 }
 
 bool output_folder_made(const std::string& name) {
@@ -357,7 +368,7 @@ int run_folder(RunSettings& settings) {
     work.base = settings;
     work.input_folder = settings.input_name;
     work.output_folder = settings.output_name;
-    const std::string& films = settings.request.name;
+    std::string films = reference_named(settings.request, work.film_choice);
     bool films_folder = is_film_option(settings.request) && is_folder(films);
     bool one_reference = !films_folder && settings.request.kind == OptionKind::align;
     // As for one file: the time read, the video measured, the table loaded before any file is looked at.

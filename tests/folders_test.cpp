@@ -132,7 +132,8 @@ TEST(Folders, OneFilmsTrackLinesUpThreeLanguagesAndEachSummaryShowsItsMapping) {
     expect_times_near(read_file(output + "/film.ru.ass"), fixture("align/film.ass"), 10, "ru");
     expect_times_near(read_file(output + "/film.de.vtt"), fixture("align/film.vtt"), 1, "de");
     for (const char* name : {"film.de.vtt", "film.en.srt", "film.ru.ass"}) {
-        std::string summary = file_names(in_folder(input, name), in_folder(output, name)) + aligned_by_track(film);
+        std::string summary = file_names(in_folder(input, name), in_folder(output, name)) +
+                              aligned_by_track(film, 1, "язык не указан, SubRip, строк: 1480");
         std::size_t at = outcome.console.find(summary);
         ASSERT_NE(at, std::string::npos) << name << ": " << outcome.console;
         // its own mapping and how far it can be trusted, before the next file's summary
@@ -174,6 +175,11 @@ TEST(Folders, ASeasonIsLinedUpEachEpisodeWithItsOwnFilmsSpeech) {
               std::string::npos)
         << outcome.console;
     EXPECT_NE(outcome.output.find(results_total(4, 4, 0, 0, 0)), std::string::npos) << outcome.console;
+    // a choice written before the folder goes for each of its films
+    Outcome chosen = run_vaxlim({subs, folder / "spoken", "-aspeech:" + films});
+    ASSERT_EQ(chosen.status, exit_finished) << chosen.console;
+    EXPECT_EQ(chosen.output.substr(0, pairs.size()), pairs);
+    EXPECT_EQ(read_file(folder / "spoken/ep02.srt"), read_file(output + "/ep02.srt"));
 }
 
 TEST(Folders, AFolderOfVideosGivesEachSubtitleItsOwnRunningTime) {
