@@ -16,6 +16,7 @@ the same bytes, and how many lines lie within 0.4 s of where they are spoken.
 Needs python3, /usr/bin/time; strace for the opens; espeak-ng, sox and ffmpeg if the film is to be made.
 """
 import argparse
+import bisect
 import concurrent.futures
 import os
 import random
@@ -80,7 +81,6 @@ def within(output, truth, limit=400):
         return 0, 0
     starts = sorted(s for s, _, _ in truth)
     got = speech_case.read_subrip(output)
-    import bisect
     close = 0
     for s, _, _ in got:
         k = bisect.bisect_left(starts, s)
