@@ -97,9 +97,11 @@ bool open_temporary_beside(OutputFile& file, const struct stat* existing) {
     sigemptyset(&stops);
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, signal_number);
     pthread_sigmask(SIG_BLOCK, &stops, &before);
-    int descriptor = mkstemp(&pattern[0]);
-    int saved = errno;
+    bool may_make = begin_watched_creation();
+    int descriptor = may_make ? mkstemp(&pattern[0]) : -1;
+    int saved = may_make ? errno : EINTR;
     if (descriptor >= 0) delete_on_interruption(pattern);
+    if (may_make) end_watched_creation();
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     errno = saved;
     if (descriptor < 0) return failed_with_errno(file.problem);

@@ -124,13 +124,19 @@ HANDLE create_temporary_beside(const std::wstring& target, std::wstring& name) {
 
 bool open_temporary_beside(OutputFile& file, const std::wstring& target) {
     std::wstring temporary;
+    if (!begin_watched_creation()) {
+        file.problem = FileProblem{FileProblemKind::other, "stopped"};
+        return false;
+    }
     HANDLE handle = create_temporary_beside(target, temporary);
     if (handle == INVALID_HANDLE_VALUE) {
+        end_watched_creation();
         file.problem = problem_of_last_error();
         return false;
     }
     file.temporary = utf8_text(temporary);
     delete_on_interruption(file.temporary);
+    end_watched_creation();
     file.descriptor = descriptor_of(handle, _O_WRONLY);
     if (file.descriptor < 0) {
         file.problem = problem_of_last_call();

@@ -75,6 +75,22 @@ TEST(Interruption, AStopDuringTheRenameWaitsAndIsIgnoredOnceItIsDone) {
     clean(names);
 }
 
+TEST(Interruption, InARunThatGoesOnAStopDuringTheRenameEndsItOnceTheFileIsCommitted) {
+    Names names = fresh_names();
+    int status = status_of_child(names, [](const Names& n) {
+        keep_stops_after_commits();
+        hold_interruptions();
+        raise(SIGTERM);
+        if (std::rename(n.temporary.c_str(), n.target.c_str()) != 0) _exit(2);
+        forget_on_interruption();
+        release_interruptions(true);
+    });
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(exists(names.target));
+    EXPECT_FALSE(exists(names.temporary));
+    clean(names);
+}
+
 TEST(Interruption, AStopDuringARenameThatFailedEndsTheRunOnceItIsOver) {
     Names names = fresh_names();
     int status = status_of_child(names, [](const Names&) {

@@ -1,20 +1,48 @@
 #include <windows.h>
 
+#include <atomic>
+
 #include "bytes/interruption.h"
 #include "bytes/wide_text_win32.h"
 
 namespace {
 
-// The console runs the handler on a thread of its own; the name is made before it can look.
-wchar_t* volatile watched = nullptr;
+// The console runs the handler on a thread of its own; the names are made before it can look.
+wchar_t* volatile watched[most_watched_threads];
+std::atomic<bool> taken[most_watched_threads];
 
-wchar_t* exchange_watched(wchar_t* name) {
-    return static_cast<wchar_t*>(InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&watched), name));
+wchar_t* exchange_watched(int index, wchar_t* name) {
+    return static_cast<wchar_t*>(InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&watched[index]), name));
 }
 
-// While the rename runs, the handler waits for it; once it is done, a stop is ignored.
-volatile LONG holding = 0;
-volatile LONG committed = 0;
+// This thread's place among the watched names while it has a file watched. A plain
+// number: a thread's own object with a destructor is not safe with every runtime.
+thread_local int slot = -1;
+
+// A stop raises the flag, then waits for the files being made to be watched.
+std::atomic<bool> stopping{false};
+std::atomic<int> being_made{0};
+
+// While a rename runs, the handler waits for it; once one is done, a stop is ignored
+// unless the run goes on to other files.
+std::atomic<int> holding{0};
+std::atomic<bool> committed{false};
+std::atomic<bool> stops_after_commits{false};
+
+// Opened shared for delete: each goes when the exit closes the last handle.
+void delete_watched_names() {
+    for (int i = 0; i < most_watched_threads; ++i) {
+        wchar_t* name = exchange_watched(i, nullptr);
+        if (name != nullptr) DeleteFileW(name);
+    }
+}
+
+int slot_of_this_thread() {
+    for (int i = 0; slot < 0 && i < most_watched_threads; ++i) {
+        if (!taken[i].exchange(true)) slot = i;
+    }
+    return slot;
+}
 
 BOOL WINAPI delete_and_stop(DWORD event) {
     switch (event) {
@@ -25,11 +53,9 @@ BOOL WINAPI delete_and_stop(DWORD event) {
         case CTRL_SHUTDOWN_EVENT: break;
         default: return FALSE;
     }
-    while (InterlockedCompareExchange(&holding, 0, 0) != 0) Sleep(1);
-    if (InterlockedCompareExchange(&committed, 0, 0) != 0) return TRUE;
-    wchar_t* name = exchange_watched(nullptr);
-    // Opened shared for delete: it goes when the exit closes the last handle.
-    if (name != nullptr) DeleteFileW(name);
+    while (holding > 0) Sleep(1);
+    if (committed) return TRUE;
+    delete_watched_files();
     // Not ExitProcess: its clean-up could wait forever on a lock another thread held when stopped.
     TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
     return TRUE;
@@ -37,32 +63,58 @@ BOOL WINAPI delete_and_stop(DWORD event) {
 
 }  // namespace
 
+bool begin_watched_creation() {
+    ++being_made;
+    if (!stopping) return true;
+    --being_made;
+    return false;
+}
+
+void end_watched_creation() {
+    --being_made;
+}
+
+void delete_watched_files() {
+    stopping = true;
+    while (being_made > 0 || holding > 0) YieldProcessor();
+    delete_watched_names();
+}
+
 void delete_on_interruption(const std::string& temporary) {
-    static bool installed = false;
+    static std::atomic<bool> installed{false};
+    int index = slot_of_this_thread();
+    if (index < 0) return;
     std::wstring wide = wide_text(temporary);
     wchar_t* name = new wchar_t[wide.size() + 1];
     wide.copy(name, wide.size());
     name[wide.size()] = L'\0';
-    delete[] exchange_watched(name);
-    if (!installed) installed = SetConsoleCtrlHandler(delete_and_stop, TRUE) != 0;
+    delete[] exchange_watched(index, name);
+    if (!installed.exchange(true)) SetConsoleCtrlHandler(delete_and_stop, TRUE);
 }
 
 void forget_on_interruption() {
-    delete[] exchange_watched(nullptr);
+    if (slot < 0) return;
+    delete[] exchange_watched(slot, nullptr);
+    taken[slot] = false;
+    slot = -1;
 }
 
 void hold_interruptions() {
-    InterlockedExchange(&holding, 1);
+    ++holding;
 }
 
 void release_interruptions(bool done) {
-    if (done) InterlockedExchange(&committed, 1);
-    InterlockedExchange(&holding, 0);
+    if (done && !stops_after_commits) committed = true;
+    --holding;
 }
 
+void keep_stops_after_commits() {
+    stops_after_commits = true;
+}
+
+// Without waiting: the thread that fails may be the one making a file.
 void end_run_now(int status) {
-    wchar_t* name = exchange_watched(nullptr);
-    if (name != nullptr) DeleteFileW(name);
+    delete_watched_names();
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
     for (;;) Sleep(INFINITE);
 }

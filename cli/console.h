@@ -34,6 +34,21 @@ void console_flush();
 void console_progress(int percent);
 void console_progress_done();
 
+// What one file's work printed, kept apart while files are worked on side by side.
+struct ConsoleCapture {
+    std::string report;
+    std::string problems;
+};
+
+// From now on what this thread prints goes into the capture, converted as it would
+// reach the console, and no percentage is shown; null: to the console again.
+void capture_console(ConsoleCapture* capture);
+
+// A line of the error stream of a terminal that is written over as it changes;
+// done clears it.
+void console_status(const char* format, ...);
+void console_status_done();
+
 // True when what goes to the channel reaches a terminal someone may be reading, not a file or a pipe.
 bool channel_is_terminal(Channel channel);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
+#include <mutex>
 #include <unistd.h>
 
 #include "cli/console.h"
@@ -13,6 +14,7 @@
 namespace {
 
 iconv_t converter = reinterpret_cast<iconv_t>(-1);
+std::mutex converting;  // one converter, and files are worked on side by side
 
 bool is_utf8_or_plain(const char* codeset) {
     return std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0 ||
@@ -51,6 +53,7 @@ void start_platform_console() {
 // The terminal sends names in its own encoding, so texts are converted before they go in.
 std::string console_format(const char* text) {
     if (converter == reinterpret_cast<iconv_t>(-1)) return text;
+    std::lock_guard<std::mutex> held(converting);
     std::string result;
     char* in = const_cast<char*>(text);
     std::size_t in_left = std::strlen(text);

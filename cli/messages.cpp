@@ -86,6 +86,10 @@ const Text usage_part_two = {
     "   второй параметр; в Windows запуск без параметра не из консоли;\n"
     "   входной файл без субтитров (пустой, двоичный, без [Events]);\n"
     "   выходной файл, в котором уже есть субтитры другого формата.\n"
+    " Папки: vaxlim <папка> <папка> [параметр] - каждый файл субтитров папки\n"
+    "   в другую папку под тем же именем, несколько файлов сразу; -a<папка>\n"
+    "   и -f<папка> - каждому файлу своё видео, с имени которого начинается\n"
+    "   его имя (ep01.ru.srt - ep01.mkv).\n"
     " vaxlim --help - эта справка, vaxlim --version - версия программы.\n"
     " Коды завершения:\n"
     "   0 - всё сделано (при проверке по -a: сдвигам можно доверять)\n"
@@ -109,6 +113,10 @@ const Text usage_part_two = {
     "   or a second option; on Windows, a run without an option not from a\n"
     "   console; an input without subtitles (empty, binary, no [Events]);\n"
     "   an output that already holds subtitles of another format.\n"
+    " Folders: vaxlim <folder> <folder> [option] - every subtitle file of a\n"
+    "   folder into another folder under its own name, several files at once;\n"
+    "   -a<folder> and -f<folder> - each file its own video, the one whose name\n"
+    "   its name begins with (ep01.ru.srt - ep01.mkv).\n"
     " vaxlim --help shows this help, vaxlim --version the program's version.\n"
     " Exit statuses:\n"
     "   0 - all done (for a check with -a: the shifts can be trusted)\n"
@@ -401,3 +409,35 @@ const Text reason_speech_failed_text = {"Причина: не удалось н�
                                         "Reason: no speech could be found in the file's sound\n"};
 const Text reason_utf32_text = {"Причина: текст в кодировке UTF-32, её программа не читает\n",
                                 "Reason: the text is in UTF-32, which the program does not read\n"};
+
+const Text output_not_folder_format = {
+    "'%s' - не папка: вход - папка, значит, и выход - папка; ничего не записано\n",
+    "'%s' is not a folder: the input is a folder, so the output is one too; nothing was written\n",
+};
+const Text output_is_input_folder_format = {
+    "Выходная папка '%s' - та же, что входная, а во входную папку ничего не пишется; ничего не записано\n",
+    "The output folder '%s' is the input folder, which is never written; nothing was written\n",
+};
+const Text no_subtitle_files_format = {"В папке '%s' нет файлов субтитров, ничего не записано\n",
+                                       "The folder '%s' holds no subtitle files, nothing was written\n"};
+const Text skipped_not_subtitles_format = {"Пропущен '%s': это не файл субтитров\n",
+                                           "Skipped '%s': it is not a subtitle file\n"};
+const Text pairs_title = {"Субтитры и их видео:\n", "Subtitles and their videos:\n"};
+const Text pair_format = {"'%s' - '%s'\n", "'%s' - '%s'\n"};
+const Text no_film_format = {"Пропущен '%s': в '%s' нет видео, с имени которого начинается его имя\n",
+                             "Skipped '%s': no video in '%s' has a name it begins with\n"};
+const Text two_films_format = {"Пропущен '%s': ему подходят два видео, '%s' и '%s'\n",
+                               "Skipped '%s': two videos fit it, '%s' and '%s'\n"};
+const Text folder_progress_format = {"Готово файлов: %d из %d", "Files done: %d of %d"};
+const Text folder_film_progress_format = {"Готово файлов: %d из %d; фильм '%s'", "Files done: %d of %d; film '%s'"};
+const Text results_title = {"\nИтоги:\n", "\nResults:\n"};
+const Text result_done_format = {"%s: готово\n", "%s: done\n"};
+const Text result_warnings_format = {"%s: готово, с предупреждениями\n", "%s: done, with warnings\n"};
+const Text result_refused_format = {"%s: отказано. %s\n", "%s: refused. %s\n"};
+const Text result_not_subtitles_format = {"%s: пропущен, это не файл субтитров\n",
+                                          "%s: skipped, it is not a subtitle file\n"};
+const Text result_no_film_format = {"%s: пропущен, нет своего видео\n", "%s: skipped, no video of its own\n"};
+const Text results_total_format = {
+    "Файлов: %d; готово: %d, с предупреждениями: %d, отказано: %d, пропущено: %d\n",
+    "Files: %d; done: %d, with warnings: %d, refused: %d, skipped: %d\n",
+};

@@ -125,3 +125,26 @@ extern const Text reason_video_library_missing_format;
 extern const Text reason_no_media_reader_text;
 extern const Text reason_speech_failed_text;
 extern const Text reason_utf32_text;
+
+// A folder as the input: the folders, the files skipped, the pairs of subtitles and films, the progress and the results.
+extern const Text output_not_folder_format;
+extern const Text output_is_input_folder_format;
+extern const Text no_subtitle_files_format;
+extern const Text skipped_not_subtitles_format;
+extern const Text pairs_title;
+// The subtitle, then its film.
+extern const Text pair_format;
+// The subtitle, then the folder of films.
+extern const Text no_film_format;
+// The subtitle, then both films.
+extern const Text two_films_format;
+extern const Text folder_progress_format;
+extern const Text folder_film_progress_format;
+extern const Text results_title;
+extern const Text result_done_format;
+extern const Text result_warnings_format;
+// The file, then the last line that said why.
+extern const Text result_refused_format;
+extern const Text result_not_subtitles_format;
+extern const Text result_no_film_format;
+extern const Text results_total_format;

@@ -1,5 +1,6 @@
 #include "cli/run.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/file_names.h"
+#include "cli/folder_run.h"
 #include "cli/help_words.h"
 #include "cli/messages.h"
 #include "cli/problems.h"
@@ -18,6 +20,7 @@
 #include "cli/usage.h"
 #include "bytes/background_writer.h"
 #include "bytes/files.h"
+#include "bytes/folders.h"
 #include "bytes/interruption.h"
 #include "align/alignment.h"
 #include "retime/subtitle_format.h"
@@ -261,7 +264,9 @@ bool script_has_events(const RunSettings& settings, const OutputFile& output, Su
     return false;
 }
 
-int retime_files(RunSettings& settings) {
+}  // namespace
+
+int retime_settled_file(RunSettings& settings) {
     InputFile input;
     std::unique_ptr<SubtitleInput> subtitles = new_subtitle_input();
     if (!open_subtitles(settings, input, *subtitles)) return status_failed;
@@ -289,6 +294,8 @@ int retime_files(RunSettings& settings) {
     close_input_file(input);
     return finish_pass(settings, input, output, subtitles->start.text, report);
 }
+
+namespace {
 
 // Only the mapping: found and shown, the input opened to know its format, nothing written.
 int check_alignment(RunSettings& settings) {
@@ -351,9 +358,9 @@ bool command_line_accepted(int argument_count, char** arguments) {
 // Memory the machine does not give (a long line rebuilt, a small ulimit -v) ends the run with
 // its reason, the temporary file removed, rather than in an abort that leaves it.
 void stop_for_memory() {
-    static bool said = false;
-    if (!said) {
-        said = true;  // saying it may need memory too
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true)) {  // saying it may need memory too
+        capture_console(nullptr);  // on a folder's thread, what it kept would end with the run unsaid
         print_problem(out_of_memory_text);
         console_flush();
     }
@@ -391,8 +398,13 @@ int run(int argument_count, char** arguments) {
     // Standard output carries the subtitles and nothing else.
     if (names_standard_output(settings.output_name)) report_to_standard_error();
     settings.request = parse_option(argument_count > 3 ? arguments[3] : nullptr);
+    if (is_folder(settings.input_name)) {
+        int status = run_folder(settings);
+        console_flush();
+        return status;
+    }
     if (!settle_option(settings)) return status_failed;
-    int status = retime_files(settings);
+    int status = retime_settled_file(settings);
     console_flush();
     return status;
 }

@@ -2,3 +2,9 @@
 
 // One whole run on the command line's arguments; the process exit status.
 int run(int argument_count, char** arguments);
+
+struct RunSettings;
+
+// One file with its option settled: the input and the output checked, the summary, the
+// pass, the warnings; the exit status. What it prints goes to the console of its thread.
+int retime_settled_file(RunSettings& settings);

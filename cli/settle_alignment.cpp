@@ -202,6 +202,62 @@ void print_refusal(const std::string& reference, const Alignment& alignment, boo
     }
 }
 
+// Whether the input's events are listed for the mapping, left for the run to refuse as any
+// other input it cannot open or that holds no subtitles, or refused here.
+enum class InputListing { listed, left_to_the_run, refused };
+
+InputListing list_input(const RunSettings& settings, FileEvents& input) {
+    input = list_file_events(settings.input_name);
+    if (!input.opened || input.list.format == SubtitleFormat::none) return InputListing::left_to_the_run;
+    // One read only in part would give a mapping of part of its events, and a check nothing to refuse.
+    // (Broken UTF-16 is told by the run's own read, which names it.)
+    PassStatus listed = input.list.report.status;
+    bool unread = listed == PassStatus::read_failed && input.problem.kind != FileProblemKind::none;
+    if (listed == PassStatus::line_too_long || unread) {
+        print_problem(input_read_failed_format, settings.input_name.c_str());
+        print_read_problem(listed, input.problem);
+        return InputListing::refused;
+    }
+    return listed == PassStatus::finished ? InputListing::listed : InputListing::left_to_the_run;
+}
+
+// The input's lines lined up with the reference, and the mapping made the run's rule.
+bool align_input(RunSettings& settings, const FileEvents& input, const AlignmentReference& reference) {
+    const std::string& name = reference.found.reference_name;
+    settings.alignment = reference.found;
+    AlignVotes votes{votes_of(input), reference.votes};
+    bool script = input.list.format == SubtitleFormat::script;
+    AlignReference kind = settings.alignment.reference == ReferenceKind::speech ? AlignReference::speech
+                                                                                : AlignReference::subtitles;
+    Alignment alignment =
+        align_events(times_of(input.list), reference.times, script ? hundredth_unit : millisecond_unit, kind, votes);
+    if (alignment.status != AlignStatus::aligned) {
+        print_refusal(name, alignment, kind == AlignReference::speech, input.list.format);
+        return false;
+    }
+    ShiftTable table;
+    if (!table_of(alignment, table)) {
+        print_problem(alignment_refused_format, name.c_str());
+        print_problem(reason_too_many_breaks_format, most_table_lines - 1);
+        return false;
+    }
+    settings.rule = scaled_table_rule(alignment.ratio, table);
+    settings.alignment.ratio = alignment.ratio;
+    settings.alignment.listed_ratio = alignment.listed_ratio;
+    settings.alignment.lines = alignment.lines;
+    settings.alignment.close = alignment.close;
+    settings.alignment.chance = alignment.chance;
+    settings.alignment.outside = alignment.outside;
+    return true;
+}
+
+// The input is read twice, once for its events and once for the pass.
+bool input_is_a_file(const RunSettings& settings) {
+    if (!names_standard_input(settings.input_name)) return true;
+    print_problem(alignment_needs_file_format, settings.input_name.c_str());
+    return false;
+}
+
 }  // namespace
 
 std::string track_description(const TrackInfo& track) {
@@ -218,56 +274,30 @@ int percent_of(int part, int whole) {
     return whole == 0 ? 0 : static_cast<int>((200L * part + whole) / (2L * whole));
 }
 
-bool settle_alignment(RunSettings& settings) {
-    // The input is read twice, once for its events and once for the pass.
-    if (names_standard_input(settings.input_name)) {
-        print_problem(alignment_needs_file_format, settings.input_name.c_str());
-        return false;
-    }
-    // An input that cannot be opened, or holds no subtitles, is refused by the run as any other.
-    FileEvents input = list_file_events(settings.input_name);
-    if (!input.opened || input.list.format == SubtitleFormat::none) return true;
-    // One read only in part would give a mapping of part of its events, and a check nothing to refuse.
-    // (Broken UTF-16 is told by the run's own read, which names it.)
-    PassStatus listed = input.list.report.status;
-    bool unread = listed == PassStatus::read_failed && input.problem.kind != FileProblemKind::none;
-    if (listed == PassStatus::line_too_long || unread) {
-        print_problem(input_read_failed_format, settings.input_name.c_str());
-        print_read_problem(listed, input.problem);
-        return false;
-    }
-    if (listed != PassStatus::finished) return true;
-    ReferenceChoice choice = read_reference_choice(settings.request.name);
+bool read_alignment_reference(const OptionRequest& request, AlignmentReference& reference) {
+    ReferenceChoice choice = read_reference_choice(request.name);
     if (choice.chosen && choice.name.empty()) {
-        print_problem(choice_needs_name_format, settings.request.argument.c_str());
+        print_problem(choice_needs_name_format, request.argument.c_str());
         return false;
     }
-    const std::string& reference = choice.name;
-    settings.alignment.reference_name = reference;
-    std::vector<EventTimes> reference_times;
-    AlignVotes votes{votes_of(input), {}};
-    if (!read_reference(choice, reference_times, votes.reference, settings.alignment)) return false;
-    bool script = input.list.format == SubtitleFormat::script;
-    AlignReference kind = settings.alignment.reference == ReferenceKind::speech ? AlignReference::speech
-                                                                                : AlignReference::subtitles;
-    Alignment alignment =
-        align_events(times_of(input.list), reference_times, script ? hundredth_unit : millisecond_unit, kind, votes);
-    if (alignment.status != AlignStatus::aligned) {
-        print_refusal(reference, alignment, kind == AlignReference::speech, input.list.format);
-        return false;
-    }
-    ShiftTable table;
-    if (!table_of(alignment, table)) {
-        print_problem(alignment_refused_format, reference.c_str());
-        print_problem(reason_too_many_breaks_format, most_table_lines - 1);
-        return false;
-    }
-    settings.rule = scaled_table_rule(alignment.ratio, table);
-    settings.alignment.ratio = alignment.ratio;
-    settings.alignment.listed_ratio = alignment.listed_ratio;
-    settings.alignment.lines = alignment.lines;
-    settings.alignment.close = alignment.close;
-    settings.alignment.chance = alignment.chance;
-    settings.alignment.outside = alignment.outside;
-    return true;
+    reference.found.reference_name = choice.name;
+    return read_reference(choice, reference.times, reference.votes, reference.found);
+}
+
+bool settle_alignment(RunSettings& settings) {
+    if (!input_is_a_file(settings)) return false;
+    FileEvents input;
+    InputListing listing = list_input(settings, input);
+    if (listing != InputListing::listed) return listing == InputListing::left_to_the_run;
+    AlignmentReference reference;
+    if (!read_alignment_reference(settings.request, reference)) return false;
+    return align_input(settings, input, reference);
+}
+
+bool settle_alignment_with(RunSettings& settings, const AlignmentReference& reference) {
+    if (!input_is_a_file(settings)) return false;
+    FileEvents input;
+    InputListing listing = list_input(settings, input);
+    if (listing != InputListing::listed) return listing == InputListing::left_to_the_run;
+    return align_input(settings, input, reference);
 }

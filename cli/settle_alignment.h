@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "cli/run_settings.h"
+#include "retime/event_times.h"
 #include "video/subtitle_track.h"
 
 // Acts on -a: lists the input's events and the reference's (a subtitle file, a
@@ -9,6 +11,20 @@
 // speech that -a's value chose), finds the mapping and makes it the run's rule.
 // False when the run must end; the reason has been printed.
 bool settle_alignment(RunSettings& settings);
+
+// A reference's times, read once for many inputs.
+struct AlignmentReference {
+    std::vector<EventTimes> times;
+    std::vector<bool> votes;  // of a subtitle file's events; a track's cues and speech all vote
+    AlignmentFound found;     // what it is, before any input is lined up with it
+};
+
+// -a's value read: the reference it names, or the track or the speech of it that it chose.
+// False when it cannot be read; the reason has been printed.
+bool read_alignment_reference(const OptionRequest& request, AlignmentReference& reference);
+
+// As settle_alignment, with a reference already read.
+bool settle_alignment_with(RunSettings& settings, const AlignmentReference& reference);
 
 // A share in whole percent, halves up, for the alignment's summary and refusals.
 int percent_of(int part, int whole);

@@ -323,3 +323,41 @@ inline const std::string started_outside_console =
     "Open a command prompt and run it there: vaxlim <f1> <f2> [option]\n";
 
 }  // namespace in_english
+
+// A folder as the input.
+inline std::string skipped_not_subtitles(const std::string& name, const std::string& why) {
+    return "Пропущен '" + name + "': это не файл субтитров\n" + why;
+}
+inline const std::string pairs_title = "Субтитры и их видео:\n";
+inline std::string pair_line(const std::string& subtitle, const std::string& film) {
+    return "'" + subtitle + "' - '" + film + "'\n";
+}
+inline std::string skipped_without_film(const std::string& subtitle, const std::string& films) {
+    return "Пропущен '" + subtitle + "': в '" + films + "' нет видео, с имени которого начинается его имя\n";
+}
+inline std::string skipped_two_films(const std::string& subtitle, const std::string& one, const std::string& other) {
+    return "Пропущен '" + subtitle + "': ему подходят два видео, '" + one + "' и '" + other + "'\n";
+}
+inline std::string output_not_folder(const std::string& output) {
+    return "'" + output + "' - не папка: вход - папка, значит, и выход - папка; ничего не записано\n";
+}
+inline std::string output_is_input_folder(const std::string& output) {
+    return "Выходная папка '" + output + "' - та же, что входная, а во входную папку ничего не пишется; ничего не записано\n";
+}
+inline std::string no_subtitle_files(const std::string& folder) {
+    return "В папке '" + folder + "' нет файлов субтитров, ничего не записано\n";
+}
+inline const std::string results_title = "\nИтоги:\n";
+inline std::string result_done(const std::string& name) { return name + ": готово\n"; }
+inline std::string result_warnings(const std::string& name) { return name + ": готово, с предупреждениями\n"; }
+// The reason is the last line the file's work printed.
+inline std::string result_refused(const std::string& name, const std::string& reason) {
+    return name + ": отказано. " + reason;
+}
+inline std::string result_not_subtitles(const std::string& name) { return name + ": пропущен, это не файл субтитров\n"; }
+inline std::string result_no_film(const std::string& name) { return name + ": пропущен, нет своего видео\n"; }
+inline std::string results_total(int files, int done, int warnings, int refused, int skipped) {
+    return "Файлов: " + std::to_string(files) + "; готово: " + std::to_string(done) +
+           ", с предупреждениями: " + std::to_string(warnings) + ", отказано: " + std::to_string(refused) +
+           ", пропущено: " + std::to_string(skipped) + "\n";
+}

@@ -29,6 +29,11 @@ check utf-16 "$fixtures/utf16be-lf.ass" "$work/out.ass" -t+0:00:01.00
 check -r "$fixtures/rate.ass" "$work/out.ass" -r24000/1001:25
 check subrip "$fixtures/basic.srt" "$work/out.srt" -t-0:00:01.00
 check webvtt "$fixtures/rate.vtt" "$work/out.vtt" -r25:23.976
+# a folder: files side by side on threads, all against one reference read once
+mkdir "$work/subs"
+cp "$fixtures/basic.ass" "$fixtures/basic.srt" "$fixtures/utf16le-crlf.ass" "$fixtures/speech/cues.srt" "$work/subs/"
+check folder "$work/subs" "$work/fixed" -t+0:00:01.00
+check folder-a "$work/subs" "$work/synced" "-a$fixtures/speech/cues.srt"
 check failure "$fixtures/missing.ass" "$work/out.ass"
 check refused "$fixtures/basic.ass" "$work/out.ass" -t+0:00:01.00 -r25:23.976
 exit $failed

@@ -18,9 +18,11 @@ TEST(ScriptFiles, ReportTheFileThatCannotBeOpened) {
     EXPECT_EQ(missing.status, exit_error);
     EXPECT_FALSE(exists(folder / "out.ass"));
 
+    // a folder is an input of its own kind: one without subtitle files is refused, and nothing is made
     Outcome directory = run_vaxlim({folder.path(), folder / "out.ass"});
-    EXPECT_EQ(directory.console, cannot_read(folder.path(), because_folder));
+    EXPECT_EQ(directory.console, no_subtitle_files(folder.path()));
     EXPECT_EQ(directory.status, exit_error);
+    EXPECT_FALSE(exists(folder / "out.ass"));
 
     Outcome no_folder = run_vaxlim({fixtures + "/basic.ass", folder / "no/such/out.ass"});
     EXPECT_EQ(no_folder.console, cannot_write(folder / "no/such/out.ass", because_missing));

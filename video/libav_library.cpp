@@ -43,15 +43,18 @@ bool find_codec_symbols(void* library, LibavCodec& codec) {
            find_symbol(library, "av_frame_free", codec.frame_free);
 }
 
-// Opened once, on first need; null when the library or one of its calls is missing.
+template <typename Functions>
+bool load_library(const char* file_name, bool (*find)(void*, Functions&), Functions& functions) {
+    void* library = dlopen(file_name, RTLD_NOW | RTLD_LOCAL);
+    return library != nullptr && find(library, functions);
+}
+
+// Opened once, on first need, by whichever thread comes first while the others wait;
+// null when the library or one of its calls is missing.
 template <typename Functions>
 const Functions* load_once(const char* file_name, bool (*find)(void*, Functions&)) {
     static Functions functions;
-    static bool tried = false, loaded = false;
-    if (tried) return loaded ? &functions : nullptr;
-    tried = true;
-    void* library = dlopen(file_name, RTLD_NOW | RTLD_LOCAL);
-    loaded = library != nullptr && find(library, functions);
+    static const bool loaded = load_library(file_name, find, functions);
     return loaded ? &functions : nullptr;
 }
 

@@ -3,15 +3,17 @@
 #include <mfapi.h>
 #include <mferror.h>
 
+#include <atomic>
 #include <string>
 
+#include "bytes/interruption.h"
 #include "bytes/wide_text_win32.h"
 #include "video/media_foundation_trial.h"
 
 namespace {
 
 // Once a creation is left pending inside the library, shutting the library down would pull it from under it.
-bool creation_left_behind = false;
+std::atomic<bool> creation_left_behind{false};
 
 // Told by the library when the source is made; it may hold this past a cancelled wait, so it owns what it uses.
 struct Creation final : IMFAsyncCallback {
@@ -84,14 +86,18 @@ MediaStatus create_source(const std::wstring& path, int time_limit_ms, MediaSour
     return status;
 }
 
-// Not ExitProcess: its clean-up waits on, or crashes in, the library's threads.
+// Not ExitProcess: its clean-up waits on, or crashes in, the library's threads. Outputs
+// being written on other threads are deleted first, as the files' own handler would.
 BOOL WINAPI stop_at_once(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
         case CTRL_BREAK_EVENT:
         case CTRL_CLOSE_EVENT:
         case CTRL_LOGOFF_EVENT:
-        case CTRL_SHUTDOWN_EVENT: TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT); return TRUE;
+        case CTRL_SHUTDOWN_EVENT:
+            delete_watched_files();
+            TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+            return TRUE;
         default: return FALSE;
     }
 }
