@@ -19,7 +19,8 @@ std::vector<TimedLine> make_lines(const std::vector<EventTimes>& events, const s
     lines.reserve(events.size());
     for (std::size_t i = 0; i < events.size(); ++i) {
         Span span{events[i].start, events[i].end};
-        lines.push_back({span, has_duration(span) && (i >= votes.size() || votes[i])});
+        bool votes_by_time = has_duration(span) && span.end - span.start <= longest_voting_line;
+        lines.push_back({span, votes_by_time && (i >= votes.size() || votes[i])});
     }
     std::stable_sort(lines.begin(), lines.end(), [](const TimedLine& a, const TimedLine& b) { return a.span.start < b.span.start; });
     return lines;
@@ -72,10 +73,15 @@ void set_segments(const std::vector<TimedLine>& lines, const Reference& referenc
 
 Alignment align_events(const std::vector<EventTimes>& input_events, const std::vector<EventTimes>& reference_events,
                        TimeValue unit, AlignReference kind, const AlignVotes& votes) {
+    Alignment alignment;
+    const std::size_t most = most_alignment_lines;
+    if (input_events.size() > most || reference_events.size() > most) {
+        alignment.status = AlignStatus::too_many_lines;
+        return alignment;
+    }
     bool speech = kind == AlignReference::speech;
     Reference reference = make_reference(reference_events, votes.reference, speech);
     std::vector<TimedLine> unscaled = make_lines(input_events, votes.input);
-    Alignment alignment;
     for (const TimedLine& line : unscaled) alignment.lines += line.votes;
     if (alignment.lines < fewest_alignment_lines || reference.lines < fewest_alignment_lines) return alignment;
     Mapping mapping = best_mapping(unscaled, reference, unit);

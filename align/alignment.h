@@ -31,10 +31,16 @@ enum class AlignStatus {
     too_few_close,  // the best mapping lines up fewer than fewest_close_lines
     near_chance,    // the best mapping lines up no more than chance does, by the margin trust.h states
     part_near_chance,  // a third of the input's lines lines up no more than chance does (part_from, part_to)
+    too_many_lines,    // input or reference has more than most_alignment_lines events
 };
 
 // Fewer events that vote than this, in either list, are refused.
 constexpr int fewest_alignment_lines = 10;
+// More events than this, in either list, are refused: what the alignment holds grows with them.
+constexpr int most_alignment_lines = 200000;
+// A line longer than this does not vote: no one speaks one line for so long, and a line
+// scores against every reference line it spans.
+constexpr TimeValue longest_voting_line = 10 * 60 * 1000;
 // A mapping that lines up fewer lines than this is refused, whatever chance does.
 constexpr int fewest_close_lines = 10;
 

@@ -528,3 +528,67 @@ TEST(Alignment, ADriftOfNoFrameRateIsFitted) {
     std::vector<TimeValue> starts = mapped_starts(alignment, base, 1);
     for (std::size_t i = 0; i < base.size(); ++i) EXPECT_LE(std::abs(starts[i] - reference[i].start), 20) << i;
 }
+
+namespace {
+
+// Dialogue for hours: count lines of 0.8-4.5 s, 0.2-4 s apart.
+std::vector<EventTimes> long_film(int count, std::uint64_t seed) {
+    Random random{seed};
+    std::vector<EventTimes> events;
+    TimeValue at = 5000;
+    for (int i = 0; i < count; ++i) {
+        TimeValue length = next_between(random, 800, 4500);
+        events.push_back({at, at + length});
+        at += length + next_between(random, 200, 4000);
+    }
+    return events;
+}
+
+}  // namespace
+
+// A reference too long for every block to vote with every start: each votes with those within
+// reach of the film's shift, and still finds a break the sampled blocks never saw, in any offset.
+TEST(Alignment, ALongFilmIsLinedUpAsAShortOne) {
+    const std::vector<EventTimes> film = long_film(6000, 5);
+    std::vector<EventTimes> reference;
+    // from line 4321 on, 47 s later: an ad break the reference has and the input lacks
+    for (std::size_t i = 0; i < film.size(); ++i) reference.push_back(moved(film[i], 3600000 + (i >= 4321 ? 47000 : 0)));
+    for (TimeValue offset : {60000, 71300, 18000000}) {
+        std::vector<EventTimes> input;
+        for (const EventTimes& event : film) input.push_back(moved(event, offset));
+        Alignment alignment = align_events(input, reference, 1);
+        ASSERT_EQ(alignment.status, AlignStatus::aligned) << offset;
+        EXPECT_EQ(alignment.segments.size(), 2u) << offset;
+        std::vector<TimeValue> starts = mapped_starts(alignment, input, 1);
+        for (std::size_t i = 0; i < input.size(); ++i) ASSERT_EQ(starts[i], reference[i].start) << offset << ", line " << i;
+    }
+}
+
+TEST(Alignment, RefusesMoreLinesThanItHolds) {
+    const std::vector<EventTimes> few = film(11);
+    std::vector<EventTimes> many(static_cast<std::size_t>(most_alignment_lines) + 1, EventTimes{1000, 2000});
+    EXPECT_EQ(align_events(many, few, 1).status, AlignStatus::too_many_lines);
+    EXPECT_EQ(align_events(few, many, 1).status, AlignStatus::too_many_lines);
+    many.pop_back();
+    EXPECT_NE(align_events(many, few, 1).status, AlignStatus::too_many_lines);
+}
+
+// A line of hours is no spoken line: it neither votes nor costs the time of every line it spans.
+TEST(Alignment, ALineLongerThanAnyoneSpeaksDoesNotVote) {
+    const std::vector<EventTimes> base = film(11);
+    std::vector<EventTimes> input;
+    for (const EventTimes& event : base) input.push_back(moved(event, -2500));
+    for (TimeValue length : {longest_voting_line + 1, TimeValue{596} * 3600 * 1000}) {
+        std::vector<EventTimes> with_long = input;
+        for (int i = 0; i < 40; ++i) with_long.push_back({0, length});
+        Alignment alignment = align_events(with_long, base, 1);
+        ASSERT_EQ(alignment.status, AlignStatus::aligned) << length;
+        EXPECT_EQ(alignment.lines + alignment.outside, 160) << length;
+        std::vector<TimeValue> starts = mapped_starts(alignment, input, 1);
+        for (std::size_t i = 0; i < input.size(); ++i) EXPECT_EQ(starts[i], base[i].start) << length << ", line " << i;
+    }
+    // one just as long as the longest still votes
+    std::vector<EventTimes> with_longest = input;
+    with_longest.push_back({2000, 2000 + longest_voting_line});
+    EXPECT_EQ(align_events(with_longest, base, 1).lines + align_events(with_longest, base, 1).outside, 161);
+}

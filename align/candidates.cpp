@@ -17,7 +17,15 @@ constexpr int sample_blocks = 16;
 constexpr int peaks_per_block = 3;
 constexpr int least_bucket_log2 = 7;  // 128 ms
 constexpr int most_bucket_log2 = 18;  // 2^18 buckets
+// Where blocks vote within reach, the buckets of a ten-hour film, whatever the film's length;
+// 2^22 of them at most (16 MB).
+constexpr int reaching_bucket_log2 = 9;  // 512 ms
+constexpr int most_reaching_log2 = 22;
 constexpr std::size_t most_shifts = 48;
+// A block votes with at most this many of the reference's starts either side of where
+// the film's shift puts it: the shifts between parts of one film lie well within that
+// many lines, and voting costs lines x starts.
+constexpr std::size_t reach_starts = 2048;
 
 struct Votes {
     std::vector<std::uint32_t> counts;
@@ -25,18 +33,25 @@ struct Votes {
     int bucket_log2 = least_bucket_log2;
 };
 
-// Buckets over the shifts from the first reference start less the last input
+// Buckets of at least 2^least_log2 ms, at most 2^most_log2 of them, over the shifts from the first reference start less the last input
 // start to the last reference start less the first input start: relative to
 // the input, so an input moved first votes into the same buckets.
-Votes make_votes(const std::vector<TimedLine>& lines, const Reference& reference) {
+Votes make_votes(const std::vector<TimedLine>& lines, const Reference& reference, int least_log2, int most_log2) {
     Votes votes;
+    votes.bucket_log2 = least_log2;
     Time first = lines.front().span.start, last = lines.back().span.start;
     votes.lowest = reference.starts.front() - last;
     Time width = reference.starts.back() - first - votes.lowest;
-    while ((width >> votes.bucket_log2) >= (Time{1} << most_bucket_log2)) ++votes.bucket_log2;
+    while ((width >> votes.bucket_log2) >= (Time{1} << most_log2)) ++votes.bucket_log2;
     votes.counts.assign(static_cast<std::size_t>(width >> votes.bucket_log2) + 3, 0);
     return votes;
 }
+
+// A run of the reference's starts, [first, last).
+struct StartRange {
+    std::size_t first;
+    std::size_t last;
+};
 
 // Blocks of voting lines, in order of start.
 std::vector<std::vector<std::size_t>> make_blocks(const std::vector<TimedLine>& lines) {
@@ -53,17 +68,24 @@ std::vector<std::vector<std::size_t>> make_blocks(const std::vector<TimedLine>& 
     return blocks;
 }
 
+// The bucket a pair of a reference start and a line's start votes into.
+std::size_t bucket_of(const Votes& votes, Time reference_start, Time line_start) {
+    return static_cast<std::size_t>((reference_start - votes.lowest - line_start) >> votes.bucket_log2) + 1;
+}
+
 // The block's strongest peaks of three neighbouring buckets, each at the mean
 // of its votes' buckets.
 void block_candidates(const std::vector<TimedLine>& lines, const std::vector<std::size_t>& block, const Reference& reference,
-                      Votes& votes, Time at, std::vector<Candidate>& out) {
+                      StartRange starts, Votes& votes, Time at, std::vector<Candidate>& out) {
     std::vector<std::uint32_t>& counts = votes.counts;
-    std::fill(counts.begin(), counts.end(), 0);
+    // Only the buckets the block's votes reach are looked at, and cleared again after.
+    const std::size_t lowest = bucket_of(votes, reference.starts[starts.first], lines[block.back()].span.start);
+    const std::size_t highest = bucket_of(votes, reference.starts[starts.last - 1], lines[block.front()].span.start);
     for (std::size_t b = 0; b < block.size(); ++b) {
         std::size_t i = block[b];
         if (b > 0 && lines[i].span.start == lines[block[b - 1]].span.start) continue;
         Time base = votes.lowest + lines[i].span.start;
-        for (std::size_t k = 0; k < reference.starts.size(); ++k) {
+        for (std::size_t k = starts.first; k < starts.last; ++k) {
             // a block of 32 lines votes at most 32 x 16 a start: no count overflows
             counts[static_cast<std::size_t>((reference.starts[k] - base) >> votes.bucket_log2) + 1] += reference.weights[k];
         }
@@ -75,7 +97,7 @@ void block_candidates(const std::vector<TimedLine>& lines, const std::vector<std
     std::pair<int, std::size_t> peaks[peaks_per_block] = {};
     auto window = [&counts](std::size_t k) { return static_cast<int>(counts[k - 1] + counts[k] + counts[k + 1]); };
     std::size_t unseen = 2;
-    for (std::size_t k = 1; k + 1 < counts.size(); ++k) {
+    for (std::size_t k = lowest; k <= highest; ++k) {
         if (counts[k] < static_cast<std::uint32_t>(least_one)) continue;
         for (std::size_t j = std::max(unseen, k - 1); j <= k + 1 && j + 2 < counts.size(); ++j) {
             int sum = window(j);
@@ -90,7 +112,7 @@ void block_candidates(const std::vector<TimedLine>& lines, const std::vector<std
     }
     // A block whose every start lies in a crowd votes too weakly for the least: its strongest window stands.
     if (peaks[0].first == 0) {
-        for (std::size_t j = 2; j + 2 < counts.size(); ++j) {
+        for (std::size_t j = std::max<std::size_t>(2, lowest - 1); j <= highest + 1 && j + 2 < counts.size(); ++j) {
             if (window(j) > peaks[0].first) peaks[0] = {window(j), j};
         }
     }
@@ -103,6 +125,33 @@ void block_candidates(const std::vector<TimedLine>& lines, const std::vector<std
         }
         out.push_back({floor_divided(sum, peak.first), static_cast<double>(peak.first), at});
     }
+    std::fill(counts.begin() + static_cast<std::ptrdiff_t>(lowest), counts.begin() + static_cast<std::ptrdiff_t>(highest + 1), 0);
+}
+
+// The reference's starts a block votes with: all of them, or in a long film those within
+// reach_starts of where the block's lines fall at the shift.
+StartRange block_starts(const std::vector<TimedLine>& lines, const std::vector<std::size_t>& block,
+                        const Reference& reference, bool whole, Time shift) {
+    const std::vector<Time>& starts = reference.starts;
+    if (whole) return {0, starts.size()};
+    std::size_t first = static_cast<std::size_t>(
+        std::lower_bound(starts.begin(), starts.end(), lines[block.front()].span.start + shift) - starts.begin());
+    std::size_t last = static_cast<std::size_t>(
+        std::upper_bound(starts.begin(), starts.end(), lines[block.back()].span.start + shift) - starts.begin());
+    return {first > reach_starts ? first - reach_starts : 0, std::min(starts.size(), last + reach_starts)};
+}
+
+// The blocks' candidates, each block voting every step-th; one shift centres every block's starts unless whole.
+std::vector<Candidate> voted_candidates(const std::vector<TimedLine>& unscaled, const std::vector<TimedLine>& lines,
+                                        const std::vector<std::vector<std::size_t>>& blocks, const Reference& reference,
+                                        Votes& votes, std::size_t step, bool whole, Time shift) {
+    std::vector<Candidate> candidates;
+    for (std::size_t b = 0; b < blocks.size(); b += step) {
+        const std::vector<std::size_t>& block = blocks[b];
+        block_candidates(lines, block, reference, block_starts(lines, block, reference, whole, shift), votes,
+                         unscaled[block[block.size() / 2]].span.start, candidates);
+    }
+    return candidates;
 }
 
 }  // namespace
@@ -111,14 +160,21 @@ FamilyVotes family_votes(const std::vector<TimedLine>& unscaled, const Reference
                          bool sample) {
     std::vector<TimedLine> lines = scaled_lines(unscaled, voter, unit);
     std::vector<std::vector<std::size_t>> blocks = make_blocks(lines);
-    Votes votes = make_votes(lines, reference);
-    std::size_t step = sample ? std::max<std::size_t>(1, blocks.size() / sample_blocks) : 1;
+    std::size_t sampled = std::max<std::size_t>(1, blocks.size() / sample_blocks);
+    // Every block votes with every start, but in a long film: there the blocks sampled first, over
+    // every start, give the shift about which each block votes.
+    bool whole = sample || reference.starts.size() <= 2 * reach_starts;
+    Votes votes = whole ? make_votes(lines, reference, least_bucket_log2, most_bucket_log2)
+                        : make_votes(lines, reference, reaching_bucket_log2, most_reaching_log2);
     FamilyVotes result{{}, Time{1} << votes.bucket_log2};
-    for (std::size_t b = 0; b < blocks.size(); b += step) {
-        const std::vector<std::size_t>& block = blocks[b];
-        block_candidates(lines, block, reference, votes, unscaled[block[block.size() / 2]].span.start,
-                         result.candidates);
+    Time shift = 0;
+    if (!whole) {
+        std::vector<Candidate> first = voted_candidates(unscaled, lines, blocks, reference, votes, sampled, true, 0);
+        std::vector<Time> pooled = pooled_shifts(first, voter, voter, unit, result.bucket);
+        if (pooled.empty()) return result;
+        shift = pooled.front();
     }
+    result.candidates = voted_candidates(unscaled, lines, blocks, reference, votes, sample ? sampled : 1, whole, shift);
     return result;
 }
 

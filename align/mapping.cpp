@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::size_t boundary_reach = 32;  // lines either side of a boundary
 constexpr double ratio_margin_share = 0.02;
+// The programming keeps a step back for every line and shift: lines x shifts stays within this.
+constexpr std::size_t most_path_steps = std::size_t{1} << 23;
 
 // The best line to begin `later` at, among first..last (later.first stays a
 // choice): the cut keeps the order, never lies between lines of the same start,
@@ -146,8 +148,16 @@ Mapping map_at_ratio(const std::vector<TimedLine>& lines, const Reference& refer
     Mapping mapping;
     mapping.ratio = ratio;
     if (shifts.empty()) return mapping;
+    std::vector<Segment> runs = refined_runs(lines, reference, shifts, unit);
+    // Where the runs are too many for the programming to hold, the longest ones' shifts are kept.
+    const std::size_t room = std::min<std::size_t>(most_path_steps / std::max<std::size_t>(1, lines.size()), 0xfffe);
+    if (shifts.size() + runs.size() > room) {
+        std::stable_sort(runs.begin(), runs.end(),
+                         [](const Segment& a, const Segment& b) { return a.last - a.first > b.last - b.first; });
+        runs.resize(room > shifts.size() ? room - shifts.size() : 0);
+    }
     std::vector<Time> exact = shifts;
-    for (const Segment& segment : refined_runs(lines, reference, shifts, unit)) exact.push_back(segment.shift);
+    for (const Segment& segment : runs) exact.push_back(segment.shift);
     std::vector<Segment> segments = refined_runs(lines, reference, exact, unit);
     segments = settled_boundaries(lines, reference, segments, unit);
     for (Segment& segment : segments) segment.score = run_score(lines, segment.first, segment.last, reference, segment.shift);

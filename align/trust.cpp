@@ -46,27 +46,36 @@ void add_edge(SegmentChance& chance, Time at, int rise) {
     chance.steps[static_cast<std::size_t>(std::clamp<Time>(step, 0, static_cast<Time>(chance.steps.size()) - 1))] += rise;
 }
 
+// The shifts near a line's time that bring it onto one of the times: rising.
+struct Peaks {
+    std::vector<Time> starts, ends, both;
+};
+
+void add_peaks(Time time, Time centre, Time around, const std::vector<Time>& times, std::vector<Time>& out) {
+    out.clear();
+    auto at = std::lower_bound(times.begin(), times.end(), time + centre - around);
+    for (; at != times.end() && *at <= time + centre + around; ++at) out.push_back(*at - time);
+}
+
 // The shifts at which a line is close, near the segment's: each an interval
 // around a shift that brings one of its times onto one of the reference's,
 // the line's own intervals merged, so that it counts once.
-void add_close_shifts(const TimedLine& line, const Reference& reference, Time centre, std::vector<Time>& peaks,
+void add_close_shifts(const TimedLine& line, const Reference& reference, Time centre, Peaks& peaks,
                       SegmentChance& chance) {
     if (!line.votes) return;
-    Time reach = reference.speech ? speech_reach : edge_reach, around = chance.reach;
-    peaks.clear();
-    auto add_peaks = [&](Time time, const std::vector<Time>& times) {
-        auto at = std::lower_bound(times.begin(), times.end(), time + centre - around - reach);
-        for (; at != times.end() && *at <= time + centre + around + reach; ++at) peaks.push_back(*at - time);
-    };
-    add_peaks(line.span.start, reference.starts);
+    Time reach = reference.speech ? speech_reach : edge_reach, around = chance.reach + reach;
+    add_peaks(line.span.start, centre, around, reference.starts, peaks.starts);
+    const std::vector<Time>* merged = &peaks.starts;
     if (!reference.speech) {
-        std::size_t starts = peaks.size();
-        add_peaks(line.span.end, reference.ends);
-        std::inplace_merge(peaks.begin(), peaks.begin() + static_cast<std::ptrdiff_t>(starts), peaks.end());
+        add_peaks(line.span.end, centre, around, reference.ends, peaks.ends);
+        peaks.both.resize(peaks.starts.size() + peaks.ends.size());
+        std::merge(peaks.starts.begin(), peaks.starts.end(), peaks.ends.begin(), peaks.ends.end(), peaks.both.begin());
+        merged = &peaks.both;
     }
-    for (std::size_t i = 0; i < peaks.size();) {
-        Time low = peaks[i] - reach, high = peaks[i] + reach;
-        for (++i; i < peaks.size() && peaks[i] - reach <= high; ++i) high = peaks[i] + reach;
+    const std::vector<Time>& all = *merged;
+    for (std::size_t i = 0; i < all.size();) {
+        Time low = all[i] - reach, high = all[i] + reach;
+        for (++i; i < all.size() && all[i] - reach <= high; ++i) high = all[i] + reach;
         add_edge(chance, low, 1);
         add_edge(chance, high + 1, -1);
     }
@@ -74,7 +83,7 @@ void add_close_shifts(const TimedLine& line, const Reference& reference, Time ce
 
 void add_lines(const std::vector<TimedLine>& lines, const Reference& reference, Time shift, std::size_t first,
                std::size_t last, SegmentChance& chance) {
-    std::vector<Time> peaks;
+    Peaks peaks;
     for (std::size_t i = first; i <= last; ++i) add_close_shifts(lines[i], reference, shift, peaks, chance);
     chance.close += run_close(lines, first, last, reference, shift);
 }

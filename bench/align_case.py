@@ -86,6 +86,15 @@ def ten_hour_truth(film, rng):
     return truth
 
 
+def long_truth(film, count, rng):
+    """Varied copies of the film one after another, up to count lines."""
+    film = sorted(film)
+    truth = []
+    while len(truth) < count:
+        truth += varied_copy(film, span_of(truth) if truth else 0, rng)
+    return truth[:count]
+
+
 def make_input(truth, ratio, offset, breaks, rng):
     """Input lines (file order) and their true starts: truth = round(input * ratio) + shift.
 
@@ -243,6 +252,17 @@ def main():
         run_case(program, folder, "10 h, exact", lines, make_reference(truth, 0, rng))
         run_case(program, folder, "10 h, jittered", lines, make_reference(truth, 200, rng))
         measure_fits(program, folder, corpus)
+        # How the cost grows: four times the lines should cost about four times the time.
+        times = {}
+        for count in (15000, 60000):
+            truth = long_truth(film, count, rng)
+            step = len(truth) // 5
+            breaks = [(k * step, "ad" if k % 2 else "cut", rng.randint(20000, 90000) if k % 2 else 40)
+                      for k in range(1, 5)]
+            lines = make_input(truth, (1, 1), 3200, breaks, rng)
+            result = run_case(program, folder, "%d lines, jittered" % count, lines, make_reference(truth, 200, rng))
+            times[count] = float(re.search(r"time ([0-9.]+) s", result).group(1))
+        print("60,000 lines take %.1f times as long as 15,000" % (times[60000] / times[15000]))
 
 
 if __name__ == "__main__":

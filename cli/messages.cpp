@@ -341,6 +341,12 @@ const Text alignment_needs_file_format = {
 const Text reference_unread_format = {"Ошибка чтения образца '%s'\n", "Error reading the reference '%s'\n"};
 const Text reason_too_few_lines_format = {"Причина: во входном файле или в образце меньше %d строк, по которым можно выровнять (не надписей, песен и пометок)\n",
                                           "Reason: the input or the reference has fewer than %d lines to line up by (not signs, songs or notes)\n"};
+const Text reason_too_many_lines_format = {"Причина: во входном файле или в образце больше %d строк, а -a выравнивает не больше\n",
+                                           "Reason: the input or the reference has more than %d lines; -a lines up at most that many\n"};
+const Text reason_alignment_file_too_large_format = {
+    "Причина: файл '%s' больше %ld МБ, а -a читает файлы субтитров не больше\n",
+    "Reason: the file '%s' is larger than %ld MB; -a reads subtitle files of at most that size\n",
+};
 const Text reason_too_few_close_format = {
     "Причина: с образцом совпали только %d строк из %d, нужно не меньше %d\n",
     "Reason: only %d of %d lines line up with the reference; at least %d are needed\n",

@@ -101,6 +101,8 @@ extern const Text alignment_refused_format;
 extern const Text alignment_needs_file_format;
 extern const Text reference_unread_format;
 extern const Text reason_too_few_lines_format;
+extern const Text reason_too_many_lines_format;
+extern const Text reason_alignment_file_too_large_format;
 extern const Text reason_too_few_close_format;
 extern const Text reason_near_chance_format;
 extern const Text reason_speech_too_few_close_format;

@@ -23,21 +23,33 @@ namespace {
 // The events of a subtitle file, or why there are none, and the file's bytes, which tell which events vote.
 struct FileEvents {
     bool opened = false;
+    bool too_large = false;  // larger than most_alignment_bytes: read no further
     FileProblem problem;
     EventList list;
     std::string text;
 };
 
-// A reader that keeps a copy of what it reads.
+// The most of a subtitle file -a holds in memory, its copy and its events.
+constexpr long most_alignment_megabytes = 80;  // more than a line may hold (64 MiB), so a long line says so itself
+constexpr std::size_t most_alignment_bytes = std::size_t{most_alignment_megabytes} << 20;
+
+// A reader that keeps a copy of what it reads, and ends the input past most_alignment_bytes.
 struct CopyingReader {
     ByteReader from;
     std::string* copy;
+    bool* too_large;
 };
 
 long read_and_copy(void* context, char* buffer, std::size_t capacity) {
     CopyingReader& reader = *static_cast<CopyingReader*>(context);
+    if (*reader.too_large) return 0;
     long got = reader.from.read(reader.from.context, buffer, capacity);
-    if (got > 0) reader.copy->append(buffer, static_cast<std::size_t>(got));
+    if (got <= 0) return got;
+    if (reader.copy->size() + static_cast<std::size_t>(got) > most_alignment_bytes) {
+        *reader.too_large = true;
+        return 0;
+    }
+    reader.copy->append(buffer, static_cast<std::size_t>(got));
     return got;
 }
 
@@ -49,11 +61,20 @@ FileEvents list_file_events(const std::string& name) {
         return events;
     }
     events.opened = true;
-    CopyingReader copying{input_file_reader(file), &events.text};
+    CopyingReader copying{input_file_reader(file), &events.text, &events.too_large};
     events.list = list_subtitle_events(ByteReader{read_and_copy, &copying});
     events.problem = file.problem;
     close_input_file(file);
+    if (events.too_large) {
+        events.list = EventList();
+        events.text = std::string();
+    }
     return events;
+}
+
+void print_too_large(const std::string& reference, const std::string& name) {
+    print_problem(alignment_refused_format, reference.c_str());
+    print_problem(reason_alignment_file_too_large_format, name.c_str(), most_alignment_megabytes);
 }
 
 std::vector<bool> votes_of(const FileEvents& events) {
@@ -116,6 +137,10 @@ bool read_reference(const ReferenceChoice& choice, std::vector<EventTimes>& time
     if (!events.opened) {
         print_problem(input_open_failed_format, name.c_str());
         print_file_problem(events.problem);
+        return false;
+    }
+    if (events.too_large) {
+        print_too_large(name, name);
         return false;
     }
     if (events.list.report.status != PassStatus::finished) {
@@ -185,6 +210,7 @@ void print_refusal(const std::string& reference, const Alignment& alignment, boo
     switch (alignment.status) {
         case AlignStatus::aligned: break;
         case AlignStatus::too_few_lines: print_problem(reason_too_few_lines_format, fewest_alignment_lines); break;
+        case AlignStatus::too_many_lines: print_problem(reason_too_many_lines_format, most_alignment_lines); break;
         case AlignStatus::too_few_close:
             print_problem(speech ? reason_speech_too_few_close_format : reason_too_few_close_format, alignment.close,
                           alignment.lines, fewest_close_lines);
@@ -208,6 +234,10 @@ enum class InputListing { listed, left_to_the_run, refused };
 
 InputListing list_input(const RunSettings& settings, FileEvents& input) {
     input = list_file_events(settings.input_name);
+    if (input.too_large) {
+        print_too_large(read_reference_choice(settings.request.name).name, settings.input_name);
+        return InputListing::refused;
+    }
     if (!input.opened || input.list.format == SubtitleFormat::none) return InputListing::left_to_the_run;
     // One read only in part would give a mapping of part of its events, and a check nothing to refuse.
     // (Broken UTF-16 is told by the run's own read, which names it.)

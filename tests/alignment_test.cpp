@@ -179,6 +179,39 @@ TEST(Alignment, AReferenceThatSharesTooLittleWritesNothing) {
     }
 }
 
+// What -a holds is bounded: more lines than it lines up, or a file larger than it reads, is refused with the
+// reason, whichever side it is on.
+TEST(Alignment, MoreThanItHoldsIsRefusedWithTheReason) {
+    Folder folder;
+    std::string many;
+    for (long i = 0; i <= 200000; ++i) {
+        char cue[64];
+        long start = i * 3000;
+        std::snprintf(cue, sizeof cue, "%ld\n%02ld:%02ld:%02ld,000 --> %02ld:%02ld:%02ld,500\nx\n\n", i + 1, start / 3600000,
+                      start / 60000 % 60, start / 1000 % 60, start / 3600000, start / 60000 % 60, start / 1000 % 60);
+        many += cue;
+    }
+    write_file(folder / "many.srt", many);
+    std::string large = read_file(aligned + "/film.srt") + "\n99999\n99:00:00,000 --> 99:00:01,000\n";
+    large += std::string(64L << 20, 'x') + "\n";
+    write_file(folder / "large.srt", large);
+    struct Case {
+        std::string input, reference, why;
+    };
+    const std::vector<Case> cases = {
+        {folder / "many.srt", aligned + "/film.srt", because_too_many_lines},
+        {aligned + "/film.srt", folder / "many.srt", because_too_many_lines},
+        {folder / "large.srt", aligned + "/film.srt", because_file_too_large(folder / "large.srt")},
+        {aligned + "/film.srt", folder / "large.srt", because_file_too_large(folder / "large.srt")},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = run_vaxlim({c.input, folder / "out.srt", "-a" + c.reference});
+        EXPECT_EQ(outcome.status, exit_error) << c.input << " " << c.reference;
+        EXPECT_EQ(outcome.console, alignment_refused(c.reference, c.why)) << c.input << " " << c.reference;
+        EXPECT_FALSE(exists(folder / "out.srt"));
+    }
+}
+
 TEST(Alignment, AnInputAndTheOptionAloneOnlyCheckTheMapping) {
     Folder folder;
     std::string input = moved(folder, "film.srt", "-t+0:00:02.50");

@@ -222,6 +222,12 @@ inline std::string alignment_refused(const std::string& reference, const std::st
 
 inline const std::string because_too_few_lines = "Причина: во входном файле или в образце меньше 10 строк, по которым можно выровнять (не надписей, песен и пометок)\n";
 
+inline const std::string because_too_many_lines = "Причина: во входном файле или в образце больше 200000 строк, а -a выравнивает не больше\n";
+
+inline std::string because_file_too_large(const std::string& name) {
+    return "Причина: файл '" + name + "' больше 64 МБ, а -a читает файлы субтитров не больше\n";
+}
+
 inline std::string alignment_needs_a_file(const std::string& input) {
     return "Для -a входной файл читается дважды, поэтому '" + input + "' (стандартный ввод) не подходит: укажите файл\n";
 }
