@@ -162,10 +162,12 @@ FamilyVotes family_votes(const std::vector<TimedLine>& unscaled, const Reference
     std::vector<std::vector<std::size_t>> blocks = make_blocks(lines);
     std::size_t sampled = std::max<std::size_t>(1, blocks.size() / sample_blocks);
     // Every block votes with every start, but in a long film: there the blocks sampled first, over
-    // every start, give the shift about which each block votes.
-    bool whole = sample || reference.starts.size() <= 2 * reach_starts;
-    Votes votes = whole ? make_votes(lines, reference, least_bucket_log2, most_bucket_log2)
-                        : make_votes(lines, reference, reaching_bucket_log2, most_reaching_log2);
+    // every start, give the shift about which each block votes. A long film's buckets are those of
+    // ten hours, however long it is, so that the sampled blocks' peaks stand out of the noise.
+    bool long_film = reference.starts.size() > 2 * reach_starts;
+    bool whole = sample || !long_film;
+    Votes votes = long_film ? make_votes(lines, reference, reaching_bucket_log2, most_reaching_log2)
+                            : make_votes(lines, reference, least_bucket_log2, most_bucket_log2);
     FamilyVotes result{{}, Time{1} << votes.bucket_log2};
     Time shift = 0;
     if (!whole) {

@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t boundary_reach = 32;  // lines either side of a boundary
 constexpr double ratio_margin_share = 0.02;
 // The programming keeps a step back for every line and shift: lines x shifts stays within this.
-constexpr std::size_t most_path_steps = std::size_t{1} << 23;
+constexpr std::size_t most_path_steps = std::size_t{1} << 22;
 
 // The best line to begin `later` at, among first..last (later.first stays a
 // choice): the cut keeps the order, never lies between lines of the same start,
@@ -26,9 +26,12 @@ bool best_cut(const std::vector<TimedLine>& lines, const Reference& reference, T
     double gain = 0, best_gain = 0;
     Time best_gap = -1;
     bool found = false;
+    ScoreCursor earlier_cursor = score_cursor(reference, lines[first], earlier_shift);
+    ScoreCursor later_cursor = score_cursor(reference, lines[first], later_shift);
     for (std::size_t i = first; i <= last; ++i) {
         if (i > first) {
-            gain += line_value(reference, lines[i - 1], earlier_shift) - line_value(reference, lines[i - 1], later_shift);
+            gain += line_value_from(reference, lines[i - 1], earlier_shift, earlier_cursor) -
+                    line_value_from(reference, lines[i - 1], later_shift, later_cursor);
         }
         if (i == 0 || lines[i].span.start == lines[i - 1].span.start) continue;
         if (!keeps_order(lines[i - 1], earlier_shift, lines[i], later_shift)) continue;

@@ -116,10 +116,19 @@ double line_value_from(const Reference& reference, const TimedLine& line, Time s
                           nearness_about(reference.ends, cursor.end, line.span.end + shift, edge_reach));
 }
 
+ScoreCursor score_cursor(const Reference& reference, const TimedLine& line, Time shift) {
+    Time start = line.span.start + shift, reach = reference.speech ? speech_reach : edge_reach;
+    auto at = [](const std::vector<Time>& times, Time time) {
+        return static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), time) - times.begin());
+    };
+    return {first_piece_after(reference.pieces, start), at(reference.starts, start - reach),
+            at(reference.ends, line.span.end + shift - edge_reach)};
+}
+
 double run_score(const std::vector<TimedLine>& lines, std::size_t first, std::size_t last, const Reference& reference,
                  Time shift) {
     double score = 0;
-    ScoreCursor cursor;
+    ScoreCursor cursor = score_cursor(reference, lines[first], shift);
     for (std::size_t i = first; i <= last; ++i) score += line_value_from(reference, lines[i], shift, cursor);
     return score;
 }

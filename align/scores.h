@@ -39,6 +39,8 @@ struct ScoreCursor {
     std::size_t end = 0;  // ends come nearly in order: it moves both ways
 };
 double line_value_from(const Reference& reference, const TimedLine& line, Time shift, ScoreCursor& cursor);
+// A cursor for lines from this one on: where the searches for it end.
+ScoreCursor score_cursor(const Reference& reference, const TimedLine& line, Time shift);
 double run_score(const std::vector<TimedLine>& lines, std::size_t first, std::size_t last, const Reference& reference,
                  Time shift);
 // Close: a line that starts within reach of where a reference line (or speech)
