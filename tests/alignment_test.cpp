@@ -193,7 +193,8 @@ TEST(Alignment, MoreThanItHoldsIsRefusedWithTheReason) {
     }
     write_file(folder / "many.srt", many);
     std::string large = read_file(aligned + "/film.srt") + "\n99999\n99:00:00,000 --> 99:00:01,000\n";
-    large += std::string(64L << 20, 'x') + "\n";
+    const std::string text_line = std::string(1023, 'x') + "\n";
+    for (int i = 0; i <= 80 * 1024; ++i) large += text_line;
     write_file(folder / "large.srt", large);
     struct Case {
         std::string input, reference, why;

@@ -225,7 +225,7 @@ inline const std::string because_too_few_lines = "Причина: во вход�
 inline const std::string because_too_many_lines = "Причина: во входном файле или в образце больше 200000 строк, а -a выравнивает не больше\n";
 
 inline std::string because_file_too_large(const std::string& name) {
-    return "Причина: файл '" + name + "' больше 64 МБ, а -a читает файлы субтитров не больше\n";
+    return "Причина: файл '" + name + "' больше 80 МБ, а -a читает файлы субтитров не больше\n";
 }
 
 inline std::string alignment_needs_a_file(const std::string& input) {
