@@ -590,5 +590,6 @@ TEST(Alignment, ALineLongerThanAnyoneSpeaksDoesNotVote) {
     // one just as long as the longest still votes
     std::vector<EventTimes> with_longest = input;
     with_longest.push_back({2000, 2000 + longest_voting_line});
-    EXPECT_EQ(align_events(with_longest, base, 1).lines + align_events(with_longest, base, 1).outside, 161);
+    Alignment longest = align_events(with_longest, base, 1);
+    EXPECT_EQ(longest.lines + longest.outside, 161);
 }

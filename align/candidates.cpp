@@ -33,9 +33,10 @@ struct Votes {
     int bucket_log2 = least_bucket_log2;
 };
 
-// Buckets of at least 2^least_log2 ms, at most 2^most_log2 of them, over the shifts from the first reference start less the last input
-// start to the last reference start less the first input start: relative to
-// the input, so an input moved first votes into the same buckets.
+// Buckets of at least 2^least_log2 ms, at most 2^most_log2 of them, over the
+// shifts from the first reference start less the last input start to the last
+// reference start less the first input start: relative to the input, so an
+// input moved first votes into the same buckets.
 Votes make_votes(const std::vector<TimedLine>& lines, const Reference& reference, int least_log2, int most_log2) {
     Votes votes;
     votes.bucket_log2 = least_log2;
