@@ -33,9 +33,9 @@ const int status_usage = 2;
 const int status_incomplete = 3;
 const std::size_t output_block_size = 512 * 1024;
 
-// The times as the file holds them: hundredths in a script, milliseconds in the others.
+// The times as the file holds them: milliseconds, or hundredths in a format of coarser times.
 WrittenTime time_in_unit_of(SubtitleFormat format, TimeValue value) {
-    return format_written_time(value, format != SubtitleFormat::script);
+    return format_written_time(value, shows_milliseconds(format));
 }
 
 void print_shift_table(const RunSettings& settings, SubtitleFormat format) {
@@ -161,16 +161,6 @@ bool read_in_part(PassStatus status) {
 }
 
 
-const char* format_name(SubtitleFormat format) {
-    switch (format) {
-        case SubtitleFormat::subrip: return "SubRip";
-        case SubtitleFormat::webvtt: return "WebVTT";
-        case SubtitleFormat::script:
-        case SubtitleFormat::none: break;
-    }
-    return "SSA/ASS";
-}
-
 int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile& output, const TextInput& text,
                 const PassReport& report) {
     if (read_in_part(report.status)) {
@@ -243,8 +233,8 @@ SubtitleFormat format_of_existing(const OutputFile& output) {
 bool output_may_be_replaced(const RunSettings& settings, const OutputFile& output, SubtitleFormat input_format) {
     SubtitleFormat existing = format_of_existing(output);
     if (existing == SubtitleFormat::none || existing == input_format) return true;
-    print_problem(other_format_output_format, settings.output_name.c_str(), format_name(existing),
-                  format_name(input_format));
+    print_problem(other_format_output_format, settings.output_name.c_str(), format_entry(existing).name,
+                  format_entry(input_format).name);
     return false;
 }
 

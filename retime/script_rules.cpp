@@ -291,6 +291,14 @@ void put_usual_events(ScriptRules& rules, Pass& pass) {
 
 }  // namespace
 
+bool is_script_lead(const LeadLines& lead, std::size_t first) {
+    if (!is_whole(lead, first)) return false;
+    for (std::size_t i = first; i < lead.lines.size(); ++i) {
+        if (is_whole(lead, i) && is_section_line(lead.lines[i])) return true;
+    }
+    return false;
+}
+
 PassReport script_pass(const PassJob& job) {
     ScriptRules rules;
     PassReport report = run_pass(job, rules);

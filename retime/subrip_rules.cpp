@@ -151,6 +151,42 @@ bool read_subrip_timing(const char* text, std::size_t length, TimingLine& split,
            read_subrip_time(text + split.end_at, split.end_length, end);
 }
 
+namespace {
+
+// Digits only, blanks around them allowed.
+bool is_cue_number(const Line& line) {
+    std::size_t at = skip_blanks(line.text, line.length, 0);
+    std::size_t first_digit = at;
+    while (at < line.length && is_digit(line.text[at])) ++at;
+    return at > first_digit && is_blank_text(line.text + at, line.length - at);
+}
+
+// Some players take a file of cues without their numbers.
+bool is_timing_line(const Line& line) {
+    TimingLine split;
+    CueTime start, end;
+    return read_subrip_timing(line.text, line.length, split, start, end);
+}
+
+}  // namespace
+
+bool is_subrip_lead(const LeadLines& lead, std::size_t first) {
+    if (!is_whole(lead, first)) return false;
+    if (is_timing_line(lead.lines[first])) return true;
+    if (!is_cue_number(lead.lines[first]) || first + 1 >= lead.lines.size() || !is_whole(lead, first + 1)) return false;
+    // A first timing line that cannot be read still makes the file SubRip: it is kept and counted.
+    const Line& next = lead.lines[first + 1];
+    return is_timing_line(next) || holds_arrow(next.text, next.length, false);
+}
+
+bool holds_subrip_timing_line(const LeadLines& lead, std::size_t first) {
+    if (!is_whole(lead, first)) return false;
+    for (std::size_t i = first; i < lead.lines.size(); ++i) {
+        if (is_whole(lead, i) && is_timing_line(lead.lines[i])) return true;
+    }
+    return false;
+}
+
 PassReport subrip_pass(const PassJob& job) {
     SubripRules rules;
     return run_pass(job, rules);

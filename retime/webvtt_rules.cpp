@@ -4,6 +4,7 @@
 
 #include "bytes/mark_scan.h"
 #include "bytes/stop_byte_scan.h"
+#include "retime/blanks.h"
 #include "retime/cue_lines.h"
 
 namespace {
@@ -195,6 +196,14 @@ void put_usual_events(WebvttRules& rules, Pass& pass) {
 }
 
 }  // namespace
+
+bool is_webvtt_lead(const LeadLines& lead, std::size_t) {
+    static const char signature[] = "WEBVTT";
+    const std::size_t length = sizeof signature - 1;
+    const Line& line = lead.lines[0];
+    if (line.length < length || std::memcmp(line.text, signature, length) != 0) return false;
+    return line.length == length || is_blank(line.text[length]);
+}
 
 PassReport webvtt_pass(const PassJob& job) {
     WebvttRules rules;
