@@ -51,15 +51,14 @@ bool split_timing_line(const char* text, std::size_t length, TimingLine& split) 
 // Nearly every timing line is "hh:mm:ss,mmm --> hh:mm:ss,mmm", alone or before a blank: read
 // without a search. Any other form goes the longer way.
 bool read_usual_timing(const char* text, std::size_t length, TimingLine& split, CueTime& start, CueTime& end) {
-    const std::size_t usual_length = 29;
-    if (length < usual_length || (length > usual_length && text[usual_length] != ' ' && text[usual_length] != '\t')) {
+    if (length < usual_timing_length || (length > usual_timing_length && !is_blank(text[usual_timing_length]))) {
         return false;
     }
     if (!read_usual_timing_times(text, false, start.value, end.value)) return false;
     start.hour_digits = end.hour_digits = 2;
     start.separator = text[8];
-    end.separator = text[25];
-    split = TimingLine{0, 12, 17, 12};
+    end.separator = text[usual_end_at + 8];
+    split = usual_timing_split;
     return true;
 }
 
@@ -108,14 +107,10 @@ const LineMarks* marks_of(SubripRules&) {
 }
 
 // Where the usual timing line whose arrow ends at mark begins, when it is one
-// alone on its line, from at on; 0 when it is not. The arrow's '>' is its 16th byte.
+// alone on its line, from at on; 0 when it is not.
 std::size_t usual_timing_line_at(const char* data, std::size_t at, std::size_t mark, std::size_t limit) {
-    const std::size_t arrow_end = 15, line_length = 29;
-    if (mark < at + arrow_end || mark - arrow_end + line_length >= limit) return 0;
-    std::size_t start = mark - arrow_end;
-    const char* text = data + start;
-    if (!is_line_end_byte(text[-1]) || !is_line_end_byte(text[line_length])) return 0;
-    return start;
+    std::size_t start = usual_timing_start(data, at, mark, limit);
+    return start != 0 && is_line_end_byte(data[start + usual_timing_length]) ? start : 0;
 }
 
 // Cues whose timing lines are usual, moved where they stand, and the lines
@@ -131,7 +126,7 @@ std::size_t move_usual_cues(CueState&, ShiftRule& rule, PassReport& report, char
             !move_usual_timing_line(rule, report, data + start, start_time, end_time)) {
             break;
         }
-        at = after_line_end(data, start + 29);
+        at = after_line_end(data, start + usual_timing_length);
     }
     return line_start_before(data, at, mark);
 }
