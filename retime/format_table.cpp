@@ -1,5 +1,6 @@
 #include "retime/format_table.h"
 
+#include "retime/mpl2_rules.h"
 #include "retime/script_rules.h"
 #include "retime/subrip_rules.h"
 #include "retime/webvtt_rules.h"
@@ -13,6 +14,7 @@ const FormatEntry entries[] = {
     {SubtitleFormat::script, "SSA/ASS", hundredth_unit, largest_time_value, script_pass},
     {SubtitleFormat::subrip, "SubRip", millisecond_unit, largest_cue_time, subrip_pass},
     {SubtitleFormat::webvtt, "WebVTT", millisecond_unit, largest_cue_time, webvtt_pass},
+    {SubtitleFormat::mpl2, "MPL2", tenth_unit, largest_mpl2_time, mpl2_pass},
 };
 
 // A signature needs no whole line. Cues whose numbers and blank lines are off are SubRip
@@ -21,6 +23,7 @@ const FormatEntry entries[] = {
 const FormatSign signs[] = {
     {SubtitleFormat::webvtt, is_webvtt_lead},
     {SubtitleFormat::subrip, is_subrip_lead},
+    {SubtitleFormat::mpl2, is_mpl2_lead},
     {SubtitleFormat::script, is_script_lead},
     {SubtitleFormat::subrip, holds_subrip_timing_line},
 };

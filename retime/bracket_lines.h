@@ -1,0 +1,50 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "retime/format_table.h"
+#include "retime/pass.h"
+
+// What MicroDVD and MPL2 share: a line that begins with two numbers, each between
+// brackets, "{start}{end}text" (frames) or "[start][end]text" (tenths of a second).
+
+struct Brackets {
+    char open;
+    char close;
+};
+
+constexpr Brackets microdvd_brackets{'{', '}'};
+constexpr Brackets mpl2_brackets{'[', ']'};
+
+// Where the two numbers lie and what they are.
+struct BracketNumbers {
+    std::size_t start_at;
+    std::size_t start_length;
+    std::size_t end_at;
+    std::size_t end_length;
+    std::int64_t start;
+    std::int64_t end;
+};
+
+// Numbers of more digits than this are not read.
+constexpr std::size_t most_number_digits = 12;
+
+// The line begins with both numbers, each of digits only. False when it does not.
+bool read_bracket_numbers(const char* text, std::size_t length, Brackets brackets, BracketNumbers& numbers);
+
+// An opening bracket and a digit at the line's start: a line meant to hold times.
+bool starts_like_bracket_line(const Line& line, Brackets brackets);
+
+// The lead's first line that is not blank begins with both numbers.
+bool starts_with_bracket_line(const LeadLines& lead, std::size_t first, Brackets brackets);
+
+// The line with both numbers written anew, each with as many digits as it needs,
+// or at least as many as it had when it had leading zeros; every other byte stays.
+void put_bracket_numbers(Pass& pass, const Line& line, const BracketNumbers& numbers, std::int64_t start,
+                         std::int64_t end);
+
+// dividend / divisor to the nearest whole, halves up: a time in another unit.
+// Neither is below zero here.
+inline std::int64_t rounded_quotient(std::int64_t dividend, std::int64_t divisor) {
+    return (dividend + divisor / 2) / divisor;
+}

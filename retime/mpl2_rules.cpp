@@ -1,0 +1,38 @@
+#include "retime/mpl2_rules.h"
+
+#include "retime/bracket_lines.h"
+
+namespace {
+
+struct Mpl2Rules {};
+
+void handle_line(Mpl2Rules&, Pass& pass, const Line& line) {
+    BracketNumbers numbers;
+    const std::int64_t most_tenths = largest_mpl2_time / tenth_unit;
+    if (!read_bracket_numbers(line.text, line.length, mpl2_brackets, numbers) || numbers.start > most_tenths ||
+        numbers.end > most_tenths) {
+        if (starts_like_bracket_line(line, mpl2_brackets)) note_untimed(pass);
+        return put_line(pass, line, line.end);
+    }
+    EventTimes times{static_cast<TimeValue>(numbers.start * tenth_unit), static_cast<TimeValue>(numbers.end * tenth_unit)};
+    EventTimes moved = move_event(pass, times, EventTimes{largest_mpl2_time, largest_mpl2_time}, tenth_unit);
+    put_bracket_numbers(pass, line, numbers, rounded_quotient(moved.start, tenth_unit), rounded_quotient(moved.end, tenth_unit));
+}
+
+// No fast path: every line is looked at by handle_line.
+void put_usual_events(Mpl2Rules&, Pass&) {}
+
+const LineMarks* marks_of(Mpl2Rules&) {
+    return nullptr;
+}
+
+}  // namespace
+
+bool is_mpl2_lead(const LeadLines& lead, std::size_t first) {
+    return starts_with_bracket_line(lead, first, mpl2_brackets);
+}
+
+PassReport mpl2_pass(const PassJob& job) {
+    Mpl2Rules rules;
+    return run_pass(job, rules);
+}
