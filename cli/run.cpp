@@ -185,6 +185,7 @@ int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile&
         return status_failed;
     }
     print_request_warnings(settings);
+    if (report.frame_rate_assumed) print_problem(frame_rate_assumed_warning_text);
     print_untimed_warning(report);
     print_clamp_warning(report);
     return exit_status_of(report);

@@ -1,5 +1,6 @@
 #include "retime/format_table.h"
 
+#include "retime/microdvd_rules.h"
 #include "retime/mpl2_rules.h"
 #include "retime/script_rules.h"
 #include "retime/subrip_rules.h"
@@ -15,6 +16,7 @@ const FormatEntry entries[] = {
     {SubtitleFormat::subrip, "SubRip", millisecond_unit, largest_cue_time, subrip_pass},
     {SubtitleFormat::webvtt, "WebVTT", millisecond_unit, largest_cue_time, webvtt_pass},
     {SubtitleFormat::mpl2, "MPL2", tenth_unit, largest_mpl2_time, mpl2_pass},
+    {SubtitleFormat::microdvd, "MicroDVD", millisecond_unit, largest_cue_time, microdvd_pass},
 };
 
 // A signature needs no whole line. Cues whose numbers and blank lines are off are SubRip
@@ -24,6 +26,7 @@ const FormatSign signs[] = {
     {SubtitleFormat::webvtt, is_webvtt_lead},
     {SubtitleFormat::subrip, is_subrip_lead},
     {SubtitleFormat::mpl2, is_mpl2_lead},
+    {SubtitleFormat::microdvd, is_microdvd_lead},
     {SubtitleFormat::script, is_script_lead},
     {SubtitleFormat::subrip, holds_subrip_timing_line},
 };

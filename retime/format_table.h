@@ -10,7 +10,7 @@
 // Every subtitle format the program reads, and what each gives the rest of it.
 // A new format is its own rules file, a value here and its rows in the table.
 // none: no format was found, and nothing should be written from it.
-enum class SubtitleFormat { none, script, subrip, webvtt, mpl2 };
+enum class SubtitleFormat { none, script, subrip, webvtt, mpl2, microdvd };
 
 // The first block's lines, read once, as the line reader hands them out. The
 // reader's one buffer holds all of the block's text twice over, so it never
