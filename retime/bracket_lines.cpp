@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bytes/text_encoding.h"
 #include "retime/cue_lines.h"
 
 namespace {
@@ -39,17 +40,19 @@ void write_number(char* out, std::size_t length, std::int64_t number) {
 }  // namespace
 
 bool read_bracket_numbers(const char* text, std::size_t length, Brackets brackets, BracketNumbers& numbers) {
-    numbers.start_at = 1;
-    numbers.start_length = read_bracket_number(text, length, 0, brackets, numbers.start);
+    std::size_t first = utf8_mark_size(text, length);
+    numbers.start_at = first + 1;
+    numbers.start_length = read_bracket_number(text, length, first, brackets, numbers.start);
     if (numbers.start_length == 0) return false;
-    std::size_t second = numbers.start_length + 2;
+    std::size_t second = numbers.start_at + numbers.start_length + 1;
     numbers.end_at = second + 1;
     numbers.end_length = read_bracket_number(text, length, second, brackets, numbers.end);
     return numbers.end_length != 0;
 }
 
 bool starts_like_bracket_line(const Line& line, Brackets brackets) {
-    return line.length >= 2 && line.text[0] == brackets.open && is_digit(line.text[1]);
+    std::size_t at = utf8_mark_size(line.text, line.length);
+    return line.length - at >= 2 && line.text[at] == brackets.open && is_digit(line.text[at + 1]);
 }
 
 bool starts_with_bracket_line(const LeadLines& lead, std::size_t first, Brackets brackets) {

@@ -29,7 +29,8 @@ struct BracketNumbers {
 // Numbers of more digits than this are not read.
 constexpr std::size_t most_number_digits = 12;
 
-// The line begins with both numbers, each of digits only. False when it does not.
+// The line begins with both numbers, each of digits only, after the byte order
+// mark of a file's first line. False when it does not.
 bool read_bracket_numbers(const char* text, std::size_t length, Brackets brackets, BracketNumbers& numbers);
 
 // An opening bracket and a digit at the line's start: a line meant to hold times.
