@@ -13,7 +13,8 @@ struct MicrodvdRules {
     bool rate_given = false;
 };
 
-// "25", "23.976" or "23,976", blanks around it: a rate of at most nine digits, above zero.
+// "25", "23.976" or "23,976", blanks around it: a rate of at most nine digits, above
+// zero and below a thousand, so that every frame lasts more than a millisecond.
 bool read_frame_rate(const char* text, std::size_t length, Fraction& rate) {
     std::size_t at = 0;
     while (at < length && is_blank(text[at])) ++at;
@@ -30,7 +31,9 @@ bool read_frame_rate(const char* text, std::size_t length, Fraction& rate) {
         numerator = numerator * 10 + (c - '0');
         if (point) denominator *= 10;
     }
-    if (digits == 0 || numerator == 0 || !is_blank_text(text + at, length - at)) return false;
+    if (digits == 0 || numerator == 0 || numerator >= 1000 * denominator || !is_blank_text(text + at, length - at)) {
+        return false;
+    }
     rate = Fraction{numerator, denominator};
     return true;
 }

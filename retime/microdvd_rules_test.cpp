@@ -38,6 +38,9 @@ TEST(RewriteMicrodvd, MovesBothFramesAtTheFilesRateAndKeepsEveryOtherByte) {
         {"a rate line only first", constant_shift_rule(1000), "{25}{50}a\n{1}{1}25\n", "{49}{74}a\n{25}{25}25\n", true,
          0, 0, 0},
         {"no rate of zero", constant_shift_rule(1000), "{1}{1}0\n", "{25}{25}0\n", true, 0, 0, 0},
+        // At a thousand frames a second a frame would last no more than a millisecond.
+        {"no rate from a thousand on", constant_shift_rule(0), "{1}{1}1000\n{5}{7}a\n", "{1}{1}1000\n{5}{7}a\n", true,
+         0, 0, 0},
         {"emptied at zero, as the frames show", constant_shift_rule(-2000), "{1}{1}25\n{24}{48}a\n",
          "{1}{1}25\n{0}{0}a\n", false, 0, 1, 1},
         {"lines meant to be timed that are not", constant_shift_rule(1000), "{1}{1}25\n{12}{x}a\n{12}{13\n{y:i}b\n",
