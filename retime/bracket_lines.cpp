@@ -55,10 +55,22 @@ bool starts_like_bracket_line(const Line& line, Brackets brackets) {
     return line.length - at >= 2 && line.text[at] == brackets.open && is_digit(line.text[at + 1]);
 }
 
+namespace {
+
 bool starts_with_bracket_line(const LeadLines& lead, std::size_t first, Brackets brackets) {
     BracketNumbers numbers;
     const Line& line = lead.lines[first];
     return is_whole(lead, first) && read_bracket_numbers(line.text, line.length, brackets, numbers);
+}
+
+}  // namespace
+
+bool is_mpl2_lead(const LeadLines& lead, std::size_t first) {
+    return starts_with_bracket_line(lead, first, mpl2_brackets);
+}
+
+bool is_microdvd_lead(const LeadLines& lead, std::size_t first) {
+    return starts_with_bracket_line(lead, first, microdvd_brackets);
 }
 
 void put_bracket_numbers(Pass& pass, const Line& line, const BracketNumbers& numbers, std::int64_t start,

@@ -36,8 +36,9 @@ bool read_bracket_numbers(const char* text, std::size_t length, Brackets bracket
 // An opening bracket and a digit at the line's start: a line meant to hold times.
 bool starts_like_bracket_line(const Line& line, Brackets brackets);
 
-// The lead's first line that is not blank begins with both numbers.
-bool starts_with_bracket_line(const LeadLines& lead, std::size_t first, Brackets brackets);
+// The lead's first line that is not blank begins with both numbers, in braces or in brackets.
+bool is_microdvd_lead(const LeadLines& lead, std::size_t first);
+bool is_mpl2_lead(const LeadLines& lead, std::size_t first);
 
 // The line with both numbers written anew, each with as many digits as it needs,
 // or at least as many as it had when it had leading zeros; every other byte stays.

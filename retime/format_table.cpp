@@ -1,5 +1,6 @@
 #include "retime/format_table.h"
 
+#include "retime/bracket_lines.h"
 #include "retime/microdvd_rules.h"
 #include "retime/mpl2_rules.h"
 #include "retime/script_rules.h"

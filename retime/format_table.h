@@ -28,6 +28,15 @@ inline bool is_whole(const LeadLines& lead, std::size_t i) {
     return lead.lines[i].end != LineEnd::none || lead.whole;
 }
 
+// Some whole line of the lead, from first on, passes the test; none when first itself is not whole.
+inline bool any_whole_line(const LeadLines& lead, std::size_t first, bool (*test)(const Line& line)) {
+    if (!is_whole(lead, first)) return false;
+    for (std::size_t i = first; i < lead.lines.size(); ++i) {
+        if (is_whole(lead, i) && test(lead.lines[i])) return true;
+    }
+    return false;
+}
+
 // Whether the lead is of a format; first is its first line that is not blank,
 // which may be cut by the block's end.
 using LeadTest = bool (*)(const LeadLines& lead, std::size_t first);

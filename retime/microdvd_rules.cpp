@@ -98,10 +98,6 @@ const LineMarks* marks_of(MicrodvdRules&) {
 
 }  // namespace
 
-bool is_microdvd_lead(const LeadLines& lead, std::size_t first) {
-    return starts_with_bracket_line(lead, first, microdvd_brackets);
-}
-
 PassReport microdvd_pass(const PassJob& job) {
     MicrodvdRules rules;
     PassReport report = run_pass(job, rules);

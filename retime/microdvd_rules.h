@@ -8,8 +8,5 @@
 // stays as it is; without one, at assumed_frame_rate, and the report says so.
 PassReport microdvd_pass(const PassJob& job);
 
-// The lead's first line that is not blank begins with both frames.
-bool is_microdvd_lead(const LeadLines& lead, std::size_t first);
-
 // What most files without a rate line were made for: films on NTSC DVDs, 24000/1001 (23.976).
 constexpr Fraction assumed_frame_rate = {24000, 1001};

@@ -28,10 +28,6 @@ const LineMarks* marks_of(Mpl2Rules&) {
 
 }  // namespace
 
-bool is_mpl2_lead(const LeadLines& lead, std::size_t first) {
-    return starts_with_bracket_line(lead, first, mpl2_brackets);
-}
-
 PassReport mpl2_pass(const PassJob& job) {
     Mpl2Rules rules;
     return run_pass(job, rules);

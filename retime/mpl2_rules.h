@@ -6,8 +6,5 @@
 // every other byte, line ends included, stays.
 PassReport mpl2_pass(const PassJob& job);
 
-// The lead's first line that is not blank begins with both times.
-bool is_mpl2_lead(const LeadLines& lead, std::size_t first);
-
 constexpr TimeValue tenth_unit = 100;
 constexpr TimeValue largest_mpl2_time = 2147483600;  // 596:31:23.6, what a time value holds in whole tenths

@@ -292,11 +292,7 @@ void put_usual_events(ScriptRules& rules, Pass& pass) {
 }  // namespace
 
 bool is_script_lead(const LeadLines& lead, std::size_t first) {
-    if (!is_whole(lead, first)) return false;
-    for (std::size_t i = first; i < lead.lines.size(); ++i) {
-        if (is_whole(lead, i) && is_section_line(lead.lines[i])) return true;
-    }
-    return false;
+    return any_whole_line(lead, first, is_section_line);
 }
 
 PassReport script_pass(const PassJob& job) {

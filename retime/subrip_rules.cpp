@@ -175,11 +175,7 @@ bool is_subrip_lead(const LeadLines& lead, std::size_t first) {
 }
 
 bool holds_subrip_timing_line(const LeadLines& lead, std::size_t first) {
-    if (!is_whole(lead, first)) return false;
-    for (std::size_t i = first; i < lead.lines.size(); ++i) {
-        if (is_whole(lead, i) && is_timing_line(lead.lines[i])) return true;
-    }
-    return false;
+    return any_whole_line(lead, first, is_timing_line);
 }
 
 PassReport subrip_pass(const PassJob& job) {
