@@ -5,17 +5,11 @@
 namespace {
 
 struct SubripRules {
-    CueState cue;  // unused: a SubRip cue's text holds no times
     CueShares shares;
 };
 
 bool is_time_character(char c) {
     return is_digit(c) || c == ':' || c == '.' || c == ',';
-}
-
-std::size_t skip_blanks(const char* text, std::size_t length, std::size_t at) {
-    while (at < length && is_blank(text[at])) ++at;
-    return at;
 }
 
 // A '-' before the first digit is a negative time's.
@@ -131,8 +125,10 @@ std::size_t move_usual_cues(CueState&, ShiftRule& rule, PassReport& report, char
     return line_start_before(data, at, mark);
 }
 
+// A SubRip cue's text holds no times: no state goes from one line to the next.
 void put_usual_events(SubripRules& rules, Pass& pass) {
-    put_usual_cues(rules.shares, rules.cue, pass, move_usual_cues);
+    CueState none;
+    put_usual_cues(rules.shares, none, pass, move_usual_cues);
 }
 
 }  // namespace

@@ -5,6 +5,22 @@
 #include <cstring>
 #include <string>
 
+namespace {
+
+struct TimeCodeText {
+    char text[time_code_length + 1];
+};
+
+// The ten characters write_time_code writes, as a string.
+TimeCodeText format_time_code(TimeValue value) {
+    TimeCodeText result;
+    write_time_code(result.text, value);
+    result.text[time_code_length] = '\0';
+    return result;
+}
+
+}  // namespace
+
 TEST(ReadTimeCode, ReadsTheSevenDigitPositionsOnly) {
     struct Case {
         const char* text;
