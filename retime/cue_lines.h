@@ -26,7 +26,13 @@ inline bool is_digit(char c) {
     return static_cast<unsigned char>(c - '0') < 10;
 }
 
-// "-->" anywhere in the text, or with broken_arrow also "- >", as some players take.
+// "-->" at a place, or with broken_arrow also "- >", as some players take.
+inline bool is_arrow_at(const char* text, std::size_t length, std::size_t at, bool broken_arrow) {
+    return length - at >= 3 && text[at] == '-' && (text[at + 1] == '-' || (broken_arrow && text[at + 1] == ' ')) &&
+           text[at + 2] == '>';
+}
+
+// The same anywhere in the text.
 bool holds_arrow(const char* text, std::size_t length, bool broken_arrow);
 
 // The timing line with both times moved by the shift of the start, each

@@ -19,11 +19,6 @@ std::size_t skip_time(const char* text, std::size_t length, std::size_t at) {
     return at;
 }
 
-// "-->", or "- >" as some players take it, at a place.
-bool is_arrow_at(const char* text, std::size_t length, std::size_t at) {
-    return length - at >= 3 && text[at] == '-' && (text[at + 1] == '-' || text[at + 1] == ' ') && text[at + 2] == '>';
-}
-
 // Blanks, a time, blanks, the arrow, blanks, a time, then the end of the line
 // or a blank and anything. A time here is a run of digits, ':', '.' and ',',
 // with a '-' before its first digit when it is negative. False when the line is not so.
@@ -34,7 +29,7 @@ bool split_timing_line(const char* text, std::size_t length, TimingLine& split) 
     split.start_length = at - split.start_at;
     if (split.start_length == 0) return false;
     at = skip_blanks(text, length, at);
-    if (!is_arrow_at(text, length, at)) return false;
+    if (!is_arrow_at(text, length, at, true)) return false;
     at = skip_blanks(text, length, at + 3);
     split.end_at = at;
     at = skip_time(text, length, at);

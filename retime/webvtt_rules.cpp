@@ -32,7 +32,7 @@ bool read_webvtt_timing(const Line& line, TimingLine& split, CueTime& start, Cue
     split.start_length = read_webvtt_time(line.text + split.start_at, line.length - split.start_at, start);
     if (split.start_length == 0) return false;
     std::size_t at = skip_webvtt_blanks(line, split.start_at + split.start_length);
-    if (line.length - at < 3 || std::memcmp(line.text + at, "-->", 3) != 0) return false;
+    if (!is_arrow_at(line.text, line.length, at, false)) return false;
     split.end_at = skip_webvtt_blanks(line, at + 3);
     split.end_length = read_webvtt_time(line.text + split.end_at, line.length - split.end_at, end);
     return split.end_length > 0;
