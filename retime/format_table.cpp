@@ -11,7 +11,7 @@
 namespace {
 
 // In the enum's order.
-const FormatEntry entries[] = {
+constexpr FormatEntry entries[] = {
     {SubtitleFormat::none, "", millisecond_unit, 0, nullptr},
     {SubtitleFormat::script, "SSA/ASS", hundredth_unit, largest_time_value, script_pass},
     {SubtitleFormat::subrip, "SubRip", millisecond_unit, largest_cue_time, subrip_pass},
@@ -19,6 +19,14 @@ const FormatEntry entries[] = {
     {SubtitleFormat::mpl2, "MPL2", tenth_unit, largest_mpl2_time, mpl2_pass},
     {SubtitleFormat::microdvd, "MicroDVD", millisecond_unit, largest_cue_time, microdvd_pass},
 };
+
+constexpr bool in_enum_order() {
+    for (std::size_t i = 0; i < sizeof entries / sizeof entries[0]; ++i) {
+        if (static_cast<std::size_t>(entries[i].format) != i) return false;
+    }
+    return true;
+}
+static_assert(in_enum_order(), "a format's entry stands at its value");
 
 // A signature needs no whole line. Cues whose numbers and blank lines are off are SubRip
 // still, as players read them; a section line anywhere makes a script, whose events may

@@ -70,6 +70,16 @@ bool starts_like_timing_line(const char* text, std::size_t length) {
     return next == ' ' && !(length - at >= 3 && is_letter(text[at + 2]));
 }
 
+// A line that is a timing line both of whose times can be read.
+bool read_subrip_timing(const char* text, std::size_t length, TimingLine& split, CueTime& start, CueTime& end) {
+    if (read_usual_timing(text, length, split, start, end)) return true;
+    bool negative = length >= 2 && text[0] == '-' && is_digit(text[1]);
+    if (length == 0 || !(is_digit(text[0]) || negative || is_blank(text[0]))) return false;  // text
+    return split_timing_line(text, length, split) &&
+           read_subrip_time(text + split.start_at, split.start_length, start) &&
+           read_subrip_time(text + split.end_at, split.end_length, end);
+}
+
 void handle_line(SubripRules&, Pass& pass, const Line& line) {
     TimingLine split;
     CueTime start, end;
@@ -127,15 +137,6 @@ void put_usual_events(SubripRules& rules, Pass& pass) {
 }
 
 }  // namespace
-
-bool read_subrip_timing(const char* text, std::size_t length, TimingLine& split, CueTime& start, CueTime& end) {
-    if (read_usual_timing(text, length, split, start, end)) return true;
-    bool negative = length >= 2 && text[0] == '-' && is_digit(text[1]);
-    if (length == 0 || !(is_digit(text[0]) || negative || is_blank(text[0]))) return false;  // text
-    return split_timing_line(text, length, split) &&
-           read_subrip_time(text + split.start_at, split.start_length, start) &&
-           read_subrip_time(text + split.end_at, split.end_length, end);
-}
 
 namespace {
 

@@ -14,6 +14,3 @@ PassReport subrip_pass(const PassJob& job);
 bool is_subrip_lead(const LeadLines& lead, std::size_t first);
 // Some whole line of the lead, from first on, a timing line: cues after text that no other format reads.
 bool holds_subrip_timing_line(const LeadLines& lead, std::size_t first);
-
-// A line that is a timing line both of whose times can be read.
-bool read_subrip_timing(const char* text, std::size_t length, TimingLine& split, CueTime& start, CueTime& end);
