@@ -16,8 +16,7 @@ struct MicrodvdRules {
 // "25", "23.976" or "23,976", blanks around it: a rate of at most nine digits, above
 // zero and below a thousand, so that every frame lasts more than a millisecond.
 bool read_frame_rate(const char* text, std::size_t length, Fraction& rate) {
-    std::size_t at = 0;
-    while (at < length && is_blank(text[at])) ++at;
+    std::size_t at = skip_blanks(text, length, 0);
     std::int64_t numerator = 0, denominator = 1;
     std::size_t digits = 0;
     bool point = false;
@@ -39,11 +38,13 @@ bool read_frame_rate(const char* text, std::size_t length, Fraction& rate) {
 }
 
 // A frame's start in milliseconds, and back, each to the nearest whole. Exact
-// both ways while a frame lasts longer than a millisecond.
+// both ways while a frame lasts longer than a millisecond. A time past every
+// time value, at a slow rate, is given as one past the largest.
 std::int64_t frame_time(std::int64_t frame, Fraction rate) {
     unsigned __int128 scaled = static_cast<unsigned __int128>(frame) * 1000 * static_cast<std::uint64_t>(rate.denominator);
     unsigned __int128 numerator = static_cast<std::uint64_t>(rate.numerator);
-    return static_cast<std::int64_t>((scaled + numerator / 2) / numerator);
+    unsigned __int128 time = (scaled + numerator / 2) / numerator;
+    return time > largest_cue_time ? std::int64_t{largest_cue_time} + 1 : static_cast<std::int64_t>(time);
 }
 
 std::int64_t time_frame(TimeValue time, Fraction rate) {

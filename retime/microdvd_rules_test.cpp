@@ -47,6 +47,9 @@ TEST(RewriteMicrodvd, MovesBothFramesAtTheFilesRateAndKeepsEveryOtherByte) {
          "{1}{1}25\n{12}{x}a\n{12}{13\n{y:i}b\n", false, 2, 0, 0},
         {"a frame past the largest time", constant_shift_rule(1000), "{1}{1}25\n{53687092}{53687092}a\n",
          "{1}{1}25\n{53687092}{53687092}a\n", false, 1, 0, 0},
+        // A frame of 10^8 / 10^8 s: twelve digits of them pass 64 bits of milliseconds.
+        {"frames far past at a slow rate", constant_shift_rule(1000), "{1}{1}0.00000001\n{999999999999}{1}a\n",
+         "{1}{1}0.00000001\n{999999999999}{1}a\n", false, 1, 0, 0},
     };
     for (const Case& c : cases) {
         for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{3}}) {
