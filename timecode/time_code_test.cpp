@@ -5,21 +5,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-struct TimeCodeText {
-    char text[time_code_length + 1];
-};
-
-// The ten characters write_time_code writes, as a string.
-TimeCodeText format_time_code(TimeValue value) {
-    TimeCodeText result;
-    write_time_code(result.text, value);
-    result.text[time_code_length] = '\0';
-    return result;
-}
-
-}  // namespace
+#include "tests/time_code_text.h"
 
 TEST(ReadTimeCode, ReadsTheSevenDigitPositionsOnly) {
     struct Case {
