@@ -45,6 +45,27 @@ bool is_mpl2_lead(const LeadLines& lead, std::size_t first);
 void put_bracket_numbers(Pass& pass, const Line& line, const BracketNumbers& numbers, std::int64_t start,
                          std::int64_t end);
 
+// The line rules of either format: its own record, whose lines all go to its
+// handle_bracket_line(lines, pass, line). Neither has a fast path, so a listing
+// pass sees every line too.
+template <typename Lines>
+struct BracketRules {
+    Lines lines;
+};
+
+template <typename Lines>
+void handle_line(BracketRules<Lines>& rules, Pass& pass, const Line& line) {
+    handle_bracket_line(rules.lines, pass, line);
+}
+
+template <typename Lines>
+void put_usual_events(BracketRules<Lines>&, Pass&) {}
+
+template <typename Lines>
+const LineMarks* marks_of(BracketRules<Lines>&) {
+    return nullptr;
+}
+
 // dividend / divisor to the nearest whole, halves up: a time in another unit.
 // Neither is below zero here.
 inline std::int64_t rounded_quotient(std::int64_t dividend, std::int64_t divisor) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-struct MicrodvdRules {
+struct MicrodvdLines {
     bool before_first_event = true;  // only the first line with frames can give the rate
     Fraction rate = assumed_frame_rate;
     bool rate_given = false;
@@ -60,7 +60,7 @@ bool is_rate_line(const Line& line, const BracketNumbers& numbers, Fraction& rat
     return read_frame_rate(line.text + text_at, line.length - text_at, rate);
 }
 
-void handle_line(MicrodvdRules& rules, Pass& pass, const Line& line) {
+void handle_bracket_line(MicrodvdLines& rules, Pass& pass, const Line& line) {
     BracketNumbers numbers;
     if (!read_bracket_numbers(line.text, line.length, microdvd_brackets, numbers)) {
         if (starts_like_bracket_line(line, microdvd_brackets)) note_untimed(pass);
@@ -90,18 +90,11 @@ void handle_line(MicrodvdRules& rules, Pass& pass, const Line& line) {
     put_bracket_numbers(pass, line, numbers, start_frame, end_frame);
 }
 
-// No fast path: every line is looked at by handle_line.
-void put_usual_events(MicrodvdRules&, Pass&) {}
-
-const LineMarks* marks_of(MicrodvdRules&) {
-    return nullptr;
-}
-
 }  // namespace
 
 PassReport microdvd_pass(const PassJob& job) {
-    MicrodvdRules rules;
+    BracketRules<MicrodvdLines> rules;
     PassReport report = run_pass(job, rules);
-    report.frame_rate_assumed = !rules.rate_given && !rules.before_first_event;
+    report.frame_rate_assumed = !rules.lines.rate_given && !rules.lines.before_first_event;
     return report;
 }

@@ -4,9 +4,9 @@
 
 namespace {
 
-struct Mpl2Rules {};
+struct Mpl2Lines {};
 
-void handle_line(Mpl2Rules&, Pass& pass, const Line& line) {
+void handle_bracket_line(Mpl2Lines&, Pass& pass, const Line& line) {
     BracketNumbers numbers;
     const std::int64_t most_tenths = largest_mpl2_time / tenth_unit;
     if (!read_bracket_numbers(line.text, line.length, mpl2_brackets, numbers) || numbers.start > most_tenths ||
@@ -19,16 +19,9 @@ void handle_line(Mpl2Rules&, Pass& pass, const Line& line) {
     put_bracket_numbers(pass, line, numbers, rounded_quotient(moved.start, tenth_unit), rounded_quotient(moved.end, tenth_unit));
 }
 
-// No fast path: every line is looked at by handle_line.
-void put_usual_events(Mpl2Rules&, Pass&) {}
-
-const LineMarks* marks_of(Mpl2Rules&) {
-    return nullptr;
-}
-
 }  // namespace
 
 PassReport mpl2_pass(const PassJob& job) {
-    Mpl2Rules rules;
+    BracketRules<Mpl2Lines> rules;
     return run_pass(job, rules);
 }
