@@ -56,13 +56,13 @@ TEST(MicrodvdMpl2, EveryOptionMovesEveryEvent) {
     }
 }
 
-// A real file without a rate line: counted at 23.976, where a second is 24 frames, near enough.
+// A real file without a rate line: counted at 23.976, and the run says so.
 TEST(MicrodvdMpl2, AFileWithoutARateLineIsCountedAtTheUsualRateAndSaysSo) {
     Folder folder;
     std::string input = fixtures + "/formats/subsrt-sample.sub";
     Outcome outcome = run_vaxlim({input, folder / "out.sub", "-t+1"});
     std::string expected = read_file(input);
-    // A second is 23.976 frames: each number grows by 24, and 14975 frames, 624.58 s, by 23.98 as well.
+    // A second is 23.976 frames: each number, to the nearest frame, grows by 24.
     const char* const moved[][2] = {{"{14975}", "{14999}"},   {"{104000}", "{104024}"}, {"{169250}", "{169274}"},
                                     {"{272000}", "{272024}"}, {"{417500}", "{417524}"}, {"{537000}", "{537024}"}};
     for (const auto& frames : moved) {
