@@ -117,14 +117,3 @@ Alignment align_events(const std::vector<EventTimes>& input_events, const std::v
     return alignment;
 }
 
-TimeValue alignment_shift(const Alignment& alignment, TimeValue scaled_start) {
-    const std::vector<AlignSegment>& segments = alignment.segments;
-    if (segments.empty() || scaled_start < segments.front().from || scaled_start > alignment.closing) return 0;
-    auto later = std::lower_bound(segments.begin() + 1, segments.end(), scaled_start,
-                                  [](const AlignSegment& segment, TimeValue s) { return segment.from < s; });
-    return (later - 1)->shift;
-}
-
-TimeValue alignment_scaled(const Alignment& alignment, TimeValue time, TimeValue unit) {
-    return kept_time(scaled_time(time, alignment.ratio, unit));
-}

@@ -81,13 +81,6 @@ struct Alignment {
 Alignment align_events(const std::vector<EventTimes>& input, const std::vector<EventTimes>& reference,
                        TimeValue unit, AlignReference kind = AlignReference::subtitles, const AlignVotes& votes = {});
 
-// The shift for an event whose start, after the ratio, is scaled_start: as -h
-// reads the same points, so 0 outside [from[0], closing] and when not aligned.
-TimeValue alignment_shift(const Alignment& alignment, TimeValue scaled_start);
-
-// An input time after the ratio, rounded to the unit as -r does.
-TimeValue alignment_scaled(const Alignment& alignment, TimeValue time, TimeValue unit);
-
 // The ratios tried, 1 first. Every shift found lies between the first start less
 // the last scaled input end and the last end less the first scaled input start
 // (the reference's lines that vote; what can make any two lines overlap),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "align/trust.h"
+#include "tests/alignment_mapping.h"
 
 namespace {
 

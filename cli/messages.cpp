@@ -183,6 +183,10 @@ const Text untimed_event_warning_format = {
     "Предупреждение: строк событий без кодов времени, оставленных без изменений: %ld (строка %s)\n",
     "Warning: event lines without time codes, left unchanged: %ld (line %s)\n",
 };
+const Text frame_rate_assumed_warning_text = {
+    "Предупреждение: в файле не указана частота кадров; кадры сочтены при 23.976 в секунду\n",
+    "Warning: the file gives no frame rate; its frames were counted at 23.976 per second\n",
+};
 const Text untimed_events_warning_format = {
     "Предупреждение: строк событий без кодов времени, оставленных без изменений: %ld (строки %s)\n",
     "Warning: event lines without time codes, left unchanged: %ld (lines %s)\n",

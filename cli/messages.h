@@ -42,6 +42,8 @@ extern const Text other_format_output_format;
 // The count, then the numbers of the first lines ("12, 40, 41, ...").
 extern const Text untimed_event_warning_format;
 extern const Text untimed_events_warning_format;
+// A frame-based file without its rate line.
+extern const Text frame_rate_assumed_warning_text;
 
 extern const Text table_open_failed_format;
 extern const Text table_bad_line_format;

@@ -33,20 +33,29 @@ const int status_usage = 2;
 const int status_incomplete = 3;
 const std::size_t output_block_size = 512 * 1024;
 
-// The times as the file holds them: hundredths in a script, milliseconds in the others.
+// The times as the file holds them: milliseconds, or hundredths in a format of coarser times.
 WrittenTime time_in_unit_of(SubtitleFormat format, TimeValue value) {
-    return format_written_time(value, format != SubtitleFormat::script);
+    return format_written_time(value, shows_milliseconds(format));
+}
+
+// A point of the table, below zero with its sign.
+std::string shown_point(SubtitleFormat format, TimeValue value) {
+    return (value < 0 ? "-" : "") + std::string(time_in_unit_of(format, value < 0 ? -value : value).text);
+}
+
+// "00: was - became", a row a point, as -h and -s read them back.
+void print_table_rows(const ShiftTable& table, SubtitleFormat format) {
+    for (int i = 0; i < table.count; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%02i: ", i);
+        console_print_raw(Channel::report, number + shown_point(format, table.points[i].was) + " - " +
+                                               shown_point(format, table.points[i].became) + "\n");
+    }
 }
 
 void print_shift_table(const RunSettings& settings, SubtitleFormat format) {
     print_report(settings.rule.kind == RuleKind::hard_table ? hard_table_title : soft_table_title);
-    const ShiftTable& table = settings.rule.table;
-    for (int i = 0; i < table.count; ++i) {
-        char row[64];
-        std::snprintf(row, sizeof row, "%02i: %s - %s\n", i, time_in_unit_of(format, table.points[i].was).text,
-                      time_in_unit_of(format, table.points[i].became).text);
-        console_print_raw(Channel::report, row);
-    }
+    print_table_rows(settings.rule.table, format);
     if (settings.table_lines_ignored) print_problem(table_lines_ignored_format, settings.request.name.c_str());
 }
 
@@ -70,11 +79,6 @@ void print_alignment_ratio(Fraction ratio, bool listed) {
     }
 }
 
-// A point of the table, below zero with its sign.
-std::string shown_point(SubtitleFormat format, TimeValue value) {
-    return (value < 0 ? "-" : "") + std::string(time_in_unit_of(format, value < 0 ? -value : value).text);
-}
-
 // What the times were lined up with, the ratio if one was found, the shifts as the rows of a
 // hard table (a table file -h reads back), and how well it fits.
 void print_alignment(const RunSettings& settings, SubtitleFormat format) {
@@ -90,12 +94,7 @@ void print_alignment(const RunSettings& settings, SubtitleFormat format) {
     }
     print_alignment_ratio(found.ratio, found.listed_ratio);
     print_report(alignment_table_title);
-    const ShiftTable& table = settings.rule.table;
-    for (int i = 0; i < table.count; ++i) {
-        console_print_raw(Channel::report, std::string(i < 10 ? "0" : "") + std::to_string(i) + ": " +
-                                               shown_point(format, table.points[i].was) + " - " +
-                                               shown_point(format, table.points[i].became) + "\n");
-    }
+    print_table_rows(settings.rule.table, format);
     print_report(found.reference == ReferenceKind::speech ? alignment_speech_trust_format : alignment_trust_format,
                  found.close, found.lines, percent_of(found.close, found.lines), percent_of(found.chance, found.lines));
     if (found.outside > 0) print_report(alignment_outside_format, found.outside);
@@ -161,16 +160,6 @@ bool read_in_part(PassStatus status) {
 }
 
 
-const char* format_name(SubtitleFormat format) {
-    switch (format) {
-        case SubtitleFormat::subrip: return "SubRip";
-        case SubtitleFormat::webvtt: return "WebVTT";
-        case SubtitleFormat::script:
-        case SubtitleFormat::none: break;
-    }
-    return "SSA/ASS";
-}
-
 int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile& output, const TextInput& text,
                 const PassReport& report) {
     if (read_in_part(report.status)) {
@@ -195,6 +184,7 @@ int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile&
         return status_failed;
     }
     print_request_warnings(settings);
+    if (report.frame_rate_assumed) print_problem(frame_rate_assumed_warning_text);
     print_untimed_warning(report);
     print_clamp_warning(report);
     return exit_status_of(report);
@@ -243,8 +233,8 @@ SubtitleFormat format_of_existing(const OutputFile& output) {
 bool output_may_be_replaced(const RunSettings& settings, const OutputFile& output, SubtitleFormat input_format) {
     SubtitleFormat existing = format_of_existing(output);
     if (existing == SubtitleFormat::none || existing == input_format) return true;
-    print_problem(other_format_output_format, settings.output_name.c_str(), format_name(existing),
-                  format_name(input_format));
+    print_problem(other_format_output_format, settings.output_name.c_str(), format_entry(existing).name,
+                  format_entry(input_format).name);
     return false;
 }
 

@@ -222,8 +222,8 @@ void print_refusal(const std::string& reference, const Alignment& alignment, boo
             break;
         case AlignStatus::part_near_chance:
             print_problem(speech ? reason_speech_part_near_chance_format : reason_part_near_chance_format,
-                          format_written_time(alignment.part_from, format != SubtitleFormat::script).text,
-                          format_written_time(alignment.part_to, format != SubtitleFormat::script).text);
+                          format_written_time(alignment.part_from, shows_milliseconds(format)).text,
+                          format_written_time(alignment.part_to, shows_milliseconds(format)).text);
             break;
     }
 }
@@ -256,11 +256,10 @@ bool align_input(RunSettings& settings, const FileEvents& input, const Alignment
     const std::string& name = reference.found.reference_name;
     settings.alignment = reference.found;
     AlignVotes votes{votes_of(input), reference.votes};
-    bool script = input.list.format == SubtitleFormat::script;
     AlignReference kind = settings.alignment.reference == ReferenceKind::speech ? AlignReference::speech
                                                                                 : AlignReference::subtitles;
     Alignment alignment =
-        align_events(times_of(input.list), reference.times, script ? hundredth_unit : millisecond_unit, kind, votes);
+        align_events(times_of(input.list), reference.times, format_entry(input.list.format).unit, kind, votes);
     if (alignment.status != AlignStatus::aligned) {
         print_refusal(name, alignment, kind == AlignReference::speech, input.list.format);
         return false;

@@ -104,13 +104,15 @@ bool settle_option(RunSettings& settings) {
     return true;
 }
 
-// A script holds hundredths, so its shift is one it can show; a video's running time
-// counts whole hundredths, as it counts whole milliseconds, and the rest is rounded.
+// A format of coarser times than milliseconds (a script's hundredths, MPL2's tenths)
+// gets a shift it can show; a video's running time counts whole units of it, as it
+// counts whole milliseconds, and the rest is rounded.
 void fit_rule_to_format(RunSettings& settings, SubtitleFormat format) {
-    if (format != SubtitleFormat::script) return;
+    TimeValue unit = format_entry(format).unit;
+    if (unit == millisecond_unit) return;
     if (settings.request.kind == OptionKind::video_shift) {
-        settings.rule.shift = settings.rule.shift / 10 * 10;
+        settings.rule.shift = settings.rule.shift / unit * unit;
         return;
     }
-    settings.rule = rule_in_hundredths(settings.rule);
+    settings.rule = rule_in_unit(settings.rule, unit);
 }

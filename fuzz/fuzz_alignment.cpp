@@ -12,6 +12,7 @@
 
 #include "align/alignment.h"
 #include "retime/event_times.h"
+#include "tests/alignment_mapping.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "tests/time_code_text.h"
 #include "timecode/time_code.h"
 
 // 9:99:99.99: minutes and seconds of digits may go past 59.

@@ -11,7 +11,7 @@ bool holds_arrow(const char* text, std::size_t length, bool broken_arrow) {
     while (end - at >= 3) {
         const char* dash = static_cast<const char*>(std::memchr(at, '-', static_cast<std::size_t>(end - at - 2)));
         if (dash == nullptr) return false;
-        if ((dash[1] == '-' || (broken_arrow && dash[1] == ' ')) && dash[2] == '>') return true;
+        if (is_arrow_at(dash, 3, 0, broken_arrow)) return true;
         at = dash + 1;
     }
     return false;

@@ -15,11 +15,24 @@ struct TimingLine {
     std::size_t end_length;
 };
 
+// The usual timing line, "hh:mm:ss,mmm --> hh:mm:ss,mmm": where its parts lie.
+constexpr std::size_t usual_time_length = 12;
+constexpr std::size_t usual_end_at = 17;
+constexpr std::size_t usual_arrow_end = 15;  // the arrow's '>', what the mark scans find
+constexpr std::size_t usual_timing_length = 29;
+constexpr TimingLine usual_timing_split{0, usual_time_length, usual_end_at, usual_time_length};
+
 inline bool is_digit(char c) {
     return static_cast<unsigned char>(c - '0') < 10;
 }
 
-// "-->" anywhere in the text, or with broken_arrow also "- >", as some players take.
+// "-->" at a place, or with broken_arrow also "- >", as some players take.
+inline bool is_arrow_at(const char* text, std::size_t length, std::size_t at, bool broken_arrow) {
+    return length - at >= 3 && text[at] == '-' && (text[at + 1] == '-' || (broken_arrow && text[at + 1] == ' ')) &&
+           text[at + 2] == '>';
+}
+
+// The same anywhere in the text.
 bool holds_arrow(const char* text, std::size_t length, bool broken_arrow);
 
 // The timing line with both times moved by the shift of the start, each
@@ -39,8 +52,16 @@ inline bool move_usual_timing_line(ShiftRule& rule, PassReport& report, char* te
         return false;
     }
     rewrite_usual_cue_time(text, moved.start);
-    rewrite_usual_cue_time(text + 17, moved.end);
+    rewrite_usual_cue_time(text + usual_end_at, moved.end);
     return true;
+}
+
+// Where the usual timing line whose arrow's '>' is at mark would begin, when it
+// begins a line and all of it lies from at on and before limit; 0 when it cannot.
+inline std::size_t usual_timing_start(const char* data, std::size_t at, std::size_t mark, std::size_t limit) {
+    if (mark < at + usual_arrow_end || mark - usual_arrow_end + usual_timing_length >= limit) return 0;
+    std::size_t start = mark - usual_arrow_end;
+    return is_line_end_byte(data[start - 1]) ? start : 0;
 }
 
 // What a cue format's rules carry from line to line.

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "bytes/byte_stream.h"
@@ -41,15 +43,30 @@ struct Pass {
 void open_pass(Pass& pass, const PassJob& job);
 PassReport close_pass(Pass& pass);
 
-// Every format's pass. Its rules move most events where they stand among the
-// read bytes (put_usual_events(rules, pass), which hands them on with the lines
-// between them as one run) and see in turn, each with its own line end, only
-// the lines that need a closer look (handle_line(rules, pass, line)); each
-// format's own, found by the type of its rules. A listing pass, which numbers
-// each event's line, instead hands on as runs the lines that hold none of the
-// marks the rules give now (marks_of(rules); none: the rules see every line).
+// What a format's line rules give the pass, each found by the type of its rules
+// (a record of the format's own, carried from line to line):
+// - handle_line(rules, pass, line): a line that needs a closer look, with its own
+//   line end, handed on changed or as it came;
+// - put_usual_events(rules, pass): the fast path, most events moved where they
+//   stand among the read bytes and handed on with the lines between them as one
+//   run; a format without one hands on nothing there;
+// - marks_of(rules): for a listing pass, which numbers each event's line, the
+//   marks without which a line is handed on unseen, as of now; none: the rules
+//   see every line.
+// A format that lacks one does not compile.
+template <typename Rules, typename = void>
+constexpr bool gives_line_rules = false;
+template <typename Rules>
+constexpr bool gives_line_rules<
+    Rules, std::enable_if_t<
+               std::is_void_v<decltype(handle_line(std::declval<Rules&>(), std::declval<Pass&>(), std::declval<const Line&>()))> &&
+               std::is_void_v<decltype(put_usual_events(std::declval<Rules&>(), std::declval<Pass&>()))> &&
+               std::is_same_v<decltype(marks_of(std::declval<Rules&>())), const LineMarks*>>> = true;
+
+// Every format's pass.
 template <typename Rules>
 PassReport run_pass(const PassJob& job, Rules& rules) {
+    static_assert(gives_line_rules<Rules>, "a format's rules give handle_line, put_usual_events and marks_of");
     Pass pass;
     open_pass(pass, job);
     Line line;

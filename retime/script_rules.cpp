@@ -22,16 +22,20 @@ Line without_blanks(const Line& line) {
     return inner;
 }
 
-bool is_events_section_line(const Line& line) {
-    static const char name[] = "[events]";
-    Line inner = without_blanks(line);
-    if (inner.length != sizeof name - 1) return false;
-    for (std::size_t i = 0; i < inner.length; ++i) {
-        char c = inner.text[i];
+// The text is the lowercase ASCII name in any case.
+bool is_name_in_any_case(const char* text, std::size_t length, const char* name) {
+    if (length != std::strlen(name)) return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        char c = text[i];
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         if (c != name[i]) return false;
     }
     return true;
+}
+
+bool is_events_section_line(const Line& line) {
+    Line inner = without_blanks(line);
+    return is_name_in_any_case(inner.text, inner.length, "[events]");
 }
 
 bool is_section_line(const Line& line) {
@@ -189,17 +193,11 @@ void put_any_fields(Pass& pass, const Line& line, const EventFields& fields, Eve
     put_edited_line(pass, edit, LineEnd::crlf);
 }
 
-// Lowercase ASCII, blanks around it dropped: how the names of a Format line compare.
+// Any case, blanks around it dropped: how the names of a Format line compare.
 bool is_field_name(const char* text, std::size_t length, const char* name) {
     while (length > 0 && is_blank(*text)) ++text, --length;
     while (length > 0 && is_blank(text[length - 1])) --length;
-    if (length != std::strlen(name)) return false;
-    for (std::size_t i = 0; i < length; ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != name[i]) return false;
-    }
-    return true;
+    return is_name_in_any_case(text, length, name);
 }
 
 }  // namespace
@@ -290,6 +288,10 @@ void put_usual_events(ScriptRules& rules, Pass& pass) {
 }
 
 }  // namespace
+
+bool is_script_lead(const LeadLines& lead, std::size_t first) {
+    return any_whole_line(lead, first, is_section_line);
+}
 
 PassReport script_pass(const PassJob& job) {
     ScriptRules rules;

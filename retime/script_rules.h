@@ -1,9 +1,13 @@
 #pragma once
+#include "retime/format_table.h"
 #include "retime/pass.h"
 
 // SSA/ASS: the Start and End of every event line move by the rule; every line
 // goes out ending in CR LF, as the renderers' own tools write scripts.
 PassReport script_pass(const PassJob& job);
+
+// A section line anywhere in the lead, whose first line that is not blank is whole.
+bool is_script_lead(const LeadLines& lead, std::size_t first);
 
 // Which fields of an event line are its Start and End, counted from 0 as the
 // events section's Format line names them: field 0 follows the line's kind

@@ -104,18 +104,19 @@ ShiftRule scaled_table_rule(Fraction scale, const ShiftTable& table) {
 
 namespace {
 
-TimeValue rounded_to_hundredths(TimeValue value) {
-    return (value < 0 ? value - 5 : value + 5) / 10 * 10;
+TimeValue rounded_to_unit(TimeValue value, TimeValue unit) {
+    TimeValue half = unit / 2;
+    return (value < 0 ? value - half : value + half) / unit * unit;
 }
 
 }  // namespace
 
-ShiftRule rule_in_hundredths(const ShiftRule& rule) {
+ShiftRule rule_in_unit(const ShiftRule& rule, TimeValue unit) {
     ShiftRule rounded = rule;
-    rounded.shift = rounded_to_hundredths(rule.shift);
+    rounded.shift = rounded_to_unit(rule.shift, unit);
     for (int i = 0; i < rule.table.count; ++i) {
-        rounded.table.points[i].was = rounded_to_hundredths(rule.table.points[i].was);
-        rounded.table.points[i].became = rounded_to_hundredths(rule.table.points[i].became);
+        rounded.table.points[i].was = rounded_to_unit(rule.table.points[i].was, unit);
+        rounded.table.points[i].became = rounded_to_unit(rule.table.points[i].became, unit);
     }
     return rounded;
 }

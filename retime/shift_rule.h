@@ -43,9 +43,9 @@ ShiftRule frame_rate_rule(Fraction source, Fraction target);
 // What an alignment found: a ratio (exact, reduced), then shifts by a hard table of scaled times.
 ShiftRule scaled_table_rule(Fraction scale, const ShiftTable& table);
 
-// The rule as a script's times can take it: its shift and its points in whole
-// hundredths, halves away from zero; a scale rule as it was.
-ShiftRule rule_in_hundredths(const ShiftRule& rule);
+// The rule as a format's times can take it: its shift and its points in whole
+// units (a script's hundredths), halves away from zero; a scale rule as it was.
+ShiftRule rule_in_unit(const ShiftRule& rule, TimeValue unit);
 
 TimeValue table_shift(ShiftRule& rule, TimeValue start);
 

@@ -33,11 +33,6 @@ bool is_time_character(char c) {
     return (c >= '0' && c <= '9') || c == ':' || c == '.' || c == ',';
 }
 
-std::size_t skip_blanks(const char* text, std::size_t length, std::size_t at) {
-    while (at < length && is_blank(text[at])) ++at;
-    return at;
-}
-
 // The time that starts at `at`, read up to the first character no time has.
 bool take_time(const char* text, std::size_t length, std::size_t& at, TimeValue& value) {
     std::size_t start = at;

@@ -5,7 +5,6 @@
 namespace {
 
 struct SubripRules {
-    CueState cue;  // unused: a SubRip cue's text holds no times
     CueShares shares;
 };
 
@@ -13,21 +12,11 @@ bool is_time_character(char c) {
     return is_digit(c) || c == ':' || c == '.' || c == ',';
 }
 
-std::size_t skip_blanks(const char* text, std::size_t length, std::size_t at) {
-    while (at < length && is_blank(text[at])) ++at;
-    return at;
-}
-
 // A '-' before the first digit is a negative time's.
 std::size_t skip_time(const char* text, std::size_t length, std::size_t at) {
     if (length - at >= 2 && text[at] == '-' && is_digit(text[at + 1])) ++at;
     while (at < length && is_time_character(text[at])) ++at;
     return at;
-}
-
-// "-->", or "- >" as some players take it, at a place.
-bool is_arrow_at(const char* text, std::size_t length, std::size_t at) {
-    return length - at >= 3 && text[at] == '-' && (text[at + 1] == '-' || text[at + 1] == ' ') && text[at + 2] == '>';
 }
 
 // Blanks, a time, blanks, the arrow, blanks, a time, then the end of the line
@@ -40,7 +29,7 @@ bool split_timing_line(const char* text, std::size_t length, TimingLine& split) 
     split.start_length = at - split.start_at;
     if (split.start_length == 0) return false;
     at = skip_blanks(text, length, at);
-    if (!is_arrow_at(text, length, at)) return false;
+    if (!is_arrow_at(text, length, at, true)) return false;
     at = skip_blanks(text, length, at + 3);
     split.end_at = at;
     at = skip_time(text, length, at);
@@ -51,15 +40,14 @@ bool split_timing_line(const char* text, std::size_t length, TimingLine& split) 
 // Nearly every timing line is "hh:mm:ss,mmm --> hh:mm:ss,mmm", alone or before a blank: read
 // without a search. Any other form goes the longer way.
 bool read_usual_timing(const char* text, std::size_t length, TimingLine& split, CueTime& start, CueTime& end) {
-    const std::size_t usual_length = 29;
-    if (length < usual_length || (length > usual_length && text[usual_length] != ' ' && text[usual_length] != '\t')) {
+    if (length < usual_timing_length || (length > usual_timing_length && !is_blank(text[usual_timing_length]))) {
         return false;
     }
     if (!read_usual_timing_times(text, false, start.value, end.value)) return false;
     start.hour_digits = end.hour_digits = 2;
     start.separator = text[8];
-    end.separator = text[25];
-    split = TimingLine{0, 12, 17, 12};
+    end.separator = text[usual_end_at + 8];
+    split = usual_timing_split;
     return true;
 }
 
@@ -80,6 +68,16 @@ bool starts_like_timing_line(const char* text, std::size_t length) {
     char next = text[at + 1];
     if (next == '-' || is_digit(next)) return true;
     return next == ' ' && !(length - at >= 3 && is_letter(text[at + 2]));
+}
+
+// A line that is a timing line both of whose times can be read.
+bool read_subrip_timing(const char* text, std::size_t length, TimingLine& split, CueTime& start, CueTime& end) {
+    if (read_usual_timing(text, length, split, start, end)) return true;
+    bool negative = length >= 2 && text[0] == '-' && is_digit(text[1]);
+    if (length == 0 || !(is_digit(text[0]) || negative || is_blank(text[0]))) return false;  // text
+    return split_timing_line(text, length, split) &&
+           read_subrip_time(text + split.start_at, split.start_length, start) &&
+           read_subrip_time(text + split.end_at, split.end_length, end);
 }
 
 void handle_line(SubripRules&, Pass& pass, const Line& line) {
@@ -108,14 +106,10 @@ const LineMarks* marks_of(SubripRules&) {
 }
 
 // Where the usual timing line whose arrow ends at mark begins, when it is one
-// alone on its line, from at on; 0 when it is not. The arrow's '>' is its 16th byte.
+// alone on its line, from at on; 0 when it is not.
 std::size_t usual_timing_line_at(const char* data, std::size_t at, std::size_t mark, std::size_t limit) {
-    const std::size_t arrow_end = 15, line_length = 29;
-    if (mark < at + arrow_end || mark - arrow_end + line_length >= limit) return 0;
-    std::size_t start = mark - arrow_end;
-    const char* text = data + start;
-    if (!is_line_end_byte(text[-1]) || !is_line_end_byte(text[line_length])) return 0;
-    return start;
+    std::size_t start = usual_timing_start(data, at, mark, limit);
+    return start != 0 && is_line_end_byte(data[start + usual_timing_length]) ? start : 0;
 }
 
 // Cues whose timing lines are usual, moved where they stand, and the lines
@@ -131,24 +125,49 @@ std::size_t move_usual_cues(CueState&, ShiftRule& rule, PassReport& report, char
             !move_usual_timing_line(rule, report, data + start, start_time, end_time)) {
             break;
         }
-        at = after_line_end(data, start + 29);
+        at = after_line_end(data, start + usual_timing_length);
     }
     return line_start_before(data, at, mark);
 }
 
+// A SubRip cue's text holds no times: no state goes from one line to the next.
 void put_usual_events(SubripRules& rules, Pass& pass) {
-    put_usual_cues(rules.shares, rules.cue, pass, move_usual_cues);
+    CueState none;
+    put_usual_cues(rules.shares, none, pass, move_usual_cues);
 }
 
 }  // namespace
 
-bool read_subrip_timing(const char* text, std::size_t length, TimingLine& split, CueTime& start, CueTime& end) {
-    if (read_usual_timing(text, length, split, start, end)) return true;
-    bool negative = length >= 2 && text[0] == '-' && is_digit(text[1]);
-    if (length == 0 || !(is_digit(text[0]) || negative || is_blank(text[0]))) return false;  // text
-    return split_timing_line(text, length, split) &&
-           read_subrip_time(text + split.start_at, split.start_length, start) &&
-           read_subrip_time(text + split.end_at, split.end_length, end);
+namespace {
+
+// Digits only, blanks around them allowed.
+bool is_cue_number(const Line& line) {
+    std::size_t at = skip_blanks(line.text, line.length, 0);
+    std::size_t first_digit = at;
+    while (at < line.length && is_digit(line.text[at])) ++at;
+    return at > first_digit && is_blank_text(line.text + at, line.length - at);
+}
+
+// Some players take a file of cues without their numbers.
+bool is_timing_line(const Line& line) {
+    TimingLine split;
+    CueTime start, end;
+    return read_subrip_timing(line.text, line.length, split, start, end);
+}
+
+}  // namespace
+
+bool is_subrip_lead(const LeadLines& lead, std::size_t first) {
+    if (!is_whole(lead, first)) return false;
+    if (is_timing_line(lead.lines[first])) return true;
+    if (!is_cue_number(lead.lines[first]) || first + 1 >= lead.lines.size() || !is_whole(lead, first + 1)) return false;
+    // A first timing line that cannot be read still makes the file SubRip: it is kept and counted.
+    const Line& next = lead.lines[first + 1];
+    return is_timing_line(next) || holds_arrow(next.text, next.length, false);
+}
+
+bool holds_subrip_timing_line(const LeadLines& lead, std::size_t first) {
+    return any_whole_line(lead, first, is_timing_line);
 }
 
 PassReport subrip_pass(const PassJob& job) {

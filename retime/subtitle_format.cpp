@@ -7,20 +7,8 @@
 #include "bytes/line_reader.h"
 #include "retime/blanks.h"
 #include "retime/script_rules.h"
-#include "retime/subrip_rules.h"
-#include "retime/webvtt_rules.h"
 
 namespace {
-
-// The first block's lines, read once, as the line reader hands them out. The
-// reader's one buffer holds all of the block's text twice over, so it never
-// moves and every line stays where it was handed out.
-struct LeadLines {
-    std::unique_ptr<LeadText> decoding;
-    LineReader reader;
-    std::vector<Line> lines;
-    bool whole;  // the block is the whole file: its last line ends there
-};
 
 void read_lead_lines(const TextStart& start, LeadLines& lead) {
     lead.decoding = std::make_unique<LeadText>();
@@ -29,50 +17,6 @@ void read_lead_lines(const TextStart& start, LeadLines& lead) {
     lead.whole = start.lead.whole;
     Line line;
     while (read_line(lead.reader, line) == LineStatus::line) lead.lines.push_back(line);
-}
-
-// A line cut by the block's end is not known.
-bool is_whole(const LeadLines& lead, std::size_t i) {
-    return lead.lines[i].end != LineEnd::none || lead.whole;
-}
-
-// Digits only, blanks around them allowed.
-bool is_cue_number(const Line& line) {
-    std::size_t at = 0;
-    while (at < line.length && is_blank(line.text[at])) ++at;
-    std::size_t first_digit = at;
-    while (at < line.length && line.text[at] >= '0' && line.text[at] <= '9') ++at;
-    return at > first_digit && is_blank_text(line.text + at, line.length - at);
-}
-
-// "WEBVTT", alone or followed by a blank and more.
-bool is_webvtt_signature(const Line& line) {
-    static const char signature[] = "WEBVTT";
-    const std::size_t length = sizeof signature - 1;
-    if (line.length < length || std::memcmp(line.text, signature, length) != 0) return false;
-    return line.length == length || is_blank(line.text[length]);
-}
-
-// Some players take a file of cues without their numbers.
-bool starts_with_timing_line(const Line& line) {
-    TimingLine split;
-    CueTime start, end;
-    return read_subrip_timing(line.text, line.length, split, start, end);
-}
-
-bool is_section_line(const Line& line) {
-    std::size_t first = 0, last = line.length;
-    while (first < last && is_blank(line.text[first])) ++first;
-    while (last > first && is_blank(line.text[last - 1])) --last;
-    return last - first >= 2 && line.text[first] == '[' && line.text[last - 1] == ']';
-}
-
-// The first non-blank line a cue number, and a timing line the next.
-bool starts_as_subrip(const LeadLines& lead, std::size_t first) {
-    if (!is_cue_number(lead.lines[first]) || first + 1 >= lead.lines.size() || !is_whole(lead, first + 1)) return false;
-    // A first timing line that cannot be read still makes the file SubRip: it is kept and counted.
-    const Line& next = lead.lines[first + 1];
-    return starts_with_timing_line(next) || holds_arrow(next.text, next.length, false);
 }
 
 // Bytes below a space that text does not hold: what a film, a program or a
@@ -120,14 +64,6 @@ bool is_binary(const TextStart& start, const LeadLines& lead) {
     return false;
 }
 
-template <typename Test>
-bool any_whole_line(const LeadLines& lead, Test test) {
-    for (std::size_t i = 0; i < lead.lines.size(); ++i) {
-        if (is_whole(lead, i) && test(lead.lines[i])) return true;
-    }
-    return false;
-}
-
 void tell_format(SubtitleInput& input) {
     LeadLines lead;
     read_lead_lines(input.start, lead);
@@ -143,36 +79,23 @@ void tell_format(SubtitleInput& input) {
     std::size_t mark = utf8_mark_size(first.text, first.length);
     first.text += mark;
     first.length -= mark;
-    if (is_webvtt_signature(first)) {  // a signature needs no whole line
-        input.format = SubtitleFormat::webvtt;
-        return;
-    }
     std::size_t at = 0;
     while (at < lead.lines.size() && is_whole(lead, at) && is_blank_text(lead.lines[at].text, lead.lines[at].length)) ++at;
     if (at == lead.lines.size()) return;
     input.why = NoSubtitles::no_format;
-    if (!is_whole(lead, at)) return;
-    // Cues whose numbers and blank lines are off are SubRip still, as players read them; a section
-    // line anywhere makes a script, whose events may come after a long header.
-    if (starts_with_timing_line(lead.lines[at]) || starts_as_subrip(lead, at)) {
-        input.format = SubtitleFormat::subrip;
-    } else if (any_whole_line(lead, is_section_line)) {
-        input.format = SubtitleFormat::script;
-    } else if (any_whole_line(lead, starts_with_timing_line)) {
-        input.format = SubtitleFormat::subrip;
+    FormatSigns signs = format_signs();
+    for (std::size_t i = 0; i < signs.count; ++i) {
+        if (signs.signs[i].test(lead, at)) {
+            input.format = signs.signs[i].format;
+            return;
+        }
     }
 }
 
 // Kept out of the run's code around it, which runs once and which the compiler builds for size:
 // inlined there, the passes' loops lose their fast division.
 [[gnu::noinline]] PassReport run_format_pass(SubtitleFormat format, const PassJob& job) {
-    switch (format) {
-        case SubtitleFormat::webvtt: return webvtt_pass(job);
-        case SubtitleFormat::subrip: return subrip_pass(job);
-        case SubtitleFormat::script:
-        case SubtitleFormat::none: break;
-    }
-    return script_pass(job);
+    return format_entry(format).pass(job);
 }
 
 }  // namespace
@@ -201,7 +124,6 @@ EventList list_subtitle_events(ByteReader raw) {
     }
     list.format = input->format;
     list.why = input->why;
-    list.encoding = input->start.encoding;
     if (input->format == SubtitleFormat::none) return list;
     PassJob job{text_reader(input->start), discarding_writer(), ShiftRule(), &list.events};
     list.report = run_format_pass(input->format, job);

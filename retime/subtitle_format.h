@@ -5,11 +5,10 @@
 
 #include "bytes/byte_stream.h"
 #include "bytes/text_encoding.h"
+#include "retime/format_table.h"
 #include "retime/pass.h"
 
-// Which format a subtitle file is in, by its content: files are often misnamed.
-// none: no format was found, and nothing should be written from it.
-enum class SubtitleFormat { none, script, subrip, webvtt };
+// Which format a subtitle file is in is told by its content: files are often misnamed.
 
 // Why a file is no subtitle file.
 enum class NoSubtitles {
@@ -43,7 +42,6 @@ struct EventList {
     PassReport report;
     SubtitleFormat format = SubtitleFormat::none;  // none: nothing was listed
     NoSubtitles why = NoSubtitles::no_format;
-    TextEncoding encoding = TextEncoding::bytes;
     std::vector<ListedEvent> events;
 };
 

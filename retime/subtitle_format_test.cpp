@@ -30,7 +30,7 @@ TEST(SubtitleFormat, IsKnownByTheFirstLines) {
         SubtitleFormat format;
     };
     const SubtitleFormat vtt = SubtitleFormat::webvtt, srt = SubtitleFormat::subrip, ass = SubtitleFormat::script,
-                         none = SubtitleFormat::none;
+                         mpl = SubtitleFormat::mpl2, sub = SubtitleFormat::microdvd, none = SubtitleFormat::none;
     const Case cases[] = {
         {"the signature alone", "WEBVTT\n\n00:01.000 --> 00:02.000\nx\n", true, vtt},
         {"the signature and text, a mark", "\xEF\xBB\xBFWEBVTT - A title\r\n", true, vtt},
@@ -60,6 +60,13 @@ TEST(SubtitleFormat, IsKnownByTheFirstLines) {
         {"a script", "[Script Info]\r\nTitle: 1\r\n", true, ass},
         {"a section line further on", "; written by hand\n\n [V4+ Styles] \n", true, ass},
         {"a section line that goes on", "; x\n[Fonts]", false, none},
+        {"MPL2", "[10][25]Hello|World\n[30][45]x\n", true, mpl},
+        {"MPL2 whose text ends in a bracket, after blank lines", "\n \n[0][25][music]\n", true, mpl},
+        {"MPL2 without its end time is no format", "[10][]x\n", true, none},
+        {"MicroDVD with its rate line", "{1}{1}23.976\r\n{25}{50}x\r\n", true, sub},
+        {"MicroDVD with a mark and tags", "\xEF\xBB\xBF{0}{25}{y:i}x|y\n", true, sub},
+        {"a MicroDVD line that may go on", "{1}{2}x", false, none},
+        {"braces not first", "x\n{1}{2}y\n", true, none},
         {"plain text", "hello\nworld\n", true, none},
         {"nothing", "", true, none},
         {"the end of the text before the cue", "1\x1A\n00:00:01,000 --> 00:00:02,000\n", true, none},
@@ -176,6 +183,9 @@ TEST(ListSubtitleEvents, GivesTheSameEventsForEveryFormatAndEncoding) {
          "WEBVTT\n\n00:01.000 --> 00:03.500\na\n\n00:59.990 --> 01:00.500\nb\n\n00:0x.000 --> 00:05.000\nc\n\n"
          "00:01:30.250 --> 00:02:30.000\nd <00:01:40.000>e\n\n00:02:10.000 --> 00:02:12.340\n",
          SubtitleFormat::webvtt, {3, 6, 12, 15}, 9},
+        {"MicroDVD at 100 frames a second, its rate line no event",
+         "{1}{1}100\n{100}{350}a\n{5999}{6050}b\n{9x}{500}c\n{9025}{15000}d\n{13000}{13234}e\n",
+         SubtitleFormat::microdvd, {2, 3, 5, 6}, 4},
     };
     for (const ListingCase& c : cases) {
         for (int encoding = 0; encoding < 3; ++encoding) {

@@ -4,6 +4,7 @@
 
 #include "bytes/mark_scan.h"
 #include "bytes/stop_byte_scan.h"
+#include "retime/blanks.h"
 #include "retime/cue_lines.h"
 
 namespace {
@@ -31,26 +32,33 @@ bool read_webvtt_timing(const Line& line, TimingLine& split, CueTime& start, Cue
     split.start_length = read_webvtt_time(line.text + split.start_at, line.length - split.start_at, start);
     if (split.start_length == 0) return false;
     std::size_t at = skip_webvtt_blanks(line, split.start_at + split.start_length);
-    if (line.length - at < 3 || std::memcmp(line.text + at, "-->", 3) != 0) return false;
+    if (!is_arrow_at(line.text, line.length, at, false)) return false;
     split.end_at = skip_webvtt_blanks(line, at + 3);
     split.end_length = read_webvtt_time(line.text + split.end_at, line.length - split.end_at, end);
     return split.end_length > 0;
 }
 
+// "<" time ">" in cue text, the '<' at open and the line ending at end: the
+// timestamp's length, 0 when it is none.
+std::size_t inner_timestamp_at(const char* text, std::size_t open, std::size_t end, CueTime& time) {
+    std::size_t close = open + 1;
+    while (close < end && (is_digit(text[close]) || text[close] == ':' || text[close] == '.')) ++close;
+    std::size_t length = close - open - 1;
+    if (close == end || text[close] != '>' || length == 0 || read_webvtt_time(text + open + 1, length, time) != length) return 0;
+    return length;
+}
+
 // Cue text: "<" time ">" anywhere in it is a timestamp of the cue, moved as the cue was.
 void put_cue_text_line(WebvttRules& rules, Pass& pass, const Line& line) {
     const char* text = line.text;
-    const char* end = text + line.length;
     LineEdit edit = start_line_edit(pass, line);
-    for (const char* open = text; (open = static_cast<const char*>(std::memchr(open, '<', static_cast<std::size_t>(end - open)))); ++open) {
-        const char* close = open + 1;
-        while (close < end && ((*close >= '0' && *close <= '9') || *close == ':' || *close == '.')) ++close;
+    for (const char* open = text; (open = static_cast<const char*>(std::memchr(open, '<', line.length - static_cast<std::size_t>(open - text)))); ++open) {
         CueTime time;
-        std::size_t at = static_cast<std::size_t>(open + 1 - text), length = static_cast<std::size_t>(close - open - 1);
-        if (close == end || *close != '>' || length == 0 || read_webvtt_time(open + 1, length, time) != length) continue;
+        std::size_t at = static_cast<std::size_t>(open - text), length = inner_timestamp_at(text, at, line.length, time);
+        if (length == 0) continue;
         time.value = retime_inner_time(pass.rule, rules.cue.cue_start, time.value, largest_cue_time, millisecond_unit);
-        write_cue_time(room_in_line(edit, at, length, cue_time_length(time)), time);
-        open = close;
+        write_cue_time(room_in_line(edit, at + 1, length, cue_time_length(time)), time);
+        open += length + 1;
     }
     put_edited_line(pass, edit, line.end);
 }
@@ -95,13 +103,10 @@ const LineMarks* marks_of(WebvttRules& rules) {
 // on. Its start, or 0 when it is not one.
 std::size_t usual_timing_line_at(const char* data, std::size_t at, std::size_t mark, std::size_t limit, TimeValue& start,
                                  TimeValue& end) {
-    const std::size_t arrow_end = 15, usual_length = 29;
-    if (mark < at + arrow_end || mark - arrow_end + usual_length >= limit) return 0;
-    const char* text = data + mark - arrow_end;
-    if (!is_line_end_byte(text[-1]) || is_digit(text[usual_length]) || !read_usual_timing_times(text, true, start, end)) {
-        return 0;
-    }
-    return mark - arrow_end;
+    std::size_t start_at = usual_timing_start(data, at, mark, limit);
+    const char* text = data + start_at;
+    if (start_at == 0 || is_digit(text[usual_timing_length]) || !read_usual_timing_times(text, true, start, end)) return 0;
+    return start_at;
 }
 
 // The next '<' before a digit in the line from at on; the line holds no 0x1A,
@@ -130,20 +135,15 @@ bool move_usual_inner_times(const CueState& cue, ShiftRule& rule, char* data, st
     std::int64_t shift = inner_time_shift(rule, cue.cue_start, millisecond_unit);
     for (std::size_t open = first; open < end; open = next_less_than_digit(data, open, end, limit)) {
         CueTime time;
-        if (end - open > 13 && data[open + 13] == '>' && read_usual_webvtt_time(data + open + 1, time)) {
+        const std::size_t close = 1 + usual_time_length;
+        if (end - open > close && data[open + close] == '>' && read_usual_webvtt_time(data + open + 1, time)) {
             TimeValue moved = moved_inner_time(rule, shift, time.value, largest_cue_time, millisecond_unit);
             if (moved >= usual_cue_time_top || count == most) return false;
             times[count++] = InnerTime{data + open + 1, moved};
-            open += 14;
+            open += close + 1;
             continue;
         }
-        std::size_t close = open + 1;
-        while (close < end && (is_digit(data[close]) || data[close] == ':' || data[close] == '.')) ++close;
-        std::size_t length = close - open - 1;
-        // A timestamp of another form: the line is rebuilt.
-        if (close < end && data[close] == '>' && length > 0 && read_webvtt_time(data + open + 1, length, time) == length) {
-            return false;
-        }
+        if (inner_timestamp_at(data, open, end, time) != 0) return false;  // of another form: the line is rebuilt
         ++open;
     }
     for (int i = 0; i < count; ++i) rewrite_usual_cue_time(times[i].at, times[i].moved);
@@ -176,7 +176,7 @@ std::size_t move_usual_cues(CueState& cue, ShiftRule& rule, PassReport& report, 
             std::size_t start_at = usual_timing_line_at(data, at, mark, limit, start, end);
             if (start_at == 0) break;
             // Settings make the line longer.
-            line_end = start_at + 29;
+            line_end = start_at + usual_timing_length;
             if (!is_line_end_byte(data[line_end])) line_end = find_stop_byte(data, line_end, limit);
             if (line_end == limit || data[line_end] == end_of_text ||
                 !move_usual_timing_line(rule, report, data + start_at, start, end)) {
@@ -195,6 +195,14 @@ void put_usual_events(WebvttRules& rules, Pass& pass) {
 }
 
 }  // namespace
+
+bool is_webvtt_lead(const LeadLines& lead, std::size_t) {
+    static const char signature[] = "WEBVTT";
+    const std::size_t length = sizeof signature - 1;
+    const Line& line = lead.lines[0];
+    if (line.length < length || std::memcmp(line.text, signature, length) != 0) return false;
+    return line.length == length || is_blank(line.text[length]);
+}
 
 PassReport webvtt_pass(const PassJob& job) {
     WebvttRules rules;

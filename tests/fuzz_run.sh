@@ -11,6 +11,7 @@ targets=(
     script_pass
     subrip_pass
     webvtt_pass
+    bracket_pass
     cue_shares
     line_reader
     shift_table

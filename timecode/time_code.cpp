@@ -6,13 +6,6 @@
 
 #include "timecode/digit_words.h"
 
-TimeCodeText format_time_code(TimeValue value) {
-    TimeCodeText result;
-    write_time_code(result.text, value);
-    result.text[time_code_length] = '\0';
-    return result;
-}
-
 namespace {
 
 // Up to `most` digits from `at` on, added to value; how many there were.

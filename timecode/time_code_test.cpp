@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "tests/time_code_text.h"
+
 TEST(ReadTimeCode, ReadsTheSevenDigitPositionsOnly) {
     struct Case {
         const char* text;
