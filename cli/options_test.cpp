@@ -37,7 +37,12 @@ TEST(ParseOption, ReadsEveryFormOfTheThirdArgument) {
         {"-t+0:60:00.00", OptionKind::time_shift, false, false, 0, ""},
         {"-t+0:00:60.00", OptionKind::time_shift, false, false, 0, ""},
         {"-t+0-00-05-00", OptionKind::time_shift, false, false, 0, ""},
-        {"-t+0:00:05", OptionKind::time_shift, false, false, 0, ""},
+        {"-t+0:01:30", OptionKind::time_shift, false, true, 90000, ""},
+        {"-t-0:00:05", OptionKind::time_shift, true, true, 5000, ""},
+        {"-t+800ms", OptionKind::time_shift, false, true, 800, ""},
+        {"-t-2.5s", OptionKind::time_shift, true, true, 2500, ""},
+        {"-t+800", OptionKind::time_shift, false, true, 800000, ""},  // a number alone is seconds
+        {"-t+0.01.30", OptionKind::time_shift, false, false, 0, ""},
         {"-t+2.5000", OptionKind::time_shift, false, false, 0, ""},
         {"-t", OptionKind::time_shift, false, false, 0, ""},
         {"-t+", OptionKind::time_shift, false, false, 0, ""},
@@ -132,7 +137,7 @@ TEST(ReadsAsOption, TellsEveryOptionValidOrNotFromAFileName) {
         {"-t+0:00:05.00", true},
         {"-t-0:00:02.50", true},
         {"-t", true},
-        {"-t+0:00:05", true},  // a value -t refuses is still the option
+        {"-t+0:00:5", true},  // a value -t refuses is still the option
         {"-f+part1.avi", true},
         {"-fpart1.avi", true},
         {"-stable.txt", true},

@@ -29,8 +29,9 @@ bool has_more_points(LineReader& reader) {
     return false;
 }
 
+// Units too: "2.5s", "800ms".
 bool is_time_character(char c) {
-    return (c >= '0' && c <= '9') || c == ':' || c == '.' || c == ',';
+    return (c >= '0' && c <= '9') || c == ':' || c == '.' || c == ',' || c == 'm' || c == 's';
 }
 
 // The time that starts at `at`, read up to the first character no time has.

@@ -157,6 +157,10 @@ TEST(ReadShiftTable, ReadsPointsAsWrittenAndAtTheirOldColumns) {
         {"milliseconds and commas", "00:01:15,250 - 00:01:45,5\n", {{75250, 105500}}},
         {"plain seconds", "75 - 105.25 after the song\n", {{75000, 105250}}},
         {"one fraction digit", "0:01:00.00 - 0:01:02.0\n", {{60000, 62000}}},
+        {"whole seconds", "0:01:30 - 0:01:32\n", {{90000, 92000}}},
+        {"seconds and milliseconds by their units", "90s -> 92.5s\n100s - 101000ms ; the song\n",
+         {{90000, 92500}, {100000, 101000}}},
+        {"a letter right after the columns", "0:01:00.00 - 0:01:02.00s\n", {{60000, 62000}}},
         {"equal neighbours", "0:01:00.00 - 0:01:02.00\n0:01:00.00 - 0:01:04.00\n", {{60000, 62000}, {60000, 64000}}},
         {"empty", "", {}},
         {"blank lines only", "\n\r\n \n", {}},
@@ -182,7 +186,9 @@ TEST(ReadShiftTable, NamesTheLineThatSpoilsTheTable) {
     };
     const Case cases[] = {
         {"text", "0:01:00.00 - 0:01:02.00\n\nabout the table\n", TableStatus::bad_line, 3},
-        {"short line", "0:01:00.00 - 0:01:02\n", TableStatus::bad_line, 1},
+        {"short line", "0:01:00.00 - 0:01:0\n", TableStatus::bad_line, 1},
+        {"whole seconds with dots", "0:01:00.00 - 0.01.02\n", TableStatus::bad_line, 1},
+        {"a part of a millisecond", "1.5ms - 2ms\n", TableStatus::bad_line, 1},
         {"no blank or dash between", "0:01:00.000:01:02.00\n", TableStatus::bad_line, 1},
         {"two dashes", "0:01:00.00 - - 0:01:02.00\n", TableStatus::bad_line, 1},
         {"a sign", "0:01:00.00 - +0:01:02.00\n", TableStatus::bad_line, 1},

@@ -25,6 +25,10 @@ TEST(ConstantShift, MovesEveryEventAndPrintsTheSummary) {
         {{"-t+5"}, "basic.plus5.ass", "+0:00:05.00", ""},
         {{"-t+0:00:05.0"}, "basic.plus5.ass", "+0:00:05.00", ""},
         {{"-t+00:00:05,000"}, "basic.plus5.ass", "+0:00:05.00", ""},
+        {{"-t+0:00:05"}, "basic.plus5.ass", "+0:00:05.00", ""},  // whole seconds need no fraction
+        {{"-t+5s"}, "basic.plus5.ass", "+0:00:05.00", ""},
+        {{"-t+5000ms"}, "basic.plus5.ass", "+0:00:05.00", ""},
+        {{"-t-2.5s"}, "basic.minus2.5.ass", "-0:00:02.50", clamped},
         // a script holds hundredths: a finer shift is rounded, halves away from zero
         {{"-t+4.995"}, "basic.plus5.ass", "+0:00:05.00", ""},
         {{"-t+0:00:05.004"}, "basic.plus5.ass", "+0:00:05.00", ""},
@@ -45,8 +49,8 @@ TEST(ConstantShift, MovesEveryEventAndPrintsTheSummary) {
 }
 
 TEST(ConstantShift, RefusesAMalformedShiftBeforeOpeningAnything) {
-    for (const char* option : {"-t+0:00:05", "-t", "-t+0:0a:05.00", "-t+0:00:05.5000", "-t+9:99:99.99", "-t+0:60:00.00",
-                               "-t+100:00:00.00", "-t+0:00:05.00x", "-t2.5", "-t+2.5s", "-t+.5"}) {
+    for (const char* option : {"-t+0.00.05", "-t", "-t+0:0a:05.00", "-t+0:00:05.5000", "-t+9:99:99.99", "-t+0:60:00.00",
+                               "-t+100:00:00.00", "-t+0:00:05.00x", "-t2.5", "-t+2.5S", "-t+2.5ms", "-t+.5"}) {
         Folder folder;
         Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", option});
         EXPECT_EQ(outcome.console, bad_shift(option)) << option;
@@ -71,6 +75,10 @@ TEST(ConstantShift, SubRipAndWebvttKeepEveryMillisecondOfTheShift) {
         {"1\n00:00:01,000 --> 00:00:03,500\nx\n", "-t+10:00:00.00", "+10:00:00.000",
          "1\n10:00:01,000 --> 10:00:03,500\nx\n"},
         {"WEBVTT\n\n00:01.000 --> 00:02.000\nx\n", "-t+2,5", "+0:00:02.500", "WEBVTT\n\n00:03.500 --> 00:04.500\nx\n"},
+        {"1\n00:00:01,000 --> 00:00:03,500\nx\n", "-t+800ms", "+0:00:00.800", "1\n00:00:01,800 --> 00:00:04,300\nx\n"},
+        {"1\n00:00:01,000 --> 00:00:03,500\nx\n", "-t+2.5s", "+0:00:02.500", "1\n00:00:03,500 --> 00:00:06,000\nx\n"},
+        {"1\n00:00:01,000 --> 00:00:03,500\nx\n", "-t+0:01:30", "+0:01:30.000", "1\n00:01:31,000 --> 00:01:33,500\nx\n"},
+        {"1\n00:00:01,000 --> 00:00:03,500\nx\n", "-t+800", "+0:13:20.000", "1\n00:13:21,000 --> 00:13:23,500\nx\n"},
     };
     for (const Case& c : cases) {
         Folder folder;

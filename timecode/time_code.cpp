@@ -39,27 +39,46 @@ bool take_sixty(const char* text, std::size_t length, std::size_t& at, std::int6
     return take_digits(text, length, at, 2, value) == 2 && value < 60;
 }
 
+// "h:mm:ss" with colons may leave its fraction out; with dots it could be minutes,
+// seconds and hundredths, and is not taken without one.
 bool read_clock_time(const char* text, std::size_t length, std::int64_t& value) {
     std::size_t at = 0;
     std::int64_t hours = 0, minutes = 0, seconds = 0, fraction = 0;
-    if (take_digits(text, length, at, 2, hours) == 0 || !take_separator(text, length, at, ":.") ||
-        !take_sixty(text, length, at, minutes) || !take_separator(text, length, at, ":.") ||
-        !take_sixty(text, length, at, seconds) || !take_separator(text, length, at, ".,:") ||
-        !take_fraction(text, length, at, fraction)) {
+    if (take_digits(text, length, at, 2, hours) == 0 || !take_separator(text, length, at, ":.")) return false;
+    bool colons = text[at - 1] == ':';
+    if (!take_sixty(text, length, at, minutes) || !take_separator(text, length, at, ":.")) return false;
+    colons = colons && text[at - 1] == ':';
+    if (!take_sixty(text, length, at, seconds)) return false;
+    bool whole_seconds = colons && at == length;
+    if (!whole_seconds &&
+        (!take_separator(text, length, at, ".,:") || !take_fraction(text, length, at, fraction))) {
         return false;
     }
     value = ((hours * 60 + minutes) * 60 + seconds) * 1000 + fraction;
     return at == length;
 }
 
+bool has_unit(const char* text, std::size_t length, std::size_t at, const char* unit) {
+    std::size_t size = std::strlen(unit);
+    return length - at == size && std::memcmp(text + at, unit, size) == 0;
+}
+
+// Seconds, whole or with decimals, "s" after them or not; or whole milliseconds with "ms".
 bool read_plain_seconds(const char* text, std::size_t length, std::int64_t& value) {
     std::size_t at = 0;
-    std::int64_t seconds = 0, fraction = 0;
-    if (take_digits(text, length, at, 6, seconds) == 0) return false;
-    if (at < length && (!take_separator(text, length, at, ".,") || !take_fraction(text, length, at, fraction))) {
+    std::int64_t number = 0, fraction = 0;
+    if (take_digits(text, length, at, 9, number) == 0) return false;
+    if (has_unit(text, length, at, "ms")) {
+        value = number;
+        return true;
+    }
+    if (at > 6) return false;
+    if (at < length && (text[at] == '.' || text[at] == ',') &&
+        (!take_separator(text, length, at, ".,") || !take_fraction(text, length, at, fraction))) {
         return false;
     }
-    value = seconds * 1000 + fraction;
+    if (has_unit(text, length, at, "s")) at = length;
+    value = number * 1000 + fraction;
     return at == length;
 }
 

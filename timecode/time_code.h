@@ -31,8 +31,10 @@ constexpr TimeValue largest_written_time = 359999999;
 // A shift or a time of a table as people write it, the whole text: "h:mm:ss.f" with
 // hours of one or two digits, minutes and seconds of two, 00 to 59, and a fraction of
 // one to three digits (".5" is half a second) after '.', ',' or ':' ('.' may stand for
-// the first two separators too); or plain seconds, whole or with one to three
-// decimals after '.' or ','. False, and value untouched, otherwise.
+// the first two separators too), or "h:mm:ss" with colons and no fraction; plain
+// seconds, whole or with one to three decimals after '.' or ',', with "s" after them
+// or not ("2.5s"); or whole milliseconds with "ms" ("800ms"). False, and value
+// untouched, otherwise.
 bool read_written_time(const char* text, std::size_t length, TimeValue& value);
 
 // "h:mm:ss.cc" (hundredths, the rest dropped) or "h:mm:ss.mmm", the hours in as many

@@ -91,7 +91,27 @@ TEST(ReadWrittenTime, ReadsTheClockFormsAndPlainSeconds) {
         {"360000", false, 0},  // past 99:59:59.999
         {"1234567", false, 0},
         {"100:00:00.00", false, 0},
-        {"0:00:05", false, 0},  // a clock time has its fraction
+        {"0:01:30", true, 90000},  // whole seconds, with colons
+        {"99:59:59", true, 359999000},
+        {"0.01.30", false, 0},  // with dots it could be 0:00:01.30 too
+        {"0:01.30", false, 0},
+        {"0:01:30s", false, 0},
+        {"2.5s", true, 2500},
+        {"90s", true, 90000},
+        {"0,04s", true, 40},
+        {"800ms", true, 800},
+        {"0ms", true, 0},
+        {"1234567ms", true, 1234567},  // milliseconds may pass the six digits of seconds
+        {"359999999ms", true, 359999999},
+        {"360000000ms", false, 0},
+        {"2.5ms", false, 0},  // no part of a millisecond
+        {"800 ms", false, 0},
+        {"800MS", false, 0},
+        {"800m", false, 0},
+        {"800mss", false, 0},
+        {"2.5ss", false, 0},
+        {"s", false, 0},
+        {"ms", false, 0},
         {"0:00:05.", false, 0},
         {"0:00:05.1234", false, 0},
         {"0:0:05.00", false, 0},
@@ -104,7 +124,6 @@ TEST(ReadWrittenTime, ReadsTheClockFormsAndPlainSeconds) {
         {".5", false, 0},
         {"2.5000", false, 0},
         {"1.30.00", false, 0},
-        {"2.5s", false, 0},
         {"+2.5", false, 0},
         {"", false, 0},
         {" 2.5", false, 0},
