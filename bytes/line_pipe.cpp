@@ -38,12 +38,15 @@ bool next_line(LinePipe& pipe, Line& line) {
     pipe.status = read_line(pipe.reader, line);
     if (pipe.status != LineStatus::line) return false;
     ++pipe.lines;
+    pipe.first_line = !pipe.started;
+    pipe.started = true;
     return true;
 }
 
 namespace {
 
 void leave_run_uncounted(LinePipe& pipe, const Line& run) {
+    pipe.started = true;
     if (pipe.uncounted_from == nullptr) {
         pipe.uncounted_from = run.text;
         pipe.lines_before_uncounted = pipe.lines;
@@ -70,6 +73,7 @@ bool read_ahead(LinePipe& pipe, ReadAhead& ahead) {
 namespace {
 
 Line take_run(LinePipe& pipe, const ReadAhead& ahead, std::size_t end) {
+    pipe.started = true;
     pipe.reader.begin = end;
     pipe.reader.scanned = 0;
     return Line{ahead.data + ahead.begin, end - ahead.begin, LineEnd::none};

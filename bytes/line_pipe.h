@@ -19,6 +19,8 @@ struct LinePipe {
     const char* uncounted_to = nullptr;    // the last one's end
     long lines_before_uncounted = 0;
     long lines_at_uncounted_end = 0;
+    bool started = false;     // a line or a run has been handed out
+    bool first_line = false;  // the line next_line last gave is the text's first
 };
 
 // line_too_long: the input was not read on past a line longer than longest_line.

@@ -1,5 +1,7 @@
 #include "retime/pass.h"
 
+#include "bytes/text_encoding.h"
+
 void open_pass(Pass& pass, const PassJob& job) {
     open_line_pipe(pass.pipe, job.input, job.listing != nullptr ? discarding_writer() : job.output);
     pass.rule = job.listing != nullptr ? ShiftRule() : job.rule;
@@ -11,6 +13,14 @@ PassReport close_pass(Pass& pass) {
     stop_pass_helpers(pass.helpers);
     pass.report.status = close_line_pipe(pass.pipe);
     return pass.report;
+}
+
+void put_mark_apart(Pass& pass, Line& line) {
+    std::size_t mark = utf8_mark_size(line.text, line.length);
+    if (mark == 0) return;
+    put_line(pass, Line{line.text, mark, LineEnd::none}, LineEnd::none);
+    line.text += mark;
+    line.length -= mark;
 }
 
 void list_event(Pass& pass, EventTimes times) {

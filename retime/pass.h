@@ -43,6 +43,10 @@ struct Pass {
 void open_pass(Pass& pass, const PassJob& job);
 PassReport close_pass(Pass& pass);
 
+// A byte order mark before the first line goes out as it is, and the rules see
+// the line without it: the first cue or section is read as any other.
+void put_mark_apart(Pass& pass, Line& line);
+
 // What a format's line rules give the pass, each found by the type of its rules
 // (a record of the format's own, carried from line to line):
 // - handle_line(rules, pass, line): a line that needs a closer look, with its own
@@ -78,6 +82,7 @@ PassReport run_pass(const PassJob& job, Rules& rules) {
             if (marks != nullptr && next_unmarked_lines(pass.pipe, *marks, line)) put_line(pass.pipe.output, line, LineEnd::none);
         }
         if (!next_line(pass.pipe, line)) break;
+        if (pass.pipe.first_line) put_mark_apart(pass, line);
         handle_line(rules, pass, line);
     }
     return close_pass(pass);
