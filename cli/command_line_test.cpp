@@ -15,7 +15,7 @@ TEST(CheckCommandLine, FindsTheFirstSlipThatWouldCostAFile) {
     const Case cases[] = {
         {{"in.srt", "out.srt"}, false, CommandSlip::none, 0},
         {{"in.srt", "out.srt", "-t+0:00:01.00"}, false, CommandSlip::none, 0},
-        {{"in.srt", "out.srt", "-t+0:00:05"}, false, CommandSlip::none, 0},  // its own error, later
+        {{"in.srt", "out.srt", "-t+0:00:5"}, false, CommandSlip::none, 0},  // its own error, later
         {{"ep1.srt", "-t-0:00:02.50"}, false, CommandSlip::output_like_option, 2},
         {{"-t-0:00:02.50", "ep2.srt", "ep2.fixed.srt"}, false, CommandSlip::input_like_option, 1},
         {{"--help", "out.srt"}, false, CommandSlip::input_like_option, 1},

@@ -22,33 +22,91 @@ void read_lead_lines(const TextStart& start, LeadLines& lead) {
 // Bytes below a space that text does not hold: what a film, a program or a
 // compressed file is full of. Tab, the line ends, vertical tab and form feed are
 // text, and 0x1A ends it.
-bool is_binary_byte(unsigned char c) {
+bool is_control_byte(unsigned char c) {
     return c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' && c != '\x1A';
 }
 
-bool holds_control_byte(const char* data, std::size_t size) {
+struct ControlBytes {
+    std::size_t count = 0;
+    bool nul = false;
+};
+
+void add_byte(ControlBytes& found, unsigned char c) {
+    found.count += is_control_byte(c) ? 1 : 0;
+    found.nul = found.nul || c == 0;
+}
+
+ControlBytes count_control_bytes(const char* data, std::size_t size) {
     const std::uint64_t spaces = 0x2020202020202020, high_bits = 0x8080808080808080;
+    ControlBytes found;
     std::size_t i = 0;
     for (; i + 8 <= size; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, data + i, 8);
         if (((word - spaces) & ~word & high_bits) == 0) continue;  // no byte below a space: most words
-        for (std::size_t j = i; j < i + 8; ++j) {
-            if (is_binary_byte(static_cast<unsigned char>(data[j]))) return true;
-        }
+        for (std::size_t j = i; j < i + 8; ++j) add_byte(found, static_cast<unsigned char>(data[j]));
     }
-    for (; i < size; ++i) {
-        if (is_binary_byte(static_cast<unsigned char>(data[i]))) return true;
+    for (; i < size; ++i) add_byte(found, static_cast<unsigned char>(data[i]));
+    return found;
+}
+
+// Editors and renderers keep the odd stray control byte of a text, written by some
+// old tool or a slip of the keyboard; a file that is not text has them all through.
+const std::size_t stray_control_bytes = 4;
+const std::size_t text_bytes_per_control_byte = 64;
+
+bool is_binary_text(const ControlBytes& found, std::size_t size) {
+    return found.nul ||
+           (found.count > stray_control_bytes && found.count * text_bytes_per_control_byte > size);
+}
+
+bool begins_with(const char* data, std::size_t size, const char* signature, std::size_t length) {
+    return size >= length && std::memcmp(data, signature, length) == 0;
+}
+
+// An MPEG transport stream: a sync byte at the start of each of its first packets,
+// of 188 bytes, or of 192 with a time stamp before each (Blu-ray's M2TS).
+bool is_transport_stream(const char* data, std::size_t size) {
+    for (std::size_t packet : {188, 192}) {
+        std::size_t first = packet == 188 ? 0 : 4;
+        if (size > first + 2 * packet && data[first] == 0x47 && data[first + packet] == 0x47 &&
+            data[first + 2 * packet] == 0x47) {
+            return true;
+        }
     }
     return false;
 }
 
-// An end of text that more than its like follows is no end of a text file, but a
-// byte of a film or a program: Matroska begins with one.
+// What films, sound, pictures and archives begin with, some of them all text.
+bool has_media_signature(const char* data, std::size_t size) {
+    static const struct {
+        const char* bytes;
+        std::size_t length;
+    } signatures[] = {
+        {"\x1A\x45\xDF\xA3", 4},          // Matroska, WebM
+        {"RIFF", 4},                       // AVI, WAV
+        {"OggS", 4},
+        {"ID3", 3},                        // MP3
+        {"fLaC", 4},
+        {"\x89PNG\r\n\x1A\n", 8},
+        {"PK\x03\x04", 4},                 // ZIP, and what is built on it
+        {"PK\x05\x06", 4},                 // an empty ZIP
+        {"PK\x07\x08", 4},                 // a ZIP written as a stream
+    };
+    for (const auto& signature : signatures) {
+        if (begins_with(data, size, signature.bytes, signature.length)) return true;
+    }
+    bool mp4 = size >= 8 && std::memcmp(data + 4, "ftyp", 4) == 0;  // its first box
+    return mp4 || is_transport_stream(data, size);
+}
+
+// An end of text that more than its like follows is no end of a text file: the
+// text after it would be lost.
 bool holds_binary_bytes(const char* data, std::size_t size) {
+    if (has_media_signature(data, size)) return true;
     const char* end_of_text = static_cast<const char*>(std::memchr(data, '\x1A', size));
     std::size_t text = end_of_text == nullptr ? size : static_cast<std::size_t>(end_of_text - data);
-    if (holds_control_byte(data, text)) return true;
+    if (is_binary_text(count_control_bytes(data, text), text)) return true;
     for (std::size_t i = text; i < size; ++i) {
         if (data[i] != '\x1A') return true;
     }
@@ -58,10 +116,15 @@ bool holds_binary_bytes(const char* data, std::size_t size) {
 // Bytes as they are; UTF-16's own zero bytes are text, and its decoded text is looked at instead.
 bool is_binary(const TextStart& start, const LeadLines& lead) {
     if (start.encoding == TextEncoding::bytes) return holds_binary_bytes(start.lead.lead, start.lead.size);
+    ControlBytes found;
+    std::size_t size = 0;
     for (const Line& line : lead.lines) {
-        if (holds_control_byte(line.text, line.length)) return true;
+        ControlBytes in_line = count_control_bytes(line.text, line.length);
+        found.count += in_line.count;
+        found.nul = found.nul || in_line.nul;
+        size += line.length + line_end_size(line.end);
     }
-    return false;
+    return is_binary_text(found, size);
 }
 
 void tell_format(SubtitleInput& input) {

@@ -85,6 +85,59 @@ TEST(SubtitleFormat, IsKnownByTheFirstLines) {
     }
 }
 
+TEST(SubtitleFormat, BinaryIsANulASignatureOrControlBytesAllThrough) {
+    const std::string cue = "1\n00:00:01,000 --> 00:00:02,000\nx\n";
+    // 0x47 starts every packet of a transport stream, 188 bytes apart, or 192 with a time stamp before each
+    std::string packets = std::string(400, 'x'), stamped = std::string(400, 'x');
+    for (std::size_t at : {0, 188, 376}) packets[at] = 0x47;
+    for (std::size_t at : {4, 196, 388}) stamped[at] = 0x47;
+    std::string two_packets = packets.substr(0, 376);
+    std::string a_few = cue, all_through = cue, many_in_a_long_text = cue + std::string(2000, 'x');
+    for (int i = 0; i < 4; ++i) a_few += "\x02x\n";
+    for (int i = 0; i < 5; ++i) all_through += "\x02x\n";
+    for (int i = 0; i < 32; ++i) many_in_a_long_text += "\x1C";  // one in 64 bytes, and no more
+    struct Case {
+        const char* name;
+        std::string data;
+        bool binary;
+    };
+    const Case cases[] = {
+        {"a NUL", cue + std::string(1, '\0'), true},
+        {"Matroska", "\x1A\x45\xDF\xA3" + cue, true},
+        {"RIFF", "RIFF" + cue, true},
+        {"an MP4's first box", "\x20\x20\x20\x20" "ftypisom" + cue, true},
+        {"Ogg", "OggS" + cue, true},
+        {"ID3", "ID3" + cue, true},
+        {"FLAC", "fLaC" + cue, true},
+        {"PNG", "\x89PNG\r\n\x1A\n" + cue, true},
+        {"ZIP", "PK\x03\x04" + cue, true},
+        {"an empty ZIP", "PK\x05\x06" + cue, true},
+        {"a transport stream", packets + cue, true},
+        {"a transport stream with time stamps", stamped + cue, true},
+        {"two sync bytes are no stream", two_packets + "\n" + cue, false},
+        {"a signature further on", cue + "RIFF\n", false},
+        {"a few stray control bytes", a_few, false},
+        {"more than a few, in a short text", all_through, true},
+        {"a few in every 64 bytes of a long text", many_in_a_long_text, false},
+        {"more", many_in_a_long_text + "\x1C", true},
+        {"UTF-16 with a NUL", utf16(cue + std::string(1, '\0'), false), true},
+        {"UTF-16 with a stray control byte", utf16(cue + "\x02", true), false},
+        {"UTF-16 with control bytes all through", utf16(all_through, false), true},
+    };
+    for (const Case& c : cases) {
+        MemorySource source;
+        source.data = c.data;
+        auto input = std::make_unique<SubtitleInput>();
+        ASSERT_TRUE(open_subtitle_input(*input, memory_reader(source))) << c.name;
+        if (c.binary) {
+            EXPECT_EQ(input->format, SubtitleFormat::none) << c.name;
+            EXPECT_EQ(input->why, NoSubtitles::binary) << c.name;
+        } else {
+            EXPECT_EQ(input->format, SubtitleFormat::subrip) << c.name;
+        }
+    }
+}
+
 namespace {
 
 PassReport rewrite_in_memory(MemorySource& source, MemorySink& sink, TimeValue shift) {

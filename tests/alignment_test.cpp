@@ -367,3 +367,19 @@ TEST(Alignment, ATrackThatIsNotThereIsRefusedWithTheFilmsList) {
     EXPECT_NE(check.console.find(aligned_by_track(film, 3, "ger, 'Deutsch', SubRip, строк: 20")), std::string::npos)
         << check.console;
 }
+
+// A stray control byte makes no text binary, read as the input or as the reference.
+TEST(Alignment, AReferenceIsToldTextOrBinaryAsAnInputIs) {
+    Folder folder;
+    const std::string reference = fixtures + "/stray-control-byte-in-script-info.ass";
+    std::string clean = read_file(reference);
+    clean.erase(clean.find('\x02'), 1);
+    write_file(folder / "clean.ass", clean);
+    Outcome moving = run_vaxlim({folder / "clean.ass", folder / "moved.ass", "-t+0:00:02.00"});
+    ASSERT_EQ(moving.status, exit_finished) << moving.console;
+
+    Outcome check = run_vaxlim({folder / "moved.ass", "-a" + reference});
+    EXPECT_EQ(check.status, exit_finished) << check.console;
+    std::string first = "\nВходной файл '" + (folder / "moved.ass") + "'\n" + aligned_by_subtitles(reference);
+    EXPECT_EQ(check.console.substr(0, first.size()), first);
+}

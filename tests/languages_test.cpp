@@ -47,7 +47,7 @@ TEST(Languages, AnEnglishLocaleGetsEveryKindOfTextInEnglish) {
         {{basic, out, "-s" + (folder / "none.txt")}, "",
          in_english::cannot_open_table(folder / "none.txt", in_english::because_missing)},
         {{basic, out, "-s" + (folder / "bad-line.txt")}, "", in_english::table_line_unreadable(folder / "bad-line.txt", 2)},
-        {{basic, out, "-t+0:00:05"}, "", in_english::bad_shift("-t+0:00:05")},
+        {{basic, out, "-t+0:00:5"}, "", in_english::bad_shift("-t+0:00:5")},
         {{basic, out, "-t", "2.5"}, "", in_english::shift_apart("-t+2.5")},
         {{basic, out, "-x"}, "", in_english::unknown_option("-x")},
         {{"-t+0:00:05.00", basic, out}, "",

@@ -48,7 +48,10 @@ TEST(NotSubtitles, AFileThatHoldsNoSubtitlesIsRefusedAndNothingIsWritten) {
         {"a Matroska film, whose first byte ends a text", read_file(fixtures + "/video/50-frames-25fps.mkv"), because_binary},
         {"UTF-16 without its mark", utf16_without_mark, because_binary},
         {"a NUL in the first block of a script", nul_in_script, because_binary},
-        {"an escape byte", "1\n00:00:01,000 --> 00:00:02,000\n\x1B[1mx\n", because_binary},
+        {"escape bytes all through, as a terminal's log",
+         "\x1B[1m1\x1B[0m\n00:00:01,000 --> 00:00:02,000\n\x1B[1mx\x1B[0m\n\n\x1B[1m2\x1B[0m\n", because_binary},
+        {"a Matroska film, its signature alone", "\x1A\x45\xDF\xA3" "1\n00:00:01,000 --> 00:00:02,000\nx\n", because_binary},
+        {"an MP3 with text in its tag", "ID3 1\n00:00:01,000 --> 00:00:02,000\nx\n", because_binary},
         {"plain text", "hello\nworld\n", because_no_subtitle_format},
         {"a cue number and no timing line", "1\nHello\n", because_no_subtitle_format},
         // not taken for UTF-16, whose little-endian mark begins the same way, and written back damaged
@@ -65,6 +68,30 @@ TEST(NotSubtitles, AFileThatHoldsNoSubtitlesIsRefusedAndNothingIsWritten) {
         Outcome outcome = run_vaxlim({folder / "in.sub", folder / "new.sub"});
         EXPECT_EQ(outcome.status, exit_error) << c.name;
         EXPECT_FALSE(exists(folder / "new.sub")) << c.name;
+    }
+}
+
+// Old tools and slips of the keyboard leave them, and every renderer reads such files.
+TEST(NotSubtitles, AFewStrayControlBytesInSubtitlesAreKeptAndTheFileIsRetimed) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"11 separator bytes in a script's events", fixture("stray-control-bytes-in-events.ass"),
+         fixture("stray-control-bytes-in-events.plus1.ass")},
+        {"one in a line of the script's header", fixture("stray-control-byte-in-script-info.ass"),
+         fixture("stray-control-byte-in-script-info.plus1.ass")},
+        {"an escape byte in a cue", "1\n00:00:01,000 --> 00:00:02,000\n\x1B[1mx\n",
+         "1\n00:00:02,000 --> 00:00:03,000\n\x1B[1mx\n"},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        write_file(folder / "in", c.input);
+        Outcome outcome = run_vaxlim({folder / "in", folder / "out", "-t+1"});
+        EXPECT_EQ(outcome.status, exit_finished) << c.name << ": " << outcome.console;
+        EXPECT_EQ(read_file(folder / "out"), c.expected) << c.name;
     }
 }
 

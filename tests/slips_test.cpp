@@ -71,7 +71,7 @@ TEST(Slips, ANameThatReadsAsAnOptionIsRefusedAndTheMessageSaysHowToNameSuchAFile
     };
     const Case cases[] = {
         {"-t+0:00:05.00", "./-t+0:00:05.00", ""},
-        {"-t+0:00:05", "./-t+0:00:05", ""},  // a value -t refuses is still the option
+        {"-t+0:00:5", "./-t+0:00:5", ""},  // a value -t refuses is still the option
         {"-f+part1.avi", "./-f+part1.avi", ".\\-f+part1.avi"},
         {"-fpart1.avi", "./-fpart1.avi", ".\\-fpart1.avi"},
         {"-stable.txt", "./-stable.txt", ".\\-stable.txt"},
