@@ -6,15 +6,10 @@
 
 namespace {
 
-bool is_shift_option_alone(const char* argument) {
-    return std::strcmp(argument, "-t") == 0 || std::strcmp(argument, "-t+") == 0 || std::strcmp(argument, "-t-") == 0;
-}
-
-// Only a shift -t would take, so that another second option is still called extra.
-bool is_shift_written_apart(const char* option, const char* shift) {
-    if (!is_shift_option_alone(option)) return false;
-    OptionRequest joined = parse_option(shift_written_together(option, shift).c_str());
-    return joined.kind == OptionKind::time_shift && joined.valid;
+// An option without its value, then what it would take: another option after it is still called extra.
+bool is_value_written_apart(const char* option, const char* value) {
+    if (option_without_value(option) == nullptr || reads_as_option(value)) return false;
+    return parse_option(value_written_together(option, value).c_str()).valid;
 }
 
 CommandCheck slip_at(CommandSlip slip, int at) {
@@ -29,9 +24,14 @@ CommandCheck slip_at(CommandSlip slip, int at) {
 // The names first: an option typed before them makes every later argument look wrong.
 CommandCheck check_command_line(int argument_count, const char* const* arguments, bool started_alone) {
     if (reads_as_option(arguments[1])) return slip_at(CommandSlip::input_like_option, 1);
+    // The check of -a takes no output: its reference typed apart is no output's name.
+    if (argument_count == 4 && parse_option(arguments[2]).kind == OptionKind::align &&
+        is_value_written_apart(arguments[2], arguments[3])) {
+        return slip_at(CommandSlip::value_apart, 3);
+    }
     if (reads_as_option(arguments[2])) return slip_at(CommandSlip::output_like_option, 2);
-    if (argument_count == 5 && is_shift_written_apart(arguments[3], arguments[4])) {
-        return slip_at(CommandSlip::shift_apart, 4);
+    if (argument_count == 5 && is_value_written_apart(arguments[3], arguments[4])) {
+        return slip_at(CommandSlip::value_apart, 4);
     }
     if (argument_count > 4) return slip_at(CommandSlip::extra_arguments, 4);
     if (argument_count == 4 && parse_option(arguments[3]).kind == OptionKind::unknown) {
@@ -43,10 +43,4 @@ CommandCheck check_command_line(int argument_count, const char* const* arguments
 
 bool is_alignment_check(int argument_count, const char* const* arguments) {
     return argument_count == 3 && !reads_as_option(arguments[1]) && parse_option(arguments[2]).kind == OptionKind::align;
-}
-
-std::string shift_written_together(const char* option, const char* shift) {
-    bool signed_shift = shift[0] == '+' || shift[0] == '-';
-    bool signed_option = option[2] != '\0';
-    return std::string(option) + (signed_shift || signed_option ? "" : "+") + shift;
 }

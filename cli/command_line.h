@@ -8,14 +8,14 @@ enum class CommandSlip {
     input_like_option,   // the option was typed first
     output_like_option,  // the output's name was forgotten
     extra_arguments,     // options are not combined
-    shift_apart,         // -t, then its shift as the next argument
+    value_apart,         // an option, then its value as the next argument
     unknown_option,
     outside_console,     // files dropped on the program: what it would write was never asked for
 };
 
 struct CommandCheck {
     CommandSlip slip = CommandSlip::none;
-    int at = 0;  // the argument concerned; of extra arguments, the first
+    int at = 0;  // the argument concerned; of extra arguments, the first; of a value apart, the value
 };
 
 // The arguments as main has them, at least three. started_alone: the program has a
@@ -24,7 +24,3 @@ CommandCheck check_command_line(int argument_count, const char* const* arguments
 
 // An input and an -a option alone: the mapping is found and shown, and nothing is written.
 bool is_alignment_check(int argument_count, const char* const* arguments);
-
-// "-t" and "2.5", or "-t-" and "2.5", as the one argument they were meant to be:
-// "-t+2.5", "-t-2.5". A shift without a sign is taken forward.
-std::string shift_written_together(const char* option, const char* shift);

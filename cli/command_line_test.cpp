@@ -32,6 +32,24 @@ TEST(CheckCommandLine, FindsTheFirstSlipThatWouldCostAFile) {
         {{"basic.ass", "basic.srt", "basic.vtt"}, true, CommandSlip::unknown_option, 3},
         {{"-t+0:00:01.00", "-h", "-x", "-y"}, false, CommandSlip::input_like_option, 1},
         {{"in.srt", "-h", "-x", "-y"}, false, CommandSlip::output_like_option, 2},
+        // a value typed apart from its option
+        {{"in.srt", "out.srt", "-t", "2.5"}, false, CommandSlip::value_apart, 4},
+        {{"in.srt", "out.srt", "-t-", "2.5"}, false, CommandSlip::value_apart, 4},
+        {{"in.srt", "out.srt", "-a", "ref.srt"}, false, CommandSlip::value_apart, 4},
+        {{"in.srt", "out.srt", "-r", "25:23.976"}, false, CommandSlip::value_apart, 4},
+        {{"in.srt", "out.srt", "-h", "table.txt"}, false, CommandSlip::value_apart, 4},
+        {{"in.srt", "out.srt", "-s", "table.txt"}, false, CommandSlip::value_apart, 4},
+        {{"in.srt", "out.srt", "-f", "film.mkv"}, false, CommandSlip::value_apart, 4},
+        {{"in.srt", "out.srt", "-f+", "film.mkv"}, false, CommandSlip::value_apart, 4},
+        {{"in.srt", "-a", "ref.srt"}, false, CommandSlip::value_apart, 3},  // the check, which takes no output
+        // what no value of the option is stays extra
+        {{"in.srt", "out.srt", "-t", "2.5x"}, false, CommandSlip::extra_arguments, 4},
+        {{"in.srt", "out.srt", "-r", "25"}, false, CommandSlip::extra_arguments, 4},
+        {{"in.srt", "out.srt", "-a", "-t+1"}, false, CommandSlip::extra_arguments, 4},
+        {{"in.srt", "out.srt", "-a", ""}, false, CommandSlip::extra_arguments, 4},
+        {{"in.srt", "out.srt", "-aref.srt", "x.srt"}, false, CommandSlip::extra_arguments, 4},
+        {{"in.srt", "-t", "2.5"}, false, CommandSlip::output_like_option, 2},
+        {{"in.srt", "-a", "-t+1"}, false, CommandSlip::output_like_option, 2},
     };
     for (const Case& c : cases) {
         std::vector<const char*> arguments{"vaxlim"};

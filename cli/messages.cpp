@@ -17,69 +17,113 @@ const char* words(const Text& text) {
     return chosen == Language::english ? text.english : text.russian;
 }
 
-const Text usage_part_one = {
+// The usage screen: its head, the forms of the options between its brackets, each
+// option's lines on its page, and its tail.
+const Text usage_head = {
     "\n"
     "Использование:\n"
-    " Vaxlim <f1> <f2> [-tzh:mm:ss.tt|-fz<видео>|-s<файл>|-h<файл>|-ra:b|-a<файл>]\n"
+    " Vaxlim <f1> <f2> [",
+
+    "\n"
+    "Usage:\n"
+    " Vaxlim <f1> <f2> [",
+};
+const Text usage_files = {
+    "]\n"
     "   f1 - Исходный файл субтитров ('-' - стандартный ввод)\n"
-    "   f2 - Исправленный файл субтитров ('-' - стандартный вывод)\n"
+    "   f2 - Исправленный файл субтитров ('-' - стандартный вывод)\n",
+
+    "]\n"
+    "   f1 - the subtitle file to read ('-' for standard input)\n"
+    "   f2 - the corrected subtitle file to write ('-' for standard output)\n",
+};
+
+const Text usage_time_form = {"-tzh:mm:ss.tt", "-tzh:mm:ss.tt"};
+const Text usage_time_lines = {
     "   -t    - сдвинуть время на указанный интервал\n"
     "   z     - знак '+' или '-', для сдвига времени вперед или назад\n"
     "   h     - часы\n"
     "   mm    - минуты\n"
     "   ss    - секунды\n"
     "   tt    - доли секунды, от одной до трёх цифр (.5, .50, .500), после точки\n"
-    "           или запятой; или просто секунды: -t+2.5, -t-0.04\n"
-    "   -f    - сдвинуть время (вперёд или назад) на продолжительность\n"
-    "           указанного видеофайла\n"
-    "   <видео> - имя видеофайла (AVI, MKV, MP4...), на продолжительность\n"
-    "           которого сдвигать время\n"
-    "   -ra:b - пересчитать время с частоты кадров a на частоту b,\n"
-    "           например -r25:23.976; частота - число (25, 23.976, 29.97)\n"
-    "           или дробь (24000/1001)\n"
-    "   -a<файл> - выровнять время по правильно синхронизированному файлу\n"
-    "           субтитров или по фильму; vaxlim <f1> -a<файл> - только\n"
-    "           проверка: сдвиги показываются, ничего не записывается;\n"
-    "           в фильме: -a2:<файл> - его вторая дорожка субтитров,\n"
-    "           -aeng:<файл> - дорожка на этом языке, -aspeech:<файл> - речь\n",
+    "           или запятой, или без них (-t+0:01:30); или просто секунды:\n"
+    "           -t+2.5, -t+2.5s, -t-0.04; или миллисекунды: -t+800ms\n",
 
-    "\n"
-    "Usage:\n"
-    " Vaxlim <f1> <f2> [-tzh:mm:ss.tt|-fz<video>|-s<file>|-h<file>|-ra:b|-a<file>]\n"
-    "   f1 - the subtitle file to read ('-' for standard input)\n"
-    "   f2 - the corrected subtitle file to write ('-' for standard output)\n"
     "   -t    - shift the times by the given interval\n"
     "   z     - the sign, '+' or '-', to shift the times forward or back\n"
     "   h     - hours\n"
     "   mm    - minutes\n"
     "   ss    - seconds\n"
     "   tt    - the fraction of a second, one to three digits (.5, .50, .500),\n"
-    "           after a point or a comma; or plain seconds: -t+2.5, -t-0.04\n"
+    "           after a point or a comma, or none (-t+0:01:30); or plain seconds:\n"
+    "           -t+2.5, -t+2.5s, -t-0.04; or milliseconds: -t+800ms\n",
+};
+const Text usage_video_form = {"-fz<видео>", "-fz<video>"};
+const Text usage_video_lines = {
+    "   -f    - сдвинуть время (вперёд или назад) на продолжительность\n"
+    "           указанного видеофайла\n"
+    "   <видео> - имя видеофайла (AVI, MKV, MP4...), на продолжительность\n"
+    "           которого сдвигать время\n",
+
     "   -f    - shift the times (forward or back) by the running time\n"
     "           of the given video file\n"
     "   <video> - the name of the video file (AVI, MKV, MP4...) whose running\n"
-    "           time the times are shifted by\n"
+    "           time the times are shifted by\n",
+};
+const Text usage_frame_rate_form = {"-ra:b", "-ra:b"};
+const Text usage_frame_rate_lines = {
+    "   -ra:b - пересчитать время с частоты кадров a на частоту b,\n"
+    "           например -r25:23.976; частота - число (25, 23.976, 29.97)\n"
+    "           или дробь (24000/1001)\n",
+
     "   -ra:b - convert the times from frame rate a to frame rate b,\n"
     "           e.g. -r25:23.976; a rate is a number (25, 23.976, 29.97)\n"
-    "           or a fraction (24000/1001)\n"
+    "           or a fraction (24000/1001)\n",
+};
+const Text usage_align_form = {"-a<файл>", "-a<file>"};
+const Text usage_align_lines = {
+    "   -a<файл> - выровнять время по правильно синхронизированному файлу\n"
+    "           субтитров или по фильму; vaxlim <f1> -a<файл> - только\n"
+    "           проверка: сдвиги показываются, ничего не записывается;\n"
+    "           в фильме: -a2:<файл> - его вторая дорожка субтитров,\n"
+    "           -aeng:<файл> - дорожка на этом языке, -aspeech:<файл> - речь\n",
+
     "   -a<file> - line the times up with a correctly timed subtitle file\n"
     "           or a film; vaxlim <f1> -a<file> is only a check: the shifts\n"
     "           are shown and nothing is written; in a film: -a2:<file> its\n"
     "           second subtitle track, -aeng:<file> its track in that\n"
     "           language, -aspeech:<file> its speech\n",
 };
-
-const Text usage_part_two = {
+const Text usage_soft_table_form = {"-s<файл>", "-s<file>"};
+const Text usage_soft_table_lines = {
     "   -s<файл> - \"плавный\" сдвиг по файлу таблицы сдвигов: в нём от 1 до 50\n"
     "     строк вида \"было стало\", например\n"
     "     0:01:15.00 - 0:01:17.50\n"
     "     задающих сдвиг времени в разных точках (времена пишутся, как для -t,\n"
     "     между ними пробелы, '-' или '->'); между точками время сдвигается\n"
     "     плавно (линейная аппроксимация). Интервалы \"начало - первая точка\" и\n"
-    "     \"последняя точка - конец\" также обрабатываются.\n"
+    "     \"последняя точка - конец\" также обрабатываются.\n",
+
+    "   -s<file> - \"soft\" shift by a shift table file: 1 to 50 lines of the\n"
+    "     form \"was becomes\", such as\n"
+    "     0:01:15.00 - 0:01:17.50\n"
+    "     which give the shift at different points (the times are written as\n"
+    "     for -t, with blanks, '-' or '->' between them); between two points\n"
+    "     the times move smoothly (linear interpolation). The spans \"start -\n"
+    "     first point\" and \"last point - end\" are shifted too.\n",
+};
+const Text usage_hard_table_form = {"-h<файл>", "-h<file>"};
+const Text usage_hard_table_lines = {
     "   -h<файл> - \"жёсткий\" сдвиг по файлу таблицы сдвигов того же вида:\n"
     "     после каждой точки время сдвигается от исходного на разницу\n"
-    "     \"стало минус было\", время до первой точки и после последней не изменяется.\n"
+    "     \"стало минус было\", время до первой точки и после последней не изменяется.\n",
+
+    "   -h<file> - \"hard\" shift by a shift table file of the same form:\n"
+    "     after each point the times move by \"becomes minus was\",\n"
+    "     the times before the first point and after the last do not change.\n",
+};
+
+const Text usage_tail = {
     " Не принимаются (ошибка, ничего не записано), чтобы опечатка не затёрла файл:\n"
     "   имя файла вида параметра (-t, -f, -s, -h, -r, -a, --help, --version, /?),\n"
     "   такой файл укажите как ./-t... (в Windows .\\-t...); нераспознанный или\n"
@@ -97,16 +141,6 @@ const Text usage_part_two = {
     "   2 - показана эта справка (не указаны имена файлов)\n"
     "   3 - файл записан, но сделано не всё: есть строки событий без кодов времени\n",
 
-    "   -s<file> - \"soft\" shift by a shift table file: 1 to 50 lines of the\n"
-    "     form \"was becomes\", such as\n"
-    "     0:01:15.00 - 0:01:17.50\n"
-    "     which give the shift at different points (the times are written as\n"
-    "     for -t, with blanks, '-' or '->' between them); between two points\n"
-    "     the times move smoothly (linear interpolation). The spans \"start -\n"
-    "     first point\" and \"last point - end\" are shifted too.\n"
-    "   -h<file> - \"hard\" shift by a shift table file of the same form:\n"
-    "     after each point the times move by \"becomes minus was\",\n"
-    "     the times before the first point and after the last do not change.\n"
     " Refused (an error, nothing written), so that a typo cannot overwrite a file:\n"
     "   a file name that reads as an option (-t, -f, -s, -h, -r, -a, --help,\n"
     "   --version, /?), name such a file ./-t... (on Windows .\\-t...); an unknown\n"
@@ -161,6 +195,18 @@ const Text bad_time_shift_format = {
 const Text shift_apart_format = {
     "Сдвиг времени пишется слитно с -t, без пробела: %s\n",
     "Write the time shift right after -t, without a space: %s\n",
+};
+const Text name_apart_format = {
+    "Имя файла пишется слитно с параметром, без пробела: %s\n",
+    "Write the file name right after the option, without a space: %s\n",
+};
+const Text rates_apart_format = {
+    "Частоты кадров пишутся слитно с -r, без пробела: %s\n",
+    "Write the frame rates right after -r, without a space: %s\n",
+};
+const Text name_missing_format = {
+    "Не указано имя файла после %s: оно пишется слитно с параметром, без пробела\n",
+    "The file name after %s is missing: it is written right after the option, without a space\n",
 };
 const Text bad_frame_rate_format = {
     "Неверные частоты кадров '%s': нужен вид -ra:b, например -r25:23.976 или -r24000/1001:25\n",

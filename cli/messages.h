@@ -17,8 +17,21 @@ void choose_language(Language language);
 // The text in the chosen language.
 const char* words(const Text& text);
 
-extern const Text usage_part_one;
-extern const Text usage_part_two;
+extern const Text usage_head;
+extern const Text usage_files;
+extern const Text usage_time_form;
+extern const Text usage_time_lines;
+extern const Text usage_video_form;
+extern const Text usage_video_lines;
+extern const Text usage_frame_rate_form;
+extern const Text usage_frame_rate_lines;
+extern const Text usage_align_form;
+extern const Text usage_align_lines;
+extern const Text usage_soft_table_form;
+extern const Text usage_soft_table_lines;
+extern const Text usage_hard_table_form;
+extern const Text usage_hard_table_lines;
+extern const Text usage_tail;
 extern const Text key_prompt;
 extern const char* const key_prompt_blank;
 
@@ -34,6 +47,11 @@ extern const Text output_write_failed_format;
 extern const Text bad_time_shift_format;
 // The shift written as one argument.
 extern const Text shift_apart_format;
+// The value written as one argument with the option.
+extern const Text name_apart_format;
+extern const Text rates_apart_format;
+// The option as typed.
+extern const Text name_missing_format;
 extern const Text bad_frame_rate_format;
 extern const Text script_malformed_format;
 extern const Text not_subtitles_format;

@@ -4,10 +4,13 @@
 
 namespace {
 
+bool is_sign(char c) {
+    return c == '+' || c == '-';
+}
+
 // A digit where the sign belongs is a sign left out: -t10:00:05.00 must not shift by five seconds.
 OptionRequest time_request(const char* argument) {
     OptionRequest request;
-    request.kind = OptionKind::time_shift;
     request.backward = argument[2] == '-';
     bool sign_left_out = argument[2] >= '0' && argument[2] <= '9';
     request.valid = argument[2] != '\0' && !sign_left_out &&
@@ -16,19 +19,18 @@ OptionRequest time_request(const char* argument) {
 }
 
 // Without a sign the name starts right after the letter, and the shift is forward.
-OptionRequest video_request(const char* argument) {
+OptionRequest signed_name_request(const char* argument) {
     OptionRequest request;
-    request.kind = OptionKind::video_shift;
-    bool signed_name = argument[2] == '+' || argument[2] == '-';
     request.backward = argument[2] == '-';
-    request.name = signed_name ? argument + 3 : argument + 2;
+    request.name = is_sign(argument[2]) ? argument + 3 : argument + 2;
+    request.valid = !request.name.empty();
     return request;
 }
 
-OptionRequest table_request(const char* argument) {
+OptionRequest name_request(const char* argument) {
     OptionRequest request;
-    request.kind = argument[1] == 's' ? OptionKind::soft_table : OptionKind::hard_table;
     request.name = argument + 2;
+    request.valid = !request.name.empty();
     return request;
 }
 
@@ -63,18 +65,8 @@ bool read_rate(const char*& text, Fraction& rate) {
     return rate.numerator > 0;
 }
 
-// The reference's name starts right after the letter.
-OptionRequest align_request(const char* argument) {
-    OptionRequest request;
-    request.kind = OptionKind::align;
-    request.name = argument + 2;
-    request.valid = !request.name.empty();
-    return request;
-}
-
 OptionRequest rate_request(const char* argument) {
     OptionRequest request;
-    request.kind = OptionKind::frame_rate;
     const char* source = argument + 2;
     const char* text = source;
     request.valid = read_rate(text, request.source_rate) && *text == ':';
@@ -87,28 +79,46 @@ OptionRequest rate_request(const char* argument) {
     return request;
 }
 
-// A letter the switch knows but the list lacks is never taken: the documents are checked against the list.
-bool is_option_letter(char letter) {
-    return letter != '\0' && std::strchr(option_letters, letter) != nullptr;
+bool takes_sign(const OptionSpec& spec) {
+    return spec.value == OptionValue::time || spec.value == OptionValue::signed_name;
 }
 
 }  // namespace
 
+const OptionSpec option_specs[] = {
+    {'t', OptionKind::time_shift, OptionValue::time, 0, &usage_time_form, &usage_time_lines, &shift_apart_format},
+    {'f', OptionKind::video_shift, OptionValue::signed_name, 0, &usage_video_form, &usage_video_lines,
+     &name_apart_format},
+    {'s', OptionKind::soft_table, OptionValue::name, 1, &usage_soft_table_form, &usage_soft_table_lines,
+     &name_apart_format},
+    {'h', OptionKind::hard_table, OptionValue::name, 1, &usage_hard_table_form, &usage_hard_table_lines,
+     &name_apart_format},
+    {'r', OptionKind::frame_rate, OptionValue::rates, 0, &usage_frame_rate_form, &usage_frame_rate_lines,
+     &rates_apart_format},
+    {'a', OptionKind::align, OptionValue::name, 0, &usage_align_form, &usage_align_lines, &name_apart_format},
+};
+const int option_spec_count = sizeof option_specs / sizeof option_specs[0];
+
+const OptionSpec* find_option(char letter) {
+    for (const OptionSpec& spec : option_specs) {
+        if (spec.letter == letter) return &spec;
+    }
+    return nullptr;
+}
+
 OptionRequest parse_option(const char* argument) {
     OptionRequest request;
     if (argument == nullptr) return request;
-    request.kind = OptionKind::unknown;
-    if (argument[0] == '-' && is_option_letter(argument[1])) {
-        switch (argument[1]) {
-            case 't': request = time_request(argument); break;
-            case 'f': request = video_request(argument); break;
-            case 's':
-            case 'h': request = table_request(argument); break;
-            case 'r': request = rate_request(argument); break;
-            case 'a': request = align_request(argument); break;
-            default: break;
+    const OptionSpec* spec = argument[0] == '-' ? find_option(argument[1]) : nullptr;
+    if (spec != nullptr) {
+        switch (spec->value) {
+            case OptionValue::time: request = time_request(argument); break;
+            case OptionValue::signed_name: request = signed_name_request(argument); break;
+            case OptionValue::name: request = name_request(argument); break;
+            case OptionValue::rates: request = rate_request(argument); break;
         }
     }
+    request.kind = spec != nullptr ? spec->kind : OptionKind::unknown;
     request.argument = argument;
     return request;
 }
@@ -120,4 +130,17 @@ bool reads_as_option(const char* argument) {
         if (std::strcmp(argument, word) == 0) return true;
     }
     return false;
+}
+
+const OptionSpec* option_without_value(const char* argument) {
+    const OptionSpec* spec = argument[0] == '-' ? find_option(argument[1]) : nullptr;
+    if (spec == nullptr) return nullptr;
+    const char* value = argument + 2 + (takes_sign(*spec) && is_sign(argument[2]) ? 1 : 0);
+    return *value == '\0' ? spec : nullptr;
+}
+
+std::string value_written_together(const char* option, const char* value) {
+    const OptionSpec* spec = find_option(option[1]);
+    bool sign_given = option[2] != '\0' || is_sign(value[0]);
+    return std::string(option) + (spec != nullptr && takes_sign(*spec) && !sign_given ? "+" : "") + value;
 }

@@ -66,14 +66,33 @@ struct Document {
 
 }  // namespace
 
-TEST(OptionLetters, AreTheLettersParseOptionTakes) {
-    for (const char* letter = option_letters; *letter != '\0'; ++letter) {
-        const std::string argument = std::string("-") + *letter;
-        EXPECT_NE(parse_option(argument.c_str()).kind, OptionKind::unknown) << argument;
+TEST(OptionSpecs, EachIsTheOptionParseOptionReads) {
+    for (int i = 0; i < option_spec_count; ++i) {
+        const OptionSpec& spec = option_specs[i];
+        const std::string argument = std::string("-") + spec.letter;
+        EXPECT_EQ(parse_option(argument.c_str()).kind, spec.kind) << argument;
+        EXPECT_EQ(find_option(spec.letter), &spec) << argument;
+        for (int j = 0; j < i; ++j) EXPECT_NE(option_specs[j].kind, spec.kind) << argument;
     }
     // Ones the program never took stay unknown, as do the letters in the other case.
     for (const char* argument : {"-x", "-T+0:00:05.00", "-F+a.avi", "-", "--t"}) {
         EXPECT_EQ(parse_option(argument).kind, OptionKind::unknown) << argument;
+    }
+}
+
+// Its form in the usage line starts with it, and its own lines name it, in both languages.
+TEST(OptionSpecs, EachOptionsWordsNameIt) {
+    for (int i = 0; i < option_spec_count; ++i) {
+        const OptionSpec& spec = option_specs[i];
+        const std::string option = std::string("-") + spec.letter;
+        for (const char* form : {spec.form->russian, spec.form->english}) {
+            EXPECT_EQ(std::string(form).rfind(option, 0), 0u) << form;
+        }
+        for (const char* lines : {spec.usage->russian, spec.usage->english}) {
+            EXPECT_TRUE(names_option(lines, spec.letter)) << lines;
+        }
+        EXPECT_TRUE(spec.usage_page >= 0 && spec.usage_page < usage_page_count) << option;
+        EXPECT_NE(spec.written_apart, nullptr) << option;
     }
 }
 
@@ -85,7 +104,7 @@ TEST(OptionLetters, NamesOptionFindsAnOptionOnlyWhereAWordStarts) {
     EXPECT_FALSE(names_option("a one-second step", 's'));
 }
 
-TEST(OptionLetters, EachIsNamedInTheUsageTextTheManualPagesAndTheZipsReadme) {
+TEST(OptionSpecs, EachIsNamedInTheUsageTextTheManualPagesAndTheZipsReadme) {
     const std::string folder = PROJECT_SOURCE_FOLDER;
     const Document documents[] = {
         {"the usage text", usage_text()},
@@ -95,8 +114,9 @@ TEST(OptionLetters, EachIsNamedInTheUsageTextTheManualPagesAndTheZipsReadme) {
     };
     for (const Document& document : documents) {
         ASSERT_FALSE(document.text.empty()) << document.name << " was not read";
-        for (const char* letter = option_letters; *letter != '\0'; ++letter) {
-            EXPECT_TRUE(names_option(document.text, *letter)) << document.name << " does not name -" << *letter;
+        for (int i = 0; i < option_spec_count; ++i) {
+            const char letter = option_specs[i].letter;
+            EXPECT_TRUE(names_option(document.text, letter)) << document.name << " does not name -" << letter;
         }
     }
 }

@@ -55,11 +55,16 @@ TEST(ParseOption, ReadsEveryFormOfTheThirdArgument) {
         {"-f+part1.avi", OptionKind::video_shift, false, true, 0, "part1.avi"},
         {"-f-part1.avi", OptionKind::video_shift, true, true, 0, "part1.avi"},
         {"-fpart1.avi", OptionKind::video_shift, false, true, 0, "part1.avi"},
-        {"-f+", OptionKind::video_shift, false, true, 0, ""},
-        {"-f", OptionKind::video_shift, false, true, 0, ""},
+        // a name left out is no file's
+        {"-f+", OptionKind::video_shift, false, false, 0, ""},
+        {"-f-", OptionKind::video_shift, true, false, 0, ""},
+        {"-f", OptionKind::video_shift, false, false, 0, ""},
         {"-stable.txt", OptionKind::soft_table, false, true, 0, "table.txt"},
         {"-htable.txt", OptionKind::hard_table, false, true, 0, "table.txt"},
-        {"-h", OptionKind::hard_table, false, true, 0, ""},
+        {"-h", OptionKind::hard_table, false, false, 0, ""},
+        {"-s", OptionKind::soft_table, false, false, 0, ""},
+        {"-aen.srt", OptionKind::align, false, true, 0, "en.srt"},
+        {"-a", OptionKind::align, false, false, 0, ""},
         {"-x", OptionKind::unknown, false, true, 0, ""},
         {"t+0:00:05.00", OptionKind::unknown, false, true, 0, ""},
         {"-T+0:00:05.00", OptionKind::unknown, false, true, 0, ""},
@@ -161,4 +166,43 @@ TEST(ReadsAsOption, TellsEveryOptionValidOrNotFromAFileName) {
         {"a-t+0:00:05.00", false},
     };
     for (const Case& c : cases) EXPECT_EQ(reads_as_option(c.argument), c.option) << c.argument;
+}
+
+TEST(OptionWithoutValue, IsTheOptionWhenNothingFollowsItsLetterOrItsSign) {
+    struct Case {
+        const char* argument;
+        char letter;  // 0: none
+    };
+    const Case cases[] = {
+        {"-t", 't'}, {"-t+", 't'}, {"-t-", 't'}, {"-f", 'f'}, {"-f+", 'f'}, {"-f-", 'f'}, {"-s", 's'},
+        {"-h", 'h'}, {"-r", 'r'}, {"-a", 'a'},
+        {"-t+2.5", 0}, {"-fx.avi", 0}, {"-s+", 0},  // a table may be named "+"
+        {"-a-", 0}, {"-r+", 0}, {"-x", 0}, {"-", 0}, {"ref.srt", 0},
+    };
+    for (const Case& c : cases) {
+        const OptionSpec* spec = option_without_value(c.argument);
+        EXPECT_EQ(spec == nullptr ? 0 : spec->letter, c.letter) << c.argument;
+    }
+}
+
+TEST(ValueWrittenTogether, GivesTheOneArgumentASignWhereTheOptionTakesOne) {
+    struct Case {
+        const char* option;
+        const char* value;
+        const char* together;
+    };
+    const Case cases[] = {
+        {"-t", "2.5", "-t+2.5"},  // no sign: forward, as the message shows
+        {"-t", "+2.5", "-t+2.5"},
+        {"-t", "-0:00:02.50", "-t-0:00:02.50"},
+        {"-t-", "2.5", "-t-2.5"},
+        {"-f", "film.mkv", "-f+film.mkv"},
+        {"-f-", "film.mkv", "-f-film.mkv"},
+        {"-a", "ref.srt", "-aref.srt"},
+        {"-a", "+ref.srt", "-a+ref.srt"},
+        {"-h", "table.txt", "-htable.txt"},
+        {"-s", "table.txt", "-stable.txt"},
+        {"-r", "25:23.976", "-r25:23.976"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(value_written_together(c.option, c.value), c.together) << c.together;
 }

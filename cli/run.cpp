@@ -331,9 +331,12 @@ bool command_line_accepted(int argument_count, char** arguments) {
         case CommandSlip::extra_arguments:
             print_problem(extra_arguments_format, quoted_list(check.at, argument_count, arguments).c_str());
             break;
-        case CommandSlip::shift_apart:
-            print_problem(shift_apart_format, shift_written_together(arguments[3], arguments[4]).c_str());
+        case CommandSlip::value_apart: {
+            const char* option = arguments[check.at - 1];
+            print_problem(*option_without_value(option)->written_apart,
+                          value_written_together(option, arguments[check.at]).c_str());
             break;
+        }
         case CommandSlip::unknown_option: print_problem(unknown_option_format, arguments[check.at]); break;
         case CommandSlip::outside_console:
             print_problem(outside_console_text);

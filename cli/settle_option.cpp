@@ -88,16 +88,23 @@ bool settle_frame_rate(RunSettings& settings) {
     return true;
 }
 
+// Of an option that takes a file's name: else the file '' would be looked for.
+bool has_name(const RunSettings& settings) {
+    if (settings.request.valid) return true;
+    print_problem(name_missing_format, settings.request.argument.c_str());
+    return false;
+}
+
 }  // namespace
 
 bool settle_option(RunSettings& settings) {
     switch (settings.request.kind) {
         case OptionKind::time_shift: return settle_time_shift(settings);
-        case OptionKind::video_shift: return settle_video_shift(settings);
+        case OptionKind::video_shift: return has_name(settings) && settle_video_shift(settings);
         case OptionKind::soft_table:
-        case OptionKind::hard_table: return settle_table(settings);
+        case OptionKind::hard_table: return has_name(settings) && settle_table(settings);
         case OptionKind::frame_rate: return settle_frame_rate(settings);
-        case OptionKind::align: return settle_alignment(settings);
+        case OptionKind::align: return has_name(settings) && settle_alignment(settings);
         case OptionKind::none:
         case OptionKind::unknown: break;
     }

@@ -2,10 +2,30 @@
 
 #include "cli/key_input.h"
 #include "cli/messages.h"
+#include "cli/options.h"
 
-const char* usage_page(int index) {
-    const Text* const pages[usage_page_count] = {&usage_part_one, &usage_part_two};
-    return words(*pages[index]);
+namespace {
+
+// The options' forms in the usage line, in the table's order.
+std::string option_forms() {
+    std::string forms;
+    for (int i = 0; i < option_spec_count; ++i) {
+        if (i > 0) forms += '|';
+        forms += words(*option_specs[i].form);
+    }
+    return forms;
+}
+
+}  // namespace
+
+std::string usage_page(int index) {
+    std::string page;
+    if (index == 0) page = std::string(words(usage_head)) + option_forms() + words(usage_files);
+    for (int i = 0; i < option_spec_count; ++i) {
+        if (option_specs[i].usage_page == index) page += words(*option_specs[i].usage);
+    }
+    if (index == usage_page_count - 1) page += words(usage_tail);
+    return page;
 }
 
 void wait_with_prompt(Channel channel) {
@@ -21,7 +41,7 @@ void show_usage(bool pauses) {
             wait_with_prompt(Channel::report);
             console_print_raw(Channel::report, key_prompt_blank);
         }
-        console_print_text(Channel::report, usage_page(page));
+        console_print_text(Channel::report, usage_page(page).c_str());
     }
     if (started_in_own_console()) wait_with_prompt(Channel::report);
     console_flush();

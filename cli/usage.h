@@ -1,9 +1,12 @@
 #pragma once
+#include <string>
+
 #include "cli/console.h"
 
-// The help, page by page, in UTF-8, in the chosen language.
+// The help, page by page, in UTF-8, in the chosen language: each option's lines
+// on the page its record names.
 constexpr int usage_page_count = 2;
-const char* usage_page(int index);
+std::string usage_page(int index);
 
 // The two pages of help. With pauses, a key press between them when a terminal
 // shows them; with or without, one at the end in a console of the program's own,

@@ -246,6 +246,19 @@ inline std::string shift_apart(const std::string& together) {
     return "Сдвиг времени пишется слитно с -t, без пробела: " + together + "\n";
 }
 
+// A file's name or the frame rates as the one argument they were meant to be: "-aref.srt".
+inline std::string name_apart(const std::string& together) {
+    return "Имя файла пишется слитно с параметром, без пробела: " + together + "\n";
+}
+
+inline std::string rates_apart(const std::string& together) {
+    return "Частоты кадров пишутся слитно с -r, без пробела: " + together + "\n";
+}
+
+inline std::string name_missing(const std::string& option) {
+    return "Не указано имя файла после " + option + ": оно пишется слитно с параметром, без пробела\n";
+}
+
 inline std::string bad_rates(const std::string& option) {
     return "Неверные частоты кадров '" + option + "': нужен вид -ra:b, например -r25:23.976 или -r24000/1001:25\n";
 }
@@ -306,6 +319,18 @@ inline std::string bad_shift(const std::string& option) {
 
 inline std::string shift_apart(const std::string& together) {
     return "Write the time shift right after -t, without a space: " + together + "\n";
+}
+
+inline std::string name_apart(const std::string& together) {
+    return "Write the file name right after the option, without a space: " + together + "\n";
+}
+
+inline std::string rates_apart(const std::string& together) {
+    return "Write the frame rates right after -r, without a space: " + together + "\n";
+}
+
+inline std::string name_missing(const std::string& option) {
+    return "The file name after " + option + " is missing: it is written right after the option, without a space\n";
 }
 
 inline std::string unknown_option(const std::string& argument) {

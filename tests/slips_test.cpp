@@ -151,6 +151,44 @@ TEST(Slips, ArgumentsAfterTheOptionAreRefusedAndQuoted) {
     }
 }
 
+// The value typed as the next argument, as -t's shift is: the one argument it was meant to be.
+TEST(Slips, AValueWrittenApartFromItsOptionIsRefusedWithTheFormToWrite) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"ep1.srt", "out.srt", "-a", "ep2.srt"}, name_apart("-aep2.srt")},
+        {{"ep1.srt", "out.srt", "-r", "25:23.976"}, rates_apart("-r25:23.976")},
+        {{"in.ass", "out.ass", "-h", "table.txt"}, name_apart("-htable.txt")},
+        {{"in.ass", "out.ass", "-s", "table.txt"}, name_apart("-stable.txt")},
+        {{"in.ass", "out.ass", "-f", "film.mkv"}, name_apart("-f+film.mkv")},
+        {{"in.ass", "out.ass", "-f-", "film.mkv"}, name_apart("-f-film.mkv")},
+        // the check takes no output: the reference typed apart is no output's name
+        {{"ep1.srt", "-a", "ep2.srt"}, name_apart("-aep2.srt")},
+        // what no value of the option is stays an extra argument
+        {{"ep1.srt", "out.srt", "-r", "25"}, extra_arguments("'25'")},
+        {{"ep1.srt", "out.srt", "-a", "-t+1"}, extra_arguments("'-t+1'")},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        fill_folder(folder);
+        write_file(folder / "table.txt", "0:01:00.00 - 0:01:02.00\n");
+        expect_refused(folder, c.arguments, c.message);
+    }
+}
+
+TEST(Slips, AnOptionWithoutItsFileNameSaysTheNameIsMissing) {
+    for (const char* option : {"-a", "-h", "-s", "-f", "-f+", "-f-"}) {
+        Folder folder;
+        fill_folder(folder);
+        expect_refused(folder, {"in.ass", "out.ass", option}, name_missing(option));
+    }
+    Folder folder;
+    fill_folder(folder);
+    expect_refused(folder, {"ep1.srt", "-a"}, name_missing("-a"));
+}
+
 namespace {
 
 std::string from_cp1251(const std::string& bytes) {
