@@ -2,8 +2,6 @@
 
 #include "cli/options.h"
 
-#include <cstring>
-
 namespace {
 
 // An option without its value, then what it would take: another option after it is still called extra.

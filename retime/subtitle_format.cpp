@@ -77,7 +77,7 @@ bool is_transport_stream(const char* data, std::size_t size) {
     return false;
 }
 
-// What films, sound, pictures and archives begin with, some of them all text.
+// What films, sound, pictures and archives begin with; no subtitle file begins so.
 bool has_media_signature(const char* data, std::size_t size) {
     static const struct {
         const char* bytes;
