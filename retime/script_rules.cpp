@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bytes/stop_byte_scan.h"
+#include "bytes/text_encoding.h"
 #include "retime/blanks.h"
 #include "timecode/ssa_time.h"
 
@@ -303,8 +304,10 @@ PassReport script_pass(const PassJob& job) {
 bool has_events_section(ByteReader text) {
     LineReader reader = make_line_reader(text, 64 * 1024);
     Line line;
-    while (read_line(reader, line) == LineStatus::line) {
-        if (is_events_section_line(line)) return true;
+    // The first line is read past a byte order mark, as the pass reads it.
+    for (bool first = true; read_line(reader, line) == LineStatus::line; first = false) {
+        std::size_t mark = first ? utf8_mark_size(line.text, line.length) : 0;
+        if (is_events_section_line(Line{line.text + mark, line.length - mark, line.end})) return true;
     }
     return reader.failed;
 }

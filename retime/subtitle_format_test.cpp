@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bytes/lead_reader.h"
@@ -286,6 +287,7 @@ TEST(ScriptHasEventsSection, FindsTheSectionAsThePassDoesAndReadsNoFurther) {
         {header + "Dialogue: 0,0:00:01.00,0:00:02.00,A\r\n", false},
         {header + long_header + "\x1A[Events]\r\n", false},  // past the end of the text
         {header + "x\r[Events]\r", true},
+        {"[Events]\r\nFormat: Start, End\r\n", true},  // in UTF-16 right after the mark
     };
     for (const Case& c : cases) {
         for (int encoding = 0; encoding < 2; ++encoding) {
@@ -295,6 +297,14 @@ TEST(ScriptHasEventsSection, FindsTheSectionAsThePassDoesAndReadsNoFurther) {
             EXPECT_EQ(script_has_events_section(memory_reader(source)), c.has) << c.text.substr(0, 80) << encoding;
         }
         EXPECT_EQ(listed(c.text).report.no_events_section, !c.has) << c.text.substr(0, 80);
+    }
+    // A UTF-8 mark before the first line only, as the pass reads it.
+    for (const auto& [text, has] : {std::pair<std::string, bool>{"\xEF\xBB\xBF[Events]\r\n", true},
+                                    std::pair<std::string, bool>{header + "\xEF\xBB\xBF[Events]\r\n", false}}) {
+        MemorySource source;
+        source.data = text;
+        EXPECT_EQ(script_has_events_section(memory_reader(source)), has) << text;
+        EXPECT_EQ(listed(text).report.no_events_section, !has) << text;
     }
     // A large script's events are not read to find their section.
     std::string events;
