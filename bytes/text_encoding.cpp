@@ -183,6 +183,11 @@ std::size_t utf8_mark_size(const char* data, std::size_t size) {
     return size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
 }
 
+Line line_past_mark(const Line& line) {
+    std::size_t mark = utf8_mark_size(line.text, line.length);
+    return Line{line.text + mark, line.length - mark, line.end};
+}
+
 void start_text_input(TextInput& input, ByteReader raw, TextEncoding encoding) {
     input = TextInput();
     input.raw = raw;

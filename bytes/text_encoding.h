@@ -4,6 +4,7 @@
 
 #include "bytes/byte_stream.h"
 #include "bytes/lead_reader.h"
+#include "bytes/line_reader.h"
 
 // Scripts and tables are handled as bytes; a UTF-16 file, known by its byte
 // order mark, is turned into UTF-8 on the way in and back on the way out, so
@@ -17,6 +18,8 @@ TextEncoding encoding_by_mark(const char* data, std::size_t size);
 bool has_utf32_mark(const char* data, std::size_t size);
 // The length of the UTF-8 byte order mark at the start, 0 when there is none.
 std::size_t utf8_mark_size(const char* data, std::size_t size);
+// A text's first line without the UTF-8 byte order mark at its start, if any.
+Line line_past_mark(const Line& line);
 
 struct TextInput {
     ByteReader raw;

@@ -16,11 +16,10 @@ PassReport close_pass(Pass& pass) {
 }
 
 void put_mark_apart(Pass& pass, Line& line) {
-    std::size_t mark = utf8_mark_size(line.text, line.length);
-    if (mark == 0) return;
-    put_line(pass, Line{line.text, mark, LineEnd::none}, LineEnd::none);
-    line.text += mark;
-    line.length -= mark;
+    Line text = line_past_mark(line);
+    if (text.text == line.text) return;
+    put_line(pass, Line{line.text, static_cast<std::size_t>(text.text - line.text), LineEnd::none}, LineEnd::none);
+    line = text;
 }
 
 void list_event(Pass& pass, EventTimes times) {

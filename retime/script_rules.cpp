@@ -306,8 +306,7 @@ bool has_events_section(ByteReader text) {
     Line line;
     // The first line is read past a byte order mark, as the pass reads it.
     for (bool first = true; read_line(reader, line) == LineStatus::line; first = false) {
-        std::size_t mark = first ? utf8_mark_size(line.text, line.length) : 0;
-        if (is_events_section_line(Line{line.text + mark, line.length - mark, line.end})) return true;
+        if (is_events_section_line(first ? line_past_mark(line) : line)) return true;
     }
     return reader.failed;
 }

@@ -13,13 +13,6 @@ const std::size_t became_column = 13;
 const std::size_t point_line_length = became_column + time_code_length;
 
 
-// Notepad starts the file with a byte order mark; the first line is read past it.
-void skip_byte_order_mark(Line& line) {
-    std::size_t mark = utf8_mark_size(line.text, line.length);
-    line.text += mark;
-    line.length -= mark;
-}
-
 // Lines after the last one read matter only when a point was lost with them.
 bool has_more_points(LineReader& reader) {
     Line line;
@@ -96,7 +89,7 @@ TableLoad read_shift_table(ByteReader source) {
     LineStatus status = LineStatus::end;
     int line_number = 0;
     while (line_number < most_table_lines && (status = read_line(reader, line)) == LineStatus::line) {
-        if (++line_number == 1) skip_byte_order_mark(line);
+        if (++line_number == 1) line = line_past_mark(line);  // Notepad starts the file with one
         if (!is_blank_text(line.text, line.length) && !add_point(load, line, line_number)) return load;
     }
     if (line_number == most_table_lines) load.lines_ignored = has_more_points(reader);
