@@ -382,6 +382,7 @@ int run(int argument_count, char** arguments) {
     settings.input_name = arguments[1];
     if (is_alignment_check(argument_count, arguments)) {
         settings.request = parse_option(arguments[2]);
+        if (!has_name_it_needs(settings.request)) return status_failed;
         int status = check_alignment(settings);
         console_flush();
         return status;
@@ -391,6 +392,7 @@ int run(int argument_count, char** arguments) {
     // Standard output carries the subtitles and nothing else.
     if (names_standard_output(settings.output_name)) report_to_standard_error();
     settings.request = parse_option(argument_count > 3 ? arguments[3] : nullptr);
+    if (!has_name_it_needs(settings.request)) return status_failed;
     if (is_folder(settings.input_name)) {
         int status = run_folder(settings);
         console_flush();

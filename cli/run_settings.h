@@ -35,6 +35,9 @@ struct RunSettings {
 // Acts on the request: probes the video, loads the table. False when the run
 // must end; the reason has been printed.
 bool settle_option(RunSettings& settings);
+// False, and the message printed, for -f, -s, -h or -a without a file's name: else the
+// file '' would be looked for. Before anything is opened, for a file or a folder.
+bool has_name_it_needs(const OptionRequest& request);
 
 // The rule made to fit the unit of the input's format, before the summary shows it.
 void fit_rule_to_format(RunSettings& settings, SubtitleFormat format);

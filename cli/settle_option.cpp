@@ -88,23 +88,24 @@ bool settle_frame_rate(RunSettings& settings) {
     return true;
 }
 
-// Of an option that takes a file's name: else the file '' would be looked for.
-bool has_name(const RunSettings& settings) {
-    if (settings.request.valid) return true;
-    print_problem(name_missing_format, settings.request.argument.c_str());
+}  // namespace
+
+bool has_name_it_needs(const OptionRequest& request) {
+    bool needs_name = request.kind == OptionKind::video_shift || request.kind == OptionKind::soft_table ||
+                      request.kind == OptionKind::hard_table || request.kind == OptionKind::align;
+    if (!needs_name || request.valid) return true;
+    print_problem(name_missing_format, request.argument.c_str());
     return false;
 }
-
-}  // namespace
 
 bool settle_option(RunSettings& settings) {
     switch (settings.request.kind) {
         case OptionKind::time_shift: return settle_time_shift(settings);
-        case OptionKind::video_shift: return has_name(settings) && settle_video_shift(settings);
+        case OptionKind::video_shift: return settle_video_shift(settings);
         case OptionKind::soft_table:
-        case OptionKind::hard_table: return has_name(settings) && settle_table(settings);
+        case OptionKind::hard_table: return settle_table(settings);
         case OptionKind::frame_rate: return settle_frame_rate(settings);
-        case OptionKind::align: return has_name(settings) && settle_alignment(settings);
+        case OptionKind::align: return settle_alignment(settings);
         case OptionKind::none:
         case OptionKind::unknown: break;
     }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -187,6 +188,10 @@ TEST(Slips, AnOptionWithoutItsFileNameSaysTheNameIsMissing) {
     Folder folder;
     fill_folder(folder);
     expect_refused(folder, {"ep1.srt", "-a"}, name_missing("-a"));
+    // a folder of subtitles too, before any of its files is looked at
+    ASSERT_EQ(std::system(("mkdir " + (folder / "season")).c_str()), 0);
+    write_file(folder / "season/ep1.srt", fixture("basic.srt"));
+    for (const char* option : {"-a", "-f"}) expect_refused(folder, {"season", "fixed", option}, name_missing(option));
 }
 
 namespace {
