@@ -138,10 +138,7 @@ void tell_format(SubtitleInput& input) {
     input.why = NoSubtitles::empty;
     if (lead.lines.empty()) return;
     // The mark is not part of the first line's text.
-    Line& first = lead.lines[0];
-    std::size_t mark = utf8_mark_size(first.text, first.length);
-    first.text += mark;
-    first.length -= mark;
+    lead.lines[0] = line_past_mark(lead.lines[0]);
     std::size_t at = 0;
     while (at < lead.lines.size() && is_whole(lead, at) && is_blank_text(lead.lines[at].text, lead.lines[at].length)) ++at;
     if (at == lead.lines.size()) return;

@@ -33,6 +33,9 @@ TEST(ByteOrderMarks, TheFirstLineOfEveryFormatRightAfterAMarkIsMoved) {
          "00:00:07,500 --> 00:00:10,000 X1:10\r\nA\r\n"},
         {"SubRip with cue numbers", "1\n00:00:06,500 --> 00:00:09,000\nA\n", "1\n00:00:07,500 --> 00:00:10,000\nA\n"},
         {"WebVTT", "WEBVTT\n\n00:06.500 --> 00:09.000\nA\n", "WEBVTT\n\n00:07.500 --> 00:10.000\nA\n"},
+        {"MicroDVD, its rate line first", "{1}{1}25\n{150}{225}A\n", "{1}{1}25\n{175}{250}A\n"},
+        {"MicroDVD", "{150}{225}A\r\n{300}{350}B\r\n", "{174}{249}A\r\n{324}{374}B\r\n"},  // at 23.976
+        {"MPL2", "[65][90]A\n[100][120]B\n", "[75][100]A\n[110][130]B\n"},
         {"a script whose first line is its events' section",
          "[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
          "Dialogue: 0,0:00:06.50,0:00:09.00,Default,,0,0,0,,A\r\n",
