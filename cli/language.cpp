@@ -22,8 +22,8 @@ bool is_plain_locale(const std::string& name) {
 
 Language language_of_environment(const char* language_list, const char* lc_all, const char* lc_messages,
                                  const char* lang) {
-    const char* locale = is_set(lc_all) ? lc_all : is_set(lc_messages) ? lc_messages : lang;
-    if (!is_set(locale) || is_plain_locale(locale)) return Language::russian;
+    // LANGUAGE first even for a C locale, which containers and CI set by default: someone
+    // who set it asked for that language, and this program's texts are not in the locale's files.
     if (is_set(language_list)) {
         std::string list = language_list;
         for (std::size_t from = 0; from <= list.size();) {
@@ -35,5 +35,7 @@ Language language_of_environment(const char* language_list, const char* lc_all, 
             from = colon + 1;
         }
     }
+    const char* locale = is_set(lc_all) ? lc_all : is_set(lc_messages) ? lc_messages : lang;
+    if (!is_set(locale) || is_plain_locale(locale)) return Language::russian;
     return language_part(locale) == "ru" ? Language::russian : Language::english;
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(LanguageOfEnvironment, FollowsGettextsOrderAndTakesEnglishForEveryLanguageButRussian) {
+TEST(LanguageOfEnvironment, FollowsLanguageThenTheLocaleAndTakesEnglishForEveryLanguageButRussian) {
     struct Case {
         const char* language;
         const char* lc_all;
@@ -19,7 +19,10 @@ TEST(LanguageOfEnvironment, FollowsGettextsOrderAndTakesEnglishForEveryLanguageB
         {nullptr, nullptr, nullptr, "ru", ru},
         {nullptr, nullptr, nullptr, "POSIX", ru},
         {nullptr, "C.UTF-8", nullptr, "en_US.UTF-8", ru},  // LC_ALL first
-        {"en", "C", nullptr, nullptr, ru},                 // LANGUAGE counts for no C locale
+        {"en", "C", nullptr, nullptr, en},                 // LANGUAGE counts for a C locale too
+        {"en_US:ru", nullptr, nullptr, "C.UTF-8", en},     // the default of containers and CI
+        {"de", nullptr, nullptr, "C.UTF-8", ru},           // nothing of the list: the C locale's own
+        {"en", nullptr, nullptr, nullptr, en},
         {nullptr, nullptr, "en_GB.UTF-8", "ru_RU.UTF-8", en},
         {nullptr, "", "ru_RU.KOI8-R", "en_US.UTF-8", ru},  // an empty one is not set
         {"de:ru", nullptr, nullptr, "en_US.UTF-8", ru},    // no German texts: the next of the list

@@ -225,6 +225,10 @@ const Text other_format_output_format = {
     "The output file '%s' exists and holds subtitles of another format (%s) than the input (%s): it was not "
     "replaced\n",
 };
+const Text output_name_other_format_format = {
+    "Предупреждение: по имени выходного файла '%s' это %s, но он записан в формате входного (%s)\n",
+    "Warning: the name of the output file '%s' says %s, but it is written in the input's format (%s)\n",
+};
 const Text untimed_event_warning_format = {
     "Предупреждение: строк событий без кодов времени, оставленных без изменений: %ld (строка %s)\n",
     "Warning: event lines without time codes, left unchanged: %ld (line %s)\n",

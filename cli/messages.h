@@ -57,6 +57,8 @@ extern const Text script_malformed_format;
 extern const Text not_subtitles_format;
 // The output's name, its format, the input's format.
 extern const Text other_format_output_format;
+// The output's name, the format its extension names, the format it is written in.
+extern const Text output_name_other_format_format;
 // The count, then the numbers of the first lines ("12, 40, 41, ...").
 extern const Text untimed_event_warning_format;
 extern const Text untimed_events_warning_format;

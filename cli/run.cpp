@@ -159,9 +159,28 @@ bool read_in_part(PassStatus status) {
     return status == PassStatus::read_failed || status == PassStatus::line_too_long;
 }
 
+// The format an output's extension names; none for any other name. The output keeps
+// the input's format whatever it is called, so a name that says another is a slip.
+SubtitleFormat format_of_extension(const std::string& name) {
+    std::size_t dot = name.find_last_of("./\\");
+    if (dot == std::string::npos || name[dot] != '.') return SubtitleFormat::none;
+    std::string extension;
+    for (char c : name.substr(dot + 1)) extension += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (extension == "srt") return SubtitleFormat::subrip;
+    if (extension == "vtt") return SubtitleFormat::webvtt;
+    if (extension == "ass" || extension == "ssa") return SubtitleFormat::script;
+    return SubtitleFormat::none;
+}
 
-int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile& output, const TextInput& text,
-                const PassReport& report) {
+void print_output_name_warning(const RunSettings& settings, SubtitleFormat format) {
+    SubtitleFormat named = format_of_extension(settings.output_name);
+    if (named == SubtitleFormat::none || named == format) return;
+    print_problem(output_name_other_format_format, settings.output_name.c_str(), format_entry(named).name,
+                  format_entry(format).name);
+}
+
+int finish_pass(const RunSettings& settings, SubtitleFormat format, const InputFile& input, OutputFile& output,
+                const TextInput& text, const PassReport& report) {
     if (read_in_part(report.status)) {
         abandon_output_file(output);
         print_read_failure(settings, input, text, report.status);
@@ -185,6 +204,7 @@ int finish_pass(const RunSettings& settings, const InputFile& input, OutputFile&
     }
     print_request_warnings(settings);
     if (report.frame_rate_assumed) print_problem(frame_rate_assumed_warning_text);
+    print_output_name_warning(settings, format);
     print_untimed_warning(report);
     print_clamp_warning(report);
     return exit_status_of(report);
@@ -282,7 +302,7 @@ int retime_settled_file(RunSettings& settings) {
                                               settings.rule);
     if (!finish_background_writer(background)) report.status = PassStatus::write_failed;
     close_input_file(input);
-    return finish_pass(settings, input, output, subtitles->start.text, report);
+    return finish_pass(settings, subtitles->format, input, output, subtitles->start.text, report);
 }
 
 namespace {

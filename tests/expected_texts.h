@@ -192,6 +192,13 @@ inline std::string other_format_output(const std::string& output, const std::str
            "), чем во входном (" + input_format + "): он не заменён\n";
 }
 
+// The name the output was given says another format than the one it is written in.
+inline std::string output_named_for_other_format(const std::string& output, const std::string& named,
+                                                 const std::string& written) {
+    return "Предупреждение: по имени выходного файла '" + output + "' это " + named +
+           ", но он записан в формате входного (" + written + ")\n";
+}
+
 // What -a lined the times up with, what it found, and why it could not.
 inline std::string aligned_by_subtitles(const std::string& reference) {
     return "Выровнять время по файлу субтитров '" + reference + "'\n";

@@ -82,7 +82,9 @@ TEST(Languages, TheLanguageIsTheOneTheVariablesNameInGettextsOrder) {
         {"", {"LANG=de_DE.UTF-8"}, true},
         {"", {"LANG=ru_RU.UTF-8", "LANGUAGE=en"}, true},
         {"", {"LANG=en_GB.UTF-8", "LC_MESSAGES=ru_RU.UTF-8"}, false},
-        {"C.UTF-8", {"LANGUAGE=en"}, false},  // LANGUAGE counts for no C locale
+        {"C.UTF-8", {"LANGUAGE=en"}, true},  // LANGUAGE counts for a C locale too
+        {"", {"LANG=C.UTF-8", "LANGUAGE=en"}, true},
+        {"", {"LANG=C.UTF-8"}, false},
         {"", {}, false},
     };
     Folder folder;

@@ -72,6 +72,45 @@ TEST(SubripWebvtt, TheContentTellsTheFormatNotTheName) {
     }
 }
 
+// The output keeps the input's format whatever its name; a name that says another is warned of.
+TEST(SubripWebvtt, AnOutputNamedForAnotherFormatKeepsTheInputsAndIsWarnedOf) {
+    struct Case {
+        const char* input;
+        const char* output;
+        const char* expected;
+        const char* named;  // the format the output's extension says; none where it says the input's or none
+        const char* written;
+    };
+    const Case cases[] = {
+        {"basic.srt", "new.vtt", "basic.plus5.srt", "WebVTT", "SubRip"},
+        {"basic.vtt", "new.SRT", "basic.plus5.vtt", "SubRip", "WebVTT"},
+        {"basic.ass", "new.srt", "basic.plus5.ass", "SubRip", "SSA/ASS"},
+        {"basic.srt", "new.ass", "basic.plus5.srt", "SSA/ASS", "SubRip"},
+        {"basic.vtt", "new.Ssa", "basic.plus5.vtt", "SSA/ASS", "WebVTT"},
+        {"basic.ass", "new.ssa", "basic.plus5.ass", nullptr, "SSA/ASS"},
+        {"basic.srt", "new.srt", "basic.plus5.srt", nullptr, "SubRip"},
+        {"basic.vtt", "new.txt", "basic.plus5.vtt", nullptr, "WebVTT"},
+        {"basic.srt", "vtt", "basic.plus5.srt", nullptr, "SubRip"},
+        {"basic.srt", "new.vtt.bak", "basic.plus5.srt", nullptr, "SubRip"},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        std::string input = fixtures + "/" + c.input, output = folder / c.output;
+        Outcome outcome = run_vaxlim({input, output, "-t+0:00:05.00"});
+        EXPECT_EQ(read_file(output), fixture(c.expected)) << c.output;
+        EXPECT_EQ(outcome.errors, c.named == nullptr ? "" : output_named_for_other_format(output, c.named, c.written))
+            << c.output;
+        EXPECT_EQ(outcome.status, exit_finished) << c.output;
+    }
+    // the status stays what the pass makes it
+    Folder folder;
+    write_file(folder / "untimed.srt", "1\n00:00:0x,000 --> 00:00:02,000\na\n");
+    Outcome outcome = run_vaxlim({folder / "untimed.srt", folder / "out.vtt", "-t+0:00:05.00"});
+    EXPECT_EQ(outcome.errors, output_named_for_other_format(folder / "out.vtt", "WebVTT", "SubRip") +
+                                  lines_left_unchanged(1, {2}));
+    EXPECT_EQ(outcome.status, exit_incomplete);
+}
+
 TEST(SubripWebvtt, LineEndsMarksAndEncodingsStayAsTheyWere) {
     struct Case {
         const char* name;
