@@ -219,6 +219,10 @@ TEST(RewriteScript, FindsStartAndEndWhereTheFormatLineNamesThem) {
         {"each events section its own Format line",
          "[Events]\nFormat: Start, End\nDialogue: 0:00:01.00,0:00:02.00\n[Events]\nDialogue: 0,0:00:03.00,0:00:04.00\n",
          "[Events]\r\nFormat: Start, End\r\nDialogue: 0:00:02.00,0:00:03.00\r\n[Events]\r\nDialogue: 0,0:00:04.00,0:00:05.00\r\n"},
+        {"a field named twice: the first counts",
+         "[Events]\nFormat: Layer, Start, End, Style, Start, Text\nDialogue: 0,0:00:01.00,0:00:02.00,A,0:00:09.00,x\n",
+         "[Events]\r\nFormat: Layer, Start, End, Style, Start, Text\r\n"
+         "Dialogue: 0,0:00:02.00,0:00:03.00,A,0:00:09.00,x\r\n"},
         {"a later Format line takes over",
          "[Events]\nDialogue: 0,0:00:01.00,0:00:02.00\nFormat: Start, End\nDialogue: 0:00:03.00,0:00:04.00\n",
          "[Events]\r\nDialogue: 0,0:00:02.00,0:00:03.00\r\nFormat: Start, End\r\nDialogue: 0:00:04.00,0:00:05.00\r\n"},
@@ -254,6 +258,8 @@ TEST(ReadEventFormat, TellsTheStartAndEndFields) {
         {"Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text", true, {1, 2}},
         {"Format: Start, End, Style, Text", true, {0, 1}},
         {"Format:Text,End,\tstart\t", true, {2, 1}},
+        {"Format: Layer, Start, End, Style, Start, Text", true, {1, 2}},  // of two of one name, the first
+        {"Format: End, Start, End, Text", true, {1, 0}},
         {"Format: Layer, Start, Ends", false, {}},
         {"Format: Layer, Start", false, {}},
         {"Format: Layer, St art, End", false, {}},

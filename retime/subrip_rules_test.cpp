@@ -64,6 +64,8 @@ TEST(RewriteSubrip, MovesTimingLinesAndKeepsEveryOtherByte) {
         {"below zero: moved, and written without the sign from zero on", 7300,
          "1\n-00:00:06,843 --> -00:00:02,850\nA\n2\n-0:00:04,567 --> 00:00:01,234\n",
          "1\n00:00:00,457 --> 00:00:04,450\nA\n2\n0:00:02,733 --> 00:00:08,534\n", 0, 0, 0},
+        {"below zero at the start alone: not the usual form", 5000, "1\n-00:00:01,000 --> 00:00:02,000\nA\n",
+         "1\n00:00:04,000 --> 00:00:07,000\nA\n", 0, 0, 0},
         {"below zero still: kept at zero and counted", 1000, "1\n-00:00:04,567 --> -00:00:03,456\n",
          "1\n00:00:00,000 --> 00:00:00,000\n", 0, 0, 1},
         {"below zero and unreadable: counted", 1000, "1\n-00:00:0x,000 --> 00:00:01,000\n2\n-00:01 --> 00:02,000\n",

@@ -65,6 +65,8 @@ TEST(RewriteWebvtt, MovesCuesAndTheirTimestampsAndKeepsEveryOtherByte) {
          0, 0, 0},
         {"a timestamp that runs on is none", "WEBVTT\n\n00:01.000 --> 00:02.0001\n00:01.000x --> 00:02.000\n",
          "WEBVTT\n\n00:01.000 --> 00:02.0001\n00:01.000x --> 00:02.000\n", 2, 3, 0},
+        {"so does one of the usual form with hours", "WEBVTT\n\n00:00:01.000 --> 00:00:02.0001\nA\n",
+         "WEBVTT\n\n00:00:01.000 --> 00:00:02.0001\nA\n", 1, 3, 0},
         {"an unreadable timing line ends the cue before it",
          "WEBVTT\n\n00:01.000 --> 00:02.000\na<00:01.500>\n00:01:39 --> 00:01:41.040\n<00:01.500>\n",
          "WEBVTT\n\n00:02.000 --> 00:03.000\na<00:02.500>\n00:01:39 --> 00:01:41.040\n<00:01.500>\n", 1, 5, 0},
