@@ -111,6 +111,11 @@ TEST(LineScans, FindLineStartsAndCountLineEndsAsALineSplitter) {
                 EXPECT_EQ(line_start_before(data.data(), 2, at), line.start) << where << ", at " << at;
                 EXPECT_EQ(line_start_before_bytes(data.data(), 2, at), line.start) << where << ", at " << at;
             }
+            // At the LF of a CR LF the next line begins past it, in a whole step as in a byte loop.
+            if (line.end - line.start >= 2 && data[line.end - 2] == '\r' && data[line.end - 1] == '\n') {
+                EXPECT_EQ(line_start_before(data.data(), 2, line.end - 1), line.end) << where;
+                EXPECT_EQ(line_start_before_bytes(data.data(), 2, line.end - 1), line.end) << where;
+            }
         }
     }
 }

@@ -52,6 +52,8 @@ TEST(ParseOption, ReadsEveryFormOfTheThirdArgument) {
         {"-t55:00:05.00", OptionKind::time_shift, false, false, 0, ""},
         {"-t0:00:05.00", OptionKind::time_shift, false, false, 0, ""},
         {"-t2.5", OptionKind::time_shift, false, false, 0, ""},
+        {"-t00:00:05.00", OptionKind::time_shift, false, false, 0, ""},  // a zero is a digit too
+        {"-t05", OptionKind::time_shift, false, false, 0, ""},
         {"-f+part1.avi", OptionKind::video_shift, false, true, 0, "part1.avi"},
         {"-f-part1.avi", OptionKind::video_shift, true, true, 0, "part1.avi"},
         {"-fpart1.avi", OptionKind::video_shift, false, true, 0, "part1.avi"},

@@ -182,3 +182,23 @@ TEST(RewriteWebvtt, ALongFileOfUsualCuesMovesInSharesAsInOnePass) {
     }
     expect_pass_of_file(webvtt_pass, file, back_past_zero_rule());
 }
+
+// A read that ends with the CR LF of a line in a cue, as the first 64 KB read ahead to tell the
+// format may: one line end, no empty line after it, so the cue and its timestamps go on.
+TEST(RewriteWebvtt, ACrLfThatEndsAReadInsideACueIsOneLineEnd) {
+    const std::size_t read = 64 * 1024;
+    auto cue_file = [read](const char* start, const char* end, const char* stamp) {
+        std::string text = std::string("WEBVTT\r\n\r\n") + start + " --> " + end + "\r\n";
+        while (text.size() + 70 < read - 2) text += std::string(68, 'x') + "\r\n";
+        text += std::string(read - 2 - text.size(), 'y') + "\r\n";
+        return text + "<" + stamp + ">z\r\n\r\n";
+    };
+    const std::string input = cue_file("00:00:01.000", "00:00:05.000", "00:00:03.500");
+    ASSERT_EQ(input.substr(read - 2, 2), "\r\n");
+    const std::string expected = cue_file("00:00:02.000", "00:00:06.000", "00:00:04.500");
+    for (std::size_t chunk : {read, read / 2, std::size_t(4096)}) {
+        PassResult pass = run_pass(input, constant_shift_rule(1000), chunk);
+        EXPECT_TRUE(pass.output == expected) << "reads of " << chunk;
+        EXPECT_EQ(pass.report.untimed_lines, 0) << "reads of " << chunk;
+    }
+}
