@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and end-to-end suite, the same
-# suite under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build
+# suite under AddressSanitizer and UndefinedBehaviorSanitizer, and with the byte
+# loops of the scans other processors build instead of x86-64's vector forms, the Windows build
 # under Wine (with mingw-w64 and wine), a bounded fuzz run (with clang, the targets
 # side by side) and a leak check (with valgrind), and the install checks: cmake
 # --install, the .deb (installed with dpkg -i when run as root) and the Windows zip,
@@ -61,6 +62,10 @@ fuzz() {
 
 stage "unit and end-to-end tests" suite build -DVAXLIM_WINDOWS_EXE=
 stage "the same under sanitizers" suite build-sanitize -DVAXLIM_SANITIZE=ON
+# Every build here is x86-64: the byte loops other processors get are built and tested by
+# force, with char unsigned as on ARM.
+stage "the byte loops of the scans" suite build-portable -DVAXLIM_WINDOWS_EXE= -DVAXLIM_PORTABLE_SCANS=ON \
+    -DCMAKE_CXX_FLAGS=-funsigned-char
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x "$wine_program" ]; then
     stage "the Windows build under Wine" windows
 else
