@@ -138,7 +138,7 @@ const Text usage_tail = {
     " Коды завершения:\n"
     "   0 - всё сделано (при проверке по -a: сдвигам можно доверять)\n"
     "   1 - ошибка\n"
-    "   2 - показана эта справка (не указаны имена файлов)\n"
+    "   2 - показана эта справка (указано меньше двух имён файлов)\n"
     "   3 - файл записан, но сделано не всё: есть строки событий без кодов времени\n",
 
     " Refused (an error, nothing written), so that a typo cannot overwrite a file:\n"
@@ -155,7 +155,7 @@ const Text usage_tail = {
     " Exit statuses:\n"
     "   0 - all done (for a check with -a: the shifts can be trusted)\n"
     "   1 - an error\n"
-    "   2 - this help was shown (no file names given)\n"
+    "   2 - this help was shown (fewer than two file names given)\n"
     "   3 - the file is written, but not all was done: event lines without times\n",
 };
 

@@ -1,44 +1,13 @@
 // Every option the program takes is named in each text a user may read.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
+#include "cli/documents_test.h"
 #include "cli/options.h"
 #include "cli/usage.h"
 
 namespace {
-
-std::string read_whole(const std::string& path) {
-    std::string text;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return text;
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
-    std::fclose(file);
-    return text;
-}
-
-// The text a reader sees: "\-" is a dash, and font changes ("\fB") and "\&" are not shown.
-std::string without_man_escapes(const std::string& source) {
-    std::string text;
-    for (std::size_t at = 0; at < source.size(); ++at) {
-        if (source[at] != '\\' || at + 1 == source.size()) {
-            text += source[at];
-        } else if (source[at + 1] == '-') {
-            text += '-';
-            ++at;
-        } else if (source[at + 1] == '&') {
-            ++at;
-        } else if (source[at + 1] == 'f' && at + 2 < source.size()) {
-            at += 2;
-        } else {
-            text += source[at];
-        }
-    }
-    return text;
-}
 
 bool is_word_character(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
