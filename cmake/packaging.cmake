@@ -4,7 +4,7 @@ set(CPACK_PACKAGE_VENDOR "the Vaxlim developers")
 set(CPACK_PACKAGE_CONTACT "the Vaxlim developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "retime SSA/ASS, SubRip, WebVTT, MicroDVD and MPL2 subtitle files")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Vaxlim copies a subtitle file and moves the times of its events: by a constant, by the running time of a video (to join the subtitles of a film's parts), by a table of points, or from one frame rate to another. Everything else is copied byte for byte. It speaks Russian on the console.")
+  "Vaxlim copies a subtitle file and moves the times of its events: by a constant, by the running time of a video (to join the subtitles of a film's parts), by a table of points, or from one frame rate to another. A SubRip, WebVTT, MicroDVD or MPL2 file keeps every other byte; an SSA/ASS script comes out with CR LF line ends and without the empty lines of its [Events] section. It speaks Russian on the console.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
