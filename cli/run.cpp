@@ -358,11 +358,7 @@ bool command_line_accepted(int argument_count, char** arguments) {
             break;
         }
         case CommandSlip::unknown_option: print_problem(unknown_option_format, arguments[check.at]); break;
-        case CommandSlip::outside_console:
-            print_problem(outside_console_text);
-            // The window closes with the program: the message must be read first.
-            wait_with_prompt(Channel::problems);
-            break;
+        case CommandSlip::outside_console: print_problem(outside_console_text); break;
     }
     console_flush();
     return false;
@@ -376,15 +372,12 @@ void stop_for_memory() {
         capture_console(nullptr);  // on a folder's thread, what it kept would end with the run unsaid
         print_problem(out_of_memory_text);
         console_flush();
+        if (started_in_own_console()) wait_with_prompt(Channel::problems);
     }
     end_run_now(status_failed);
 }
 
-}  // namespace
-
-int run(int argument_count, char** arguments) {
-    std::set_new_handler(stop_for_memory);
-    start_console();
+int run_command(int argument_count, char** arguments) {
     if (argument_count == 2 && asks_for_help(arguments[1])) {
         show_usage(false);
         return EXIT_SUCCESS;
@@ -421,5 +414,16 @@ int run(int argument_count, char** arguments) {
     if (!settle_option(settings)) return status_failed;
     int status = retime_settled_file(settings);
     console_flush();
+    return status;
+}
+
+}  // namespace
+
+int run(int argument_count, char** arguments) {
+    std::set_new_handler(stop_for_memory);
+    start_console();
+    int status = run_command(argument_count, arguments);
+    // A window of its own closes with the program: whatever it printed must be read first.
+    if (started_in_own_console()) wait_with_prompt(status == status_failed ? Channel::problems : Channel::report);
     return status;
 }

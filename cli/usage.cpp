@@ -43,6 +43,5 @@ void show_usage(bool pauses) {
         }
         console_print_text(Channel::report, usage_page(page).c_str());
     }
-    if (started_in_own_console()) wait_with_prompt(Channel::report);
     console_flush();
 }

@@ -9,8 +9,7 @@ constexpr int usage_page_count = 2;
 std::string usage_page(int index);
 
 // The two pages of help. With pauses, a key press between them when a terminal
-// shows them; with or without, one at the end in a console of the program's own,
-// whose window would close before it was read.
+// shows them (the run waits once more at its end in a console of its own).
 void show_usage(bool pauses);
 
 // The key prompt on the channel, then the wait for a key.

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <map>
@@ -280,6 +281,41 @@ TEST(Slips, TwoFilesDroppedOnTheProgramWriteNothingAndSayHowToRunIt) {
                                             folder.path(), "");
     EXPECT_EQ(typed.status, exit_finished) << typed.shown;
     EXPECT_EQ(read_file(folder / "out.ass"), fixture("basic.zero.ass"));
+}
+
+// Three files dropped, a shortcut's run, a name that is missing: in a window of its own,
+// whatever the run printed stays until a key is pressed.
+TEST(Slips, EveryRunInAWindowOfItsOwnWaitsForAKeyAtTheEnd) {
+    if (!windows_leg()) GTEST_SKIP() << "a window of its own is the Windows program's";
+    if (access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "no script(1) to give the program a console of its own";
+    Folder folder;
+    write_file(folder / "basic.ass", fixture("basic.ass"));
+    write_file(folder / "basic.srt", fixture("basic.srt"));
+    write_file(folder / "other.srt", fixture("basic.minus1.srt"));
+    struct Case {
+        const char* arguments;
+        std::string shown;
+        int status;
+    };
+    const Case cases[] = {
+        {" basic.ass basic.srt other.srt", unknown_option("other.srt"), exit_error},
+        {" missing.ass out.ass -t+0:00:05.00", cannot_read("missing.ass", because_missing), exit_error},
+        {" basic.ass out.ass -t+0:00:05.00", summary("basic.ass", "out.ass", "+0:00:05.00"), exit_finished},
+        {" --version", version_line, exit_finished},
+    };
+    // the console wraps a long line at its width: line ends are not compared
+    auto in_one_line = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+        return text;
+    };
+    const std::string program = std::string(wine_program) + " '" + windows_exe() + "'";
+    for (const Case& c : cases) {
+        TerminalRun run = run_in_own_terminal(program + c.arguments, folder.path(), key_prompt);
+        EXPECT_EQ(in_one_line(run.shown), in_one_line(c.shown + key_prompt)) << c.arguments;
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+    }
+    EXPECT_EQ(read_file(folder / "out.ass"), fixture("basic.plus5.ass"));
+    EXPECT_EQ(read_file(folder / "other.srt"), fixture("basic.minus1.srt"));
 }
 
 // Started from Explorer, or with one file dropped on it, the program shows its usage
