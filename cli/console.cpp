@@ -46,11 +46,19 @@ std::size_t shown_width(const std::string& text) {
     return width;
 }
 
+// The usage pages hold nearly every Russian letter.
+bool console_shows_russian() {
+    return console_shows(usage_part_one.russian) && console_shows(usage_part_two.russian);
+}
+
 }  // namespace
 
 void start_console() {
     start_platform_console();
-    choose_language(user_language());
+    Language language = user_language();
+    // Question marks tell the user nothing: English does, where the console cannot show Russian.
+    if (language == Language::russian && !console_shows_russian()) language = Language::english;
+    choose_language(language);
 }
 
 void report_to_standard_error() {

@@ -74,6 +74,12 @@ std::string console_format(const char* text) {
     return result;
 }
 
+// The locale that names the terminal's encoding names the language too, and the
+// conversion spells what it cannot show in Latin letters.
+bool console_shows(const char*) {
+    return true;
+}
+
 void write_console(std::FILE* stream, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }

@@ -38,6 +38,18 @@ void start_platform_console() {
     console_code_page = code_page != 0 ? code_page : GetOEMCP();
 }
 
+// The code page is what a redirected text is written in; on the console itself it
+// stands for what the user set up to read.
+bool console_shows(const char* text) {
+    if (console_code_page == CP_UTF8) return true;
+    std::wstring wide = wide_text(text);
+    BOOL defaulted = FALSE;
+    int size = WideCharToMultiByte(console_code_page, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                                   nullptr, 0, nullptr, &defaulted);
+    // A code page that cannot tell a missing character (some multi-byte ones) is taken at its word.
+    return size == 0 || !defaulted;
+}
+
 // Names came in as UTF-16 and are held as UTF-8, like the texts: all is converted at the end.
 std::string console_format(const char* text) {
     return text;
