@@ -74,8 +74,7 @@ std::string console_format(const char* text) {
     return result;
 }
 
-// The locale that names the terminal's encoding names the language too, and the
-// conversion spells what it cannot show in Latin letters.
+// Left to the locales the user set: what the terminal's encoding lacks is transliterated.
 bool console_shows(const char*) {
     return true;
 }
