@@ -1,4 +1,5 @@
-// Every message of the program is listed in the manual page of its language, in its own words.
+// Every message of the program is listed in the manual page of its language, in its own words,
+// among the messages and diagnostics.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -99,6 +100,14 @@ bool page_lists(const std::vector<std::string>& page_lines, const std::string& f
     return false;
 }
 
+// The lines of the page's messages and diagnostics: from the first heading to the second.
+std::vector<std::string> listing_lines(const std::string& path, const std::string& first, const std::string& second) {
+    std::string source = read_whole(path);
+    std::size_t from = source.find(".SH " + first + "\n"), to = source.find(".SH " + second + "\n");
+    if (from == std::string::npos || to == std::string::npos || to < from) return {};
+    return lines_of(without_man_escapes(source.substr(from, to - from)));
+}
+
 // The usage screen has its own pages; the key prompt is its dashes around the words the pages name.
 bool is_listed_elsewhere(const std::string& name) {
     return name == "usage_part_one" || name == "usage_part_two" || name == "key_prompt";
@@ -118,9 +127,12 @@ TEST(MessagesDocumented, EveryMessageIsInTheManualPageOfItsLanguage) {
     const std::string folder = PROJECT_SOURCE_FOLDER;
     const std::vector<Message> messages = messages_of(read_whole(folder + "/cli/messages.cpp"));
     ASSERT_GT(messages.size(), 50u) << "cli/messages.cpp was not read";
-    const std::vector<std::string> english_page = lines_of(without_man_escapes(read_whole(folder + "/man/vaxlim.1.in")));
+    const std::vector<std::string> english_page =
+        listing_lines(folder + "/man/vaxlim.1.in", "MESSAGES", "EXIT STATUS");
     const std::vector<std::string> russian_page =
-        lines_of(without_man_escapes(read_whole(folder + "/man/ru/vaxlim.1.in")));
+        listing_lines(folder + "/man/ru/vaxlim.1.in", "СООБЩЕНИЯ", "КОД ВОЗВРАТА");
+    ASSERT_FALSE(english_page.empty()) << "no MESSAGES to EXIT STATUS in man/vaxlim.1.in";
+    ASSERT_FALSE(russian_page.empty()) << "no СООБЩЕНИЯ to КОД ВОЗВРАТА in man/ru/vaxlim.1.in";
     for (const Message& message : messages) {
         if (is_listed_elsewhere(message.name)) continue;
         ASSERT_FALSE(message.english.empty()) << message.name << " was not read whole";
