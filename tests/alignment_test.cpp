@@ -45,8 +45,16 @@ TEST(Alignment, EachFormatIsLinedUpWithEachKindOfReference) {
     for (const Case& c : cases) {
         std::string reference = aligned + "/" + c.reference;
         bool video = std::string(c.reference).rfind("track.", 0) == 0;
-        // Wine's Media Foundation opens no film that holds a subtitle track
-        if (video && (!reads_containers() || windows_leg())) continue;
+        if (video && !reads_containers()) continue;
+        // Wine's Media Foundation opens no film that holds a subtitle track, as the manual page says
+        if (video && windows_leg()) {
+            Folder folder;
+            Outcome refused = run_vaxlim({moved(folder, c.input, moves[0]), folder / "out", "-a" + reference});
+            EXPECT_EQ(refused.errors, reference_unread(reference, because_unknown_video)) << c.reference;
+            EXPECT_EQ(refused.status, exit_error) << c.reference;
+            EXPECT_FALSE(exists(folder / "out")) << c.reference;
+            continue;
+        }
         for (const char* move : moves) {
             Folder folder;
             std::string input = moved(folder, c.input, move);

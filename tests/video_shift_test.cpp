@@ -81,6 +81,19 @@ TEST(VideoShift, AFileThatIsNoVideoEndsTheRunBeforeAnyScriptIsOpened) {
     }
 }
 
+// As the manual page says: Wine's Media Foundation opens no film that holds a subtitle track.
+TEST(VideoShift, UnderWineAFilmWithASubtitleTrackIsRefused) {
+    if (!windows_leg()) GTEST_SKIP() << "Wine's Media Foundation";
+    Folder folder;
+    for (const char* film : {"subrip-track.mkv", "mov-text-track.mp4", "mov-text-track.mov"}) {
+        const std::string name = fixtures + "/video/" + film;
+        Outcome outcome = run_vaxlim({fixtures + "/basic.ass", folder / "out.ass", "-f+" + name});
+        EXPECT_EQ(outcome.console, cannot_open_video(name, because_unknown_video));
+        EXPECT_EQ(outcome.status, exit_error) << film;
+        EXPECT_FALSE(exists(folder / "out.ass")) << film;
+    }
+}
+
 // A build that reads containers, on a system where libavformat is there but will not load.
 TEST(VideoShift, ALibavformatThatWillNotLoadIsNamedForInstalling) {
     if (windows_leg() || !reads_containers()) GTEST_SKIP() << "only the Linux build with libavformat loads it";
