@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and end-to-end suite, the same
-# suite under AddressSanitizer and UndefinedBehaviorSanitizer, and with the byte
-# loops of the scans other processors build instead of x86-64's vector forms, the Windows build
+# suite under AddressSanitizer and UndefinedBehaviorSanitizer and with the byte
+# loops of the scans that other processors build, the Windows build
 # under Wine (with mingw-w64 and wine), a bounded fuzz run (with clang, the targets
 # side by side) and a leak check (with valgrind), and the install checks: cmake
 # --install, the .deb (installed with dpkg -i when run as root) and the Windows zip,
