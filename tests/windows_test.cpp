@@ -40,6 +40,7 @@ TEST(Windows, AConsoleCodePageWithoutCyrillicGetsEnglish) {
     write_file(folder / "basic.srt", fixture("basic.srt"));
     write_file(folder / "vaxlim.exe", read_file(windows_exe()));  // where cmd finds it
     for (const Case& c : cases) {
+        unlink((folder / "log.txt").c_str());  // so that no case reads the one before's
         std::string command = std::string(wine_program) + " cmd /c 'chcp " + c.code_page +
                               " >nul & vaxlim.exe basic.srt out.srt -t+1 > log.txt 2>&1'";
         InTerminal terminal = start_in_terminal(command, folder.path(), wine_environment("ru_RU.CP1251"));
