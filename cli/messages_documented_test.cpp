@@ -83,21 +83,34 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-// Whether one line of the page holds the fixed parts in order, whatever stands for the values between.
-bool page_lists(const std::vector<std::string>& page_lines, const std::string& format_line) {
+// Whether one line of the page holds the fixed parts in order, whatever stands for the values
+// between. A whole line of a message starts where a word does and ends the page's line; a piece
+// the program puts into a line of its own making may stand anywhere.
+bool page_lists(const std::vector<std::string>& page_lines, const std::string& format_line, bool whole = true) {
     std::vector<std::string> parts = fixed_parts(format_line);
     for (const std::string& line : page_lines) {
         std::size_t at = 0;
         bool all = true;
         for (std::size_t i = 0; i < parts.size() && all; ++i) {
             std::size_t found = line.find(parts[i], at);
-            // the first part starts the line's message and the last ends it
-            all = found != std::string::npos && (i > 0 || parts[i].empty() || found == 0 || line[found - 1] == ' ');
+            bool starts = !whole || i > 0 || parts[i].empty() || found == 0 || line[found - 1] == ' ';
+            all = found != std::string::npos && starts;
             at = all ? found + parts[i].size() : at;
         }
-        if (all && (parts.back().empty() || at == line.size())) return true;
+        if (all && (!whole || parts.back().empty() || at == line.size())) return true;
     }
     return false;
+}
+
+// Each line of a text with whether it is whole: all are but a last one without its line end.
+void expect_listed(const std::vector<std::string>& page_lines, const std::string& text, const std::string& name) {
+    std::vector<std::string> lines = lines_of(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        bool whole = i + 1 < lines.size() || text.back() == '\n';
+        if (!lines[i].empty()) {
+            EXPECT_TRUE(page_lists(page_lines, lines[i], whole)) << name << ": " << lines[i];
+        }
+    }
 }
 
 // The lines of the page's messages and diagnostics: from the first heading to the second.
@@ -121,6 +134,9 @@ TEST(MessagesDocumented, FixedPartsAreTheTextAroundTheConversions) {
     EXPECT_TRUE(page_lists({"Reason: more than 49 breaks were found"}, "Reason: more than %d breaks were found"));
     EXPECT_FALSE(page_lists({"Reason: more than 49 breaks"}, "Reason: more than %d breaks were found"));
     EXPECT_FALSE(page_lists({"Reason: %s"}, "Reason: the file is empty"));
+    // a piece of a line the program makes up may stand anywhere in one
+    EXPECT_FALSE(page_lists({".BR \"no language\" ),"}, "no language"));
+    EXPECT_TRUE(page_lists({".BR \"no language\" ),"}, "no language", false));
 }
 
 TEST(MessagesDocumented, EveryMessageIsInTheManualPageOfItsLanguage) {
@@ -135,16 +151,8 @@ TEST(MessagesDocumented, EveryMessageIsInTheManualPageOfItsLanguage) {
     ASSERT_FALSE(russian_page.empty()) << "no СООБЩЕНИЯ to КОД ВОЗВРАТА in man/ru/vaxlim.1.in";
     for (const Message& message : messages) {
         if (is_listed_elsewhere(message.name)) continue;
-        ASSERT_FALSE(message.english.empty()) << message.name << " was not read whole";
-        for (const std::string& line : lines_of(message.english)) {
-            if (!line.empty()) {
-                EXPECT_TRUE(page_lists(english_page, line)) << message.name << ": " << line;
-            }
-        }
-        for (const std::string& line : lines_of(message.russian)) {
-            if (!line.empty()) {
-                EXPECT_TRUE(page_lists(russian_page, line)) << message.name << ": " << line;
-            }
-        }
+        ASSERT_FALSE(message.english.empty() || message.russian.empty()) << message.name << " was not read whole";
+        expect_listed(english_page, message.english, message.name);
+        expect_listed(russian_page, message.russian, message.name);
     }
 }
