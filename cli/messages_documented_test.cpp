@@ -66,6 +66,7 @@ std::vector<std::string> fixed_parts(const std::string& format_line) {
             ++at;
         } else {
             at = format_line.find_first_of("sdci", at);
+            if (at == std::string::npos) break;
             parts.emplace_back();
         }
     }
@@ -93,8 +94,8 @@ bool page_lists(const std::vector<std::string>& page_lines, const std::string& f
         bool all = true;
         for (std::size_t i = 0; i < parts.size() && all; ++i) {
             std::size_t found = line.find(parts[i], at);
-            bool starts = !whole || i > 0 || parts[i].empty() || found == 0 || line[found - 1] == ' ';
-            all = found != std::string::npos && starts;
+            all = found != std::string::npos &&
+                  (!whole || i > 0 || parts[i].empty() || found == 0 || line[found - 1] == ' ');
             at = all ? found + parts[i].size() : at;
         }
         if (all && (!whole || parts.back().empty() || at == line.size())) return true;
