@@ -172,9 +172,11 @@ SubtitleFormat format_of_extension(const std::string& name) {
     return SubtitleFormat::none;
 }
 
+// An output's extension that repeats the input's (a folder's files keep their names) was
+// wrong in the input already: only another one is the slip of a name chosen for the output.
 void print_output_name_warning(const RunSettings& settings, SubtitleFormat format) {
     SubtitleFormat named = format_of_extension(settings.output_name);
-    if (named == SubtitleFormat::none || named == format) return;
+    if (named == SubtitleFormat::none || named == format || named == format_of_extension(settings.input_name)) return;
     print_problem(output_name_other_format_format, settings.output_name.c_str(), format_entry(named).name,
                   format_entry(format).name);
 }

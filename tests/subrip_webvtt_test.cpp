@@ -93,6 +93,12 @@ TEST(SubripWebvtt, AnOutputNamedForAnotherFormatKeepsTheInputsAndIsWarnedOf) {
         {"basic.srt", "vtt", "basic.plus5.srt", nullptr, "SubRip"},
         {"basic.srt", "new.vtt.bak", "basic.plus5.srt", nullptr, "SubRip"},
     };
+    // a name that repeats the input's own, wrong as it may be, is the input's doing
+    Folder misnamed;
+    write_file(misnamed / "in.srt", fixture("basic.vtt"));
+    Outcome kept = run_vaxlim({misnamed / "in.srt", misnamed / "out.srt", "-t+0:00:05.00"});
+    EXPECT_EQ(read_file(misnamed / "out.srt"), fixture("basic.plus5.vtt"));
+    EXPECT_EQ(kept.errors, "");
     for (const Case& c : cases) {
         Folder folder;
         std::string input = fixtures + "/" + c.input, output = folder / c.output;
