@@ -22,8 +22,8 @@ bool is_plain_locale(const std::string& name) {
 
 Language language_of_environment(const char* language_list, const char* lc_all, const char* lc_messages,
                                  const char* lang) {
-    // LANGUAGE first even for a C locale, which containers and CI set by default: someone
-    // who set it asked for that language, and this program's texts are not in the locale's files.
+    // LANGUAGE first even for a C locale, which containers and CI set by default: whoever
+    // set it asked for that language.
     if (is_set(language_list)) {
         std::string list = language_list;
         for (std::size_t from = 0; from <= list.size();) {
