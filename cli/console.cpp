@@ -46,9 +46,15 @@ std::size_t shown_width(const std::string& text) {
     return width;
 }
 
-// The usage pages hold nearly every Russian letter.
+// The usage screen's texts hold nearly every Russian letter.
 bool console_shows_russian() {
-    return console_shows(usage_part_one.russian) && console_shows(usage_part_two.russian);
+    const Text* const texts[] = {&usage_head,        &usage_files,           &usage_time_lines,
+                                 &usage_video_lines, &usage_frame_rate_lines, &usage_align_lines,
+                                 &usage_soft_table_lines, &usage_hard_table_lines, &usage_tail};
+    for (const Text* text : texts) {
+        if (!console_shows(text->russian)) return false;
+    }
+    return true;
 }
 
 }  // namespace

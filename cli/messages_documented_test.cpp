@@ -122,9 +122,9 @@ std::vector<std::string> listing_lines(const std::string& path, const std::strin
     return lines_of(without_man_escapes(source.substr(from, to - from)));
 }
 
-// The usage screen has its own pages; the key prompt is its dashes around the words the pages name.
+// The usage screen's texts make its own pages; the key prompt is its dashes around the words the pages name.
 bool is_listed_elsewhere(const std::string& name) {
-    return name == "usage_part_one" || name == "usage_part_two" || name == "key_prompt";
+    return name.compare(0, 6, "usage_") == 0 || name == "key_prompt";
 }
 
 }  // namespace
