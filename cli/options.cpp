@@ -79,13 +79,13 @@ OptionRequest rate_request(const char* argument) {
     return request;
 }
 
-bool takes_sign(const OptionSpec& spec) {
-    return spec.value == OptionValue::time || spec.value == OptionValue::signed_name;
+bool takes_sign(const OptionEntry& entry) {
+    return entry.value == OptionValue::time || entry.value == OptionValue::signed_name;
 }
 
 }  // namespace
 
-const OptionSpec option_specs[] = {
+const OptionEntry option_table[] = {
     {'t', OptionKind::time_shift, OptionValue::time, 0, &usage_time_form, &usage_time_lines, &shift_apart_format},
     {'f', OptionKind::video_shift, OptionValue::signed_name, 0, &usage_video_form, &usage_video_lines,
      &name_apart_format},
@@ -97,11 +97,11 @@ const OptionSpec option_specs[] = {
      &rates_apart_format},
     {'a', OptionKind::align, OptionValue::name, 0, &usage_align_form, &usage_align_lines, &name_apart_format},
 };
-const int option_spec_count = sizeof option_specs / sizeof option_specs[0];
+const int option_count = sizeof option_table / sizeof option_table[0];
 
-const OptionSpec* find_option(char letter) {
-    for (const OptionSpec& spec : option_specs) {
-        if (spec.letter == letter) return &spec;
+const OptionEntry* find_option(char letter) {
+    for (const OptionEntry& entry : option_table) {
+        if (entry.letter == letter) return &entry;
     }
     return nullptr;
 }
@@ -109,16 +109,16 @@ const OptionSpec* find_option(char letter) {
 OptionRequest parse_option(const char* argument) {
     OptionRequest request;
     if (argument == nullptr) return request;
-    const OptionSpec* spec = argument[0] == '-' ? find_option(argument[1]) : nullptr;
-    if (spec != nullptr) {
-        switch (spec->value) {
+    const OptionEntry* entry = argument[0] == '-' ? find_option(argument[1]) : nullptr;
+    if (entry != nullptr) {
+        switch (entry->value) {
             case OptionValue::time: request = time_request(argument); break;
             case OptionValue::signed_name: request = signed_name_request(argument); break;
             case OptionValue::name: request = name_request(argument); break;
             case OptionValue::rates: request = rate_request(argument); break;
         }
     }
-    request.kind = spec != nullptr ? spec->kind : OptionKind::unknown;
+    request.kind = entry != nullptr ? entry->kind : OptionKind::unknown;
     request.argument = argument;
     return request;
 }
@@ -132,15 +132,15 @@ bool reads_as_option(const char* argument) {
     return false;
 }
 
-const OptionSpec* option_without_value(const char* argument) {
-    const OptionSpec* spec = argument[0] == '-' ? find_option(argument[1]) : nullptr;
-    if (spec == nullptr) return nullptr;
-    const char* value = argument + 2 + (takes_sign(*spec) && is_sign(argument[2]) ? 1 : 0);
-    return *value == '\0' ? spec : nullptr;
+const OptionEntry* option_without_value(const char* argument) {
+    const OptionEntry* entry = argument[0] == '-' ? find_option(argument[1]) : nullptr;
+    if (entry == nullptr) return nullptr;
+    const char* value = argument + 2 + (takes_sign(*entry) && is_sign(argument[2]) ? 1 : 0);
+    return *value == '\0' ? entry : nullptr;
 }
 
 std::string value_written_together(const char* option, const char* value) {
-    const OptionSpec* spec = find_option(option[1]);
+    const OptionEntry* entry = find_option(option[1]);
     bool sign_given = option[2] != '\0' || is_sign(value[0]);
-    return std::string(option) + (spec != nullptr && takes_sign(*spec) && !sign_given ? "+" : "") + value;
+    return std::string(option) + (entry != nullptr && takes_sign(*entry) && !sign_given ? "+" : "") + value;
 }

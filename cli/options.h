@@ -18,7 +18,7 @@ enum class OptionValue {
 };
 
 // An option as the parser, the usage screen and the documents know it.
-struct OptionSpec {
+struct OptionEntry {
     char letter;
     OptionKind kind;
     OptionValue value;
@@ -29,11 +29,11 @@ struct OptionSpec {
 };
 
 // Every option the program takes, in the order the usage line names them.
-extern const OptionSpec option_specs[];
-extern const int option_spec_count;
+extern const OptionEntry option_table[];
+extern const int option_count;
 
 // Null for a letter that is no option's.
-const OptionSpec* find_option(char letter);
+const OptionEntry* find_option(char letter);
 
 struct OptionRequest {
     OptionKind kind = OptionKind::none;
@@ -58,7 +58,7 @@ bool reads_as_option(const char* argument);
 // The option of the argument when nothing follows its letter, or its sign where it
 // takes one ("-a", "-t+", "-f-"): its value may have been typed as the next argument.
 // Null otherwise.
-const OptionSpec* option_without_value(const char* argument);
+const OptionEntry* option_without_value(const char* argument);
 
 // "-t" and "2.5", "-a" and "ref.srt", as the one argument they were meant to be:
 // "-t+2.5", "-aref.srt". A shift or a video without a sign is taken forward.

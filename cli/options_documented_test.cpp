@@ -35,13 +35,13 @@ struct Document {
 
 }  // namespace
 
-TEST(OptionSpecs, EachIsTheOptionParseOptionReads) {
-    for (int i = 0; i < option_spec_count; ++i) {
-        const OptionSpec& spec = option_specs[i];
-        const std::string argument = std::string("-") + spec.letter;
-        EXPECT_EQ(parse_option(argument.c_str()).kind, spec.kind) << argument;
-        EXPECT_EQ(find_option(spec.letter), &spec) << argument;
-        for (int j = 0; j < i; ++j) EXPECT_NE(option_specs[j].kind, spec.kind) << argument;
+TEST(OptionTable, EachIsTheOptionParseOptionReads) {
+    for (int i = 0; i < option_count; ++i) {
+        const OptionEntry& entry = option_table[i];
+        const std::string argument = std::string("-") + entry.letter;
+        EXPECT_EQ(parse_option(argument.c_str()).kind, entry.kind) << argument;
+        EXPECT_EQ(find_option(entry.letter), &entry) << argument;
+        for (int j = 0; j < i; ++j) EXPECT_NE(option_table[j].kind, entry.kind) << argument;
     }
     // Ones the program never took stay unknown, as do the letters in the other case.
     for (const char* argument : {"-x", "-T+0:00:05.00", "-F+a.avi", "-", "--t"}) {
@@ -50,18 +50,18 @@ TEST(OptionSpecs, EachIsTheOptionParseOptionReads) {
 }
 
 // Its form in the usage line starts with it, and its own lines name it, in both languages.
-TEST(OptionSpecs, EachOptionsWordsNameIt) {
-    for (int i = 0; i < option_spec_count; ++i) {
-        const OptionSpec& spec = option_specs[i];
-        const std::string option = std::string("-") + spec.letter;
-        for (const char* form : {spec.form->russian, spec.form->english}) {
+TEST(OptionTable, EachOptionsWordsNameIt) {
+    for (int i = 0; i < option_count; ++i) {
+        const OptionEntry& entry = option_table[i];
+        const std::string option = std::string("-") + entry.letter;
+        for (const char* form : {entry.form->russian, entry.form->english}) {
             EXPECT_EQ(std::string(form).rfind(option, 0), 0u) << form;
         }
-        for (const char* lines : {spec.usage->russian, spec.usage->english}) {
-            EXPECT_TRUE(names_option(lines, spec.letter)) << lines;
+        for (const char* lines : {entry.usage->russian, entry.usage->english}) {
+            EXPECT_TRUE(names_option(lines, entry.letter)) << lines;
         }
-        EXPECT_TRUE(spec.usage_page >= 0 && spec.usage_page < usage_page_count) << option;
-        EXPECT_NE(spec.written_apart, nullptr) << option;
+        EXPECT_TRUE(entry.usage_page >= 0 && entry.usage_page < usage_page_count) << option;
+        EXPECT_NE(entry.written_apart, nullptr) << option;
     }
 }
 
@@ -73,7 +73,7 @@ TEST(OptionLetters, NamesOptionFindsAnOptionOnlyWhereAWordStarts) {
     EXPECT_FALSE(names_option("a one-second step", 's'));
 }
 
-TEST(OptionSpecs, EachIsNamedInTheUsageTextTheManualPagesAndTheZipsReadme) {
+TEST(OptionTable, EachIsNamedInTheUsageTextTheManualPagesAndTheZipsReadme) {
     const std::string folder = PROJECT_SOURCE_FOLDER;
     const Document documents[] = {
         {"the usage text", usage_text()},
@@ -83,8 +83,8 @@ TEST(OptionSpecs, EachIsNamedInTheUsageTextTheManualPagesAndTheZipsReadme) {
     };
     for (const Document& document : documents) {
         ASSERT_FALSE(document.text.empty()) << document.name << " was not read";
-        for (int i = 0; i < option_spec_count; ++i) {
-            const char letter = option_specs[i].letter;
+        for (int i = 0; i < option_count; ++i) {
+            const char letter = option_table[i].letter;
             EXPECT_TRUE(names_option(document.text, letter)) << document.name << " does not name -" << letter;
         }
     }

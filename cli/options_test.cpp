@@ -182,8 +182,8 @@ TEST(OptionWithoutValue, IsTheOptionWhenNothingFollowsItsLetterOrItsSign) {
         {"-a-", 0}, {"-r+", 0}, {"-x", 0}, {"-", 0}, {"ref.srt", 0},
     };
     for (const Case& c : cases) {
-        const OptionSpec* spec = option_without_value(c.argument);
-        EXPECT_EQ(spec == nullptr ? 0 : spec->letter, c.letter) << c.argument;
+        const OptionEntry* entry = option_without_value(c.argument);
+        EXPECT_EQ(entry == nullptr ? 0 : entry->letter, c.letter) << c.argument;
     }
 }
 

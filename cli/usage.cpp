@@ -9,9 +9,9 @@ namespace {
 // The options' forms in the usage line, in the table's order.
 std::string option_forms() {
     std::string forms;
-    for (int i = 0; i < option_spec_count; ++i) {
+    for (int i = 0; i < option_count; ++i) {
         if (i > 0) forms += '|';
-        forms += words(*option_specs[i].form);
+        forms += words(*option_table[i].form);
     }
     return forms;
 }
@@ -21,8 +21,8 @@ std::string option_forms() {
 std::string usage_page(int index) {
     std::string page;
     if (index == 0) page = std::string(words(usage_head)) + option_forms() + words(usage_files);
-    for (int i = 0; i < option_spec_count; ++i) {
-        if (option_specs[i].usage_page == index) page += words(*option_specs[i].usage);
+    for (int i = 0; i < option_count; ++i) {
+        if (option_table[i].usage_page == index) page += words(*option_table[i].usage);
     }
     if (index == usage_page_count - 1) page += words(usage_tail);
     return page;
