@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (report.status != PassStatus::finished) std::abort();
     std::vector<std::string> in = simple_lines(source.data);
     std::vector<std::string> out = output_lines(sink.data);
+    if (!set_first_mark_aside(in, out)) std::abort();  // the mark lost
     ScriptReading reading{shift, HandFormat()};
     LineMatch match = match_lines(in, out, [&reading](const std::string& line, const std::string& written) {
         return script_line_same_or_moved(reading, line, written);  // called once a line, in order

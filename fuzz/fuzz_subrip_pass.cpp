@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> in = simple_lines(source.data);
     std::vector<std::string> out = simple_lines(sink.data);
     if (simple_line_ends(source.data) != simple_line_ends(sink.data)) std::abort();  // a line end changed
+    if (!set_first_mark_aside(in, out)) std::abort();  // the mark lost
     LineMatch match = match_lines(in, out, [shift](const std::string& line, const std::string& written) {
         return subrip_line_out(line, shift) == written;
     });

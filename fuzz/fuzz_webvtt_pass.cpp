@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> in = simple_lines(source.data);
     std::vector<std::string> out = simple_lines(sink.data);
     if (simple_line_ends(source.data) != simple_line_ends(sink.data)) std::abort();  // a line end changed
+    if (!set_first_mark_aside(in, out)) std::abort();  // the mark lost
     WebvttReading reading{shift};
     LineMatch match = match_lines(in, out, [&reading](const std::string& line, const std::string& written) {
         return webvtt_line_out(reading, line) == written;  // called once a line, in order

@@ -373,6 +373,18 @@ inline std::string webvtt_line_out(WebvttReading& reading, const std::string& in
 }
 
 // The line ends as simple_lines splits the text: "" for a last line without one.
+// A byte order mark before the first line goes out as it came, and the passes read the
+// line behind it as any other: the hand readings see that line without it. False when
+// the mark was lost.
+inline bool set_first_mark_aside(std::vector<std::string>& in, std::vector<std::string>& out) {
+    const std::string mark = "\xEF\xBB\xBF";
+    if (in.empty() || in[0].compare(0, mark.size(), mark) != 0) return true;
+    if (out.empty() || out[0].compare(0, mark.size(), mark) != 0) return false;
+    in[0].erase(0, mark.size());
+    out[0].erase(0, mark.size());
+    return true;
+}
+
 inline std::vector<std::string> simple_line_ends(const std::string& bytes) {
     std::vector<std::string> ends;
     std::size_t i = 0, line_start = 0;
