@@ -8,6 +8,14 @@ std::size_t find_mark_before(const char* data, std::size_t from, std::size_t end
     return find_mark_bytes(data, from, end, marks);
 }
 
+CueTextMarks find_cue_text_marks(const char* data, std::size_t from, std::size_t limit) {
+    return find_cue_text_marks_bytes(data, from, limit);
+}
+
+CueLineMarks find_cue_line_marks(const char* data, std::size_t from, std::size_t limit, std::size_t* places, int most) {
+    return find_cue_line_marks_bytes(data, from, limit, places, most);
+}
+
 std::size_t line_start_before(const char* data, std::size_t from, std::size_t at) {
     return line_start_before_bytes(data, from, at);
 }

@@ -95,6 +95,92 @@ __attribute__((target("avx2"))) std::size_t find_arrow_avx2(const char* data, st
     return at < end ? find_mark_bytes(data, at, end, marks) : end;
 }
 
+// A cue's marks and, apart, the arrows and 0x1A among them, of 32 bytes.
+struct CueBits {
+    std::uint64_t marks;
+    std::uint64_t arrows;
+};
+
+__attribute__((target("avx2"), always_inline)) inline CueBits cue_bits(const char* data, std::size_t at) {
+    __m256i here = load_at(data, at), before = load_at(data, at - 1);
+    __m256i dashes = _mm256_and_si256(bytes_equal(load_at(data, at - 2), '-'), bytes_equal(before, '-'));
+    __m256i arrows = _mm256_or_si256(bytes_equal(here, end_of_text), _mm256_and_si256(bytes_equal(here, '>'), dashes));
+    __m256i digit = _mm256_sub_epi8(load_at(data, at + 1), _mm256_set1_epi8('0'));
+    __m256i is_digit = _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit);
+    __m256i less_than = _mm256_and_si256(bytes_equal(here, '<'), is_digit);
+    __m256i lf_here = bytes_equal(here, '\n'), cr_before = bytes_equal(before, '\r');
+    __m256i end_here = _mm256_or_si256(lf_here, bytes_equal(here, '\r'));
+    __m256i end_before = _mm256_or_si256(bytes_equal(before, '\n'), cr_before);
+    __m256i empty = _mm256_andnot_si256(_mm256_and_si256(cr_before, lf_here), _mm256_and_si256(end_here, end_before));
+    __m256i marks = _mm256_or_si256(arrows, _mm256_or_si256(less_than, empty));
+    return CueBits{static_cast<std::uint32_t>(_mm256_movemask_epi8(marks)),
+                   static_cast<std::uint32_t>(_mm256_movemask_epi8(arrows))};
+}
+
+// Most cues end in the 64 bytes where the next one's arrow is: its bits are
+// already there.
+__attribute__((target("avx2"))) CueTextMarks find_cue_text_marks_avx2(const char* data, std::size_t at,
+                                                                       std::size_t limit) {
+    for (; at + 64 <= limit; at += 64) {
+        CueBits low = cue_bits(data, at), high = cue_bits(data, at + 32);
+        std::uint64_t marks = low.marks | high.marks << 32;
+        if (marks == 0) continue;
+        unsigned offset = static_cast<unsigned>(__builtin_ctzll(marks));
+        std::size_t mark = at + offset;
+        if (!is_line_end_byte(data[mark])) return CueTextMarks{mark, limit};
+        // An arrow's '>' comes two bytes past the empty line's end at the least.
+        std::uint64_t later = (low.arrows | high.arrows << 32) >> offset >> 1;
+        if (later != 0) return CueTextMarks{mark, mark + 1 + static_cast<std::size_t>(__builtin_ctzll(later))};
+        return CueTextMarks{mark, find_arrow_avx2<false>(data, at + 64, limit, limit)};
+    }
+    return find_cue_text_marks_bytes(data, at, limit);
+}
+
+// A line's stop bytes, arrows' '>' and '<' before a digit, of 32 bytes.
+struct CueLineBits {
+    std::uint64_t stops;
+    std::uint64_t arrows;
+    std::uint64_t less_than_digits;
+};
+
+__attribute__((target("avx2"), always_inline)) inline CueLineBits cue_line_bits(const char* data, std::size_t at) {
+    __m256i here = load_at(data, at);
+    __m256i stops = _mm256_or_si256(_mm256_or_si256(bytes_equal(here, '\n'), bytes_equal(here, '\r')),
+                                    bytes_equal(here, end_of_text));
+    __m256i dashes = _mm256_and_si256(bytes_equal(load_at(data, at - 2), '-'), bytes_equal(load_at(data, at - 1), '-'));
+    __m256i arrows = _mm256_and_si256(bytes_equal(here, '>'), dashes);
+    __m256i digit = _mm256_sub_epi8(load_at(data, at + 1), _mm256_set1_epi8('0'));
+    __m256i is_digit = _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit);
+    __m256i less_than = _mm256_and_si256(bytes_equal(here, '<'), is_digit);
+    return CueLineBits{static_cast<std::uint32_t>(_mm256_movemask_epi8(stops)),
+                       static_cast<std::uint32_t>(_mm256_movemask_epi8(arrows)),
+                       static_cast<std::uint32_t>(_mm256_movemask_epi8(less_than))};
+}
+
+__attribute__((target("avx2"))) CueLineMarks find_cue_line_marks_avx2(const char* data, std::size_t from,
+                                                                       std::size_t limit, std::size_t* places, int most) {
+    CueLineMarks line{limit, false, 0};
+    std::size_t at = from;
+    for (; at + 64 <= limit; at += 64) {
+        CueLineBits low = cue_line_bits(data, at), high = cue_line_bits(data, at + 32);
+        std::uint64_t stops = low.stops | high.stops << 32;
+        std::uint64_t in_line = stops == 0 ? ~std::uint64_t{0} : (stops & -stops) - 1;  // the bytes before the first
+        line.arrow = line.arrow || ((low.arrows | high.arrows << 32) & in_line) != 0;
+        for (std::uint64_t bits = (low.less_than_digits | high.less_than_digits << 32) & in_line; bits != 0;
+             bits &= bits - 1) {
+            if (line.count < most) places[line.count] = at + static_cast<std::size_t>(__builtin_ctzll(bits));
+            ++line.count;
+        }
+        if (stops != 0) {
+            line.end = at + static_cast<std::size_t>(__builtin_ctzll(stops));
+            return line;
+        }
+    }
+    CueLineMarks rest = find_cue_line_marks_bytes(data, at, limit, places + std::min(line.count, most),
+                                                  most - std::min(line.count, most));
+    return CueLineMarks{rest.end, line.arrow || rest.arrow, line.count + rest.count};
+}
+
 __attribute__((target("avx2"))) unsigned line_end_bits(const char* data, std::size_t at) {
     __m256i here = load_at(data, at);
     return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(bytes_equal(here, '\n'), bytes_equal(here, '\r'))));
@@ -164,6 +250,15 @@ std::size_t find_mark_before(const char* data, std::size_t from, std::size_t end
                              const LineMarks& marks) {
     if (!use_avx2) return find_mark_bytes(data, from, end, marks);
     return mark_scans[mark_set(marks)](data, from, end, limit);
+}
+
+CueTextMarks find_cue_text_marks(const char* data, std::size_t from, std::size_t limit) {
+    return use_avx2 ? find_cue_text_marks_avx2(data, from, limit) : find_cue_text_marks_bytes(data, from, limit);
+}
+
+CueLineMarks find_cue_line_marks(const char* data, std::size_t from, std::size_t limit, std::size_t* places, int most) {
+    return use_avx2 ? find_cue_line_marks_avx2(data, from, limit, places, most)
+                    : find_cue_line_marks_bytes(data, from, limit, places, most);
 }
 
 std::size_t line_start_before(const char* data, std::size_t from, std::size_t at) {

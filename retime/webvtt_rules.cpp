@@ -109,44 +109,40 @@ std::size_t usual_timing_line_at(const char* data, std::size_t at, std::size_t m
     return start_at;
 }
 
-// The next '<' before a digit in the line from at on; the line holds no 0x1A,
-// which also stops the scan. It may read on up to the limit, so that it looks at
-// the line's last bytes in a whole step.
-std::size_t next_less_than_digit(const char* data, std::size_t at, std::size_t end, std::size_t limit) {
-    const LineMarks less_than_digit{false, false, true, false};
-    return find_mark_before(data, at, end, limit, less_than_digit);
-}
-
 // A timestamp of the cue's text moved where it stands.
 struct InnerTime {
     char* at;
     TimeValue moved;
 };
 
-// The timestamps of a cue's text line from its first, at first, up to its end,
-// as put_cue_text_line finds them, when each is usual and stays so once moved:
-// then moved where they stand. False, and nothing changed, when one is not, or
-// when there are more than a line of karaoke holds.
-bool move_usual_inner_times(const CueState& cue, ShiftRule& rule, char* data, std::size_t first, std::size_t end,
-                            std::size_t limit) {
-    const int most = 64;
-    InnerTime times[most];
-    int count = 0;
+// The most timestamps a line of karaoke holds that are moved where they stand.
+const int most_inner_times = 64;
+
+// The timestamps of a cue's text line ending at end, from the places of its
+// '<' before a digit on, as put_cue_text_line finds them, when each is usual
+// and stays so once moved: then moved where they stand. False, and nothing
+// changed, when one is not.
+bool move_usual_inner_times(const CueState& cue, ShiftRule& rule, char* data, const std::size_t* places, int count,
+                            std::size_t end) {
+    InnerTime times[most_inner_times];
+    int moved_count = 0;
     std::int64_t shift = inner_time_shift(rule, cue.cue_start, millisecond_unit);
-    for (std::size_t open = first; open < end; open = next_less_than_digit(data, open, end, limit)) {
+    std::size_t next = 0;  // where the text goes on past the last timestamp
+    for (int i = 0; i < count; ++i) {
+        std::size_t open = places[i];
+        if (open < next) continue;
         CueTime time;
         const std::size_t close = 1 + usual_time_length;
         if (end - open > close && data[open + close] == '>' && read_usual_webvtt_time(data + open + 1, time)) {
             TimeValue moved = moved_inner_time(rule, shift, time.value, largest_cue_time, millisecond_unit);
-            if (moved >= usual_cue_time_top || count == most) return false;
-            times[count++] = InnerTime{data + open + 1, moved};
-            open += close + 1;
+            if (moved >= usual_cue_time_top) return false;
+            times[moved_count++] = InnerTime{data + open + 1, moved};
+            next = open + close + 1;
             continue;
         }
         if (inner_timestamp_at(data, open, end, time) != 0) return false;  // of another form: the line is rebuilt
-        ++open;
     }
-    for (int i = 0; i < count; ++i) rewrite_usual_cue_time(times[i].at, times[i].moved);
+    for (int i = 0; i < moved_count; ++i) rewrite_usual_cue_time(times[i].at, times[i].moved);
     return true;
 }
 
@@ -156,19 +152,28 @@ std::size_t move_usual_cues(CueState& cue, ShiftRule& rule, PassReport& report, 
                             std::size_t limit) {
     std::size_t at = from, mark;
     for (;;) {
-        mark = find_mark(data, at, limit, cue.in_cue ? inside_cue : between_cues);
-        if (mark == limit || data[mark] == end_of_text) break;
-        if (cue.in_cue && is_line_end_byte(data[mark])) {  // the empty line that ends the cue
-            cue.in_cue = false;
-            at = after_line_end(data, mark);
-            continue;
+        if (cue.in_cue) {
+            CueTextMarks found = find_cue_text_marks(data, at, limit);
+            mark = found.mark;
+            if (mark < limit && is_line_end_byte(data[mark])) {  // the empty line that ends the cue
+                cue.in_cue = false;
+                at = after_line_end(data, mark);
+                mark = found.arrow;
+            }
+        } else {
+            mark = find_mark(data, at, limit, between_cues);
         }
+        if (mark == limit || data[mark] == end_of_text) break;
         std::size_t line_end;
         if (data[mark] == '<') {
-            line_end = find_stop_byte(data, mark, limit);
+            std::size_t places[most_inner_times];
+            CueLineMarks line = find_cue_line_marks(data, mark, limit, places, most_inner_times);
+            line_end = line.end;
             if (line_end == limit || data[line_end] == end_of_text) break;
-            // A line with the arrow after its timestamp is a timing line gone wrong: handle_line's.
-            if (holds_arrow(data + mark, line_end - mark, false) || !move_usual_inner_times(cue, rule, data, mark, line_end, limit)) {
+            // A line with the arrow after its timestamp is a timing line gone wrong: handle_line's;
+            // one of more timestamps than a line of karaoke holds goes there too.
+            if (line.arrow || line.count > most_inner_times ||
+                !move_usual_inner_times(cue, rule, data, places, line.count, line_end)) {
                 break;
             }
         } else {
