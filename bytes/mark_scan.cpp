@@ -16,6 +16,13 @@ CueTextMarks find_cue_text_marks_bytes(const char* data, std::size_t from, std::
     return CueTextMarks{mark, find_mark_bytes(data, after_line_end(data, mark), limit, between_cues)};
 }
 
+TimingLineRest find_timing_line_rest_bytes(const char* data, std::size_t from, std::size_t limit) {
+    std::size_t end = from;
+    while (end < limit && !is_stop_byte(data[end])) ++end;
+    if (end == limit || data[end] == end_of_text) return TimingLineRest{end, CueTextMarks{limit, limit}};
+    return TimingLineRest{end, find_cue_text_marks_bytes(data, after_line_end(data, end), limit)};
+}
+
 CueLineMarks find_cue_line_marks_bytes(const char* data, std::size_t from, std::size_t limit, std::size_t* places,
                                        int most) {
     CueLineMarks line{limit, false, 0};

@@ -52,6 +52,16 @@ struct CueTextMarks {
 CueTextMarks find_cue_text_marks(const char* data, std::size_t from, std::size_t limit);
 CueTextMarks find_cue_text_marks_bytes(const char* data, std::size_t from, std::size_t limit);
 
+// The rest of a timing line from from on and the cue's text after it, in one
+// look: the line's end (its LF, CR or 0x1A; limit when there is none) and,
+// when it is a line end, the cue's marks from the next line on.
+struct TimingLineRest {
+    std::size_t end;
+    CueTextMarks text;  // each limit but after a line end
+};
+TimingLineRest find_timing_line_rest(const char* data, std::size_t from, std::size_t limit);
+TimingLineRest find_timing_line_rest_bytes(const char* data, std::size_t from, std::size_t limit);
+
 // A line of a WebVTT cue's text from from on, in one look: where it ends (its
 // line end, a 0x1A, or limit), whether an arrow's '>' lies in it, and each '<'
 // before a digit in it, up to most of them put at places; count goes on past most.

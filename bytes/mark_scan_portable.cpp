@@ -12,6 +12,10 @@ CueTextMarks find_cue_text_marks(const char* data, std::size_t from, std::size_t
     return find_cue_text_marks_bytes(data, from, limit);
 }
 
+TimingLineRest find_timing_line_rest(const char* data, std::size_t from, std::size_t limit) {
+    return find_timing_line_rest_bytes(data, from, limit);
+}
+
 CueLineMarks find_cue_line_marks(const char* data, std::size_t from, std::size_t limit, std::size_t* places, int most) {
     return find_cue_line_marks_bytes(data, from, limit, places, most);
 }

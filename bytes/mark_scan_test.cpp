@@ -214,3 +214,28 @@ TEST(CueLineMarks, FindTheLinesEndItsArrowAndEachLessThanBeforeADigit) {
         }
     }
 }
+
+TEST(TimingLineRest, EndsAtTheLinesEndAndThenLooksAtTheCueAsTheBytesDo) {
+    std::mt19937 random(47);
+    for (int round = 0; round < 3000; ++round) {
+        std::string data = random_text(random, round);
+        std::size_t from = 2 + random() % (data.size() - 3);
+        std::size_t limit = round % 3 == 0 ? from + random() % (data.size() - from) : data.size() - 1;
+        std::string where = "round " + std::to_string(round) + ", from " + std::to_string(from);
+        std::size_t end = std::min(limit, data.find_first_of(std::string("\r\n\x1A", 3), from));
+        TimingLineRest fast = find_timing_line_rest(data.data(), from, limit);
+        TimingLineRest bytes = find_timing_line_rest_bytes(data.data(), from, limit);
+        EXPECT_EQ(fast.end, end) << where;
+        EXPECT_EQ(bytes.end, end) << where;
+        EXPECT_EQ(fast.text.mark, bytes.text.mark) << where;
+        EXPECT_EQ(fast.text.arrow, bytes.text.arrow) << where;
+        if (end == limit || data[end] == '\x1A') {
+            EXPECT_EQ(bytes.text.mark, limit) << where;
+            continue;
+        }
+        std::size_t next = end + (data.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        CueTextMarks text = find_cue_text_marks_bytes(data.data(), next, limit);
+        EXPECT_EQ(bytes.text.mark, text.mark) << where;
+        EXPECT_EQ(bytes.text.arrow, text.arrow) << where;
+    }
+}

@@ -95,6 +95,19 @@ __attribute__((target("avx2"))) std::size_t find_arrow_avx2(const char* data, st
     return at < end ? find_mark_bytes(data, at, end, marks) : end;
 }
 
+__attribute__((target("avx2"), always_inline)) inline unsigned arrow_bits(const char* data, std::size_t at) {
+    __m256i dashes = _mm256_and_si256(bytes_equal(load_at(data, at - 2), '-'), bytes_equal(load_at(data, at - 1), '-'));
+    __m256i here = load_at(data, at);
+    __m256i arrows = _mm256_or_si256(bytes_equal(here, end_of_text), _mm256_and_si256(bytes_equal(here, '>'), dashes));
+    return static_cast<unsigned>(_mm256_movemask_epi8(arrows));
+}
+
+__attribute__((target("avx2"), always_inline)) inline unsigned stop_bits(const char* data, std::size_t at) {
+    __m256i here = load_at(data, at);
+    __m256i ends = _mm256_or_si256(bytes_equal(here, '\n'), bytes_equal(here, '\r'));
+    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(ends, bytes_equal(here, end_of_text))));
+}
+
 // A cue's marks and, apart, the arrows and 0x1A among them, of 32 bytes.
 struct CueBits {
     std::uint64_t marks;
@@ -117,23 +130,38 @@ __attribute__((target("avx2"), always_inline)) inline CueBits cue_bits(const cha
                    static_cast<std::uint32_t>(_mm256_movemask_epi8(arrows))};
 }
 
-// Most cues end in the 64 bytes where the next one's arrow is: its bits are
-// already there.
+// 32 bytes a step, as a cue's text is short. Most cues end in the bytes where
+// the next one's arrow is: its bits are already there.
 __attribute__((target("avx2"))) CueTextMarks find_cue_text_marks_avx2(const char* data, std::size_t at,
                                                                        std::size_t limit) {
-    for (; at + 64 <= limit; at += 64) {
-        CueBits low = cue_bits(data, at), high = cue_bits(data, at + 32);
-        std::uint64_t marks = low.marks | high.marks << 32;
-        if (marks == 0) continue;
-        unsigned offset = static_cast<unsigned>(__builtin_ctzll(marks));
+    for (; at + 32 <= limit; at += 32) {
+        CueBits bits = cue_bits(data, at);
+        if (bits.marks == 0) continue;
+        unsigned offset = static_cast<unsigned>(__builtin_ctzll(bits.marks));
         std::size_t mark = at + offset;
         if (!is_line_end_byte(data[mark])) return CueTextMarks{mark, limit};
-        // An arrow's '>' comes two bytes past the empty line's end at the least.
-        std::uint64_t later = (low.arrows | high.arrows << 32) >> offset >> 1;
+        // An arrow's '>' comes two bytes past the empty line's end at the least;
+        // the next 32 bytes' arrows are taken too, so that it is nearly always among them.
+        std::uint64_t arrows = bits.arrows;
+        if (at + 64 <= limit) arrows |= static_cast<std::uint64_t>(arrow_bits(data, at + 32)) << 32;
+        std::uint64_t later = arrows >> offset >> 1;
         if (later != 0) return CueTextMarks{mark, mark + 1 + static_cast<std::size_t>(__builtin_ctzll(later))};
-        return CueTextMarks{mark, find_arrow_avx2<false>(data, at + 64, limit, limit)};
+        return CueTextMarks{mark, find_arrow_avx2<false>(data, at + (at + 64 <= limit ? 64 : 32), limit, limit)};
     }
     return find_cue_text_marks_bytes(data, at, limit);
+}
+
+__attribute__((target("avx2"))) TimingLineRest find_timing_line_rest_avx2(const char* data, std::size_t from,
+                                                                           std::size_t limit) {
+    std::size_t end;
+    if (from + 32 <= limit) {  // a timing line's settings are mostly short
+        unsigned stops = stop_bits(data, from);
+        end = stops != 0 ? from + static_cast<std::size_t>(__builtin_ctz(stops)) : find_stop_byte(data, from + 32, limit);
+    } else {
+        end = find_stop_byte(data, from, limit);
+    }
+    if (end == limit || data[end] == end_of_text) return TimingLineRest{end, CueTextMarks{limit, limit}};
+    return TimingLineRest{end, find_cue_text_marks_avx2(data, after_line_end(data, end), limit)};
 }
 
 // A line's stop bytes, arrows' '>' and '<' before a digit, of 32 bytes.
@@ -254,6 +282,10 @@ std::size_t find_mark_before(const char* data, std::size_t from, std::size_t end
 
 CueTextMarks find_cue_text_marks(const char* data, std::size_t from, std::size_t limit) {
     return use_avx2 ? find_cue_text_marks_avx2(data, from, limit) : find_cue_text_marks_bytes(data, from, limit);
+}
+
+TimingLineRest find_timing_line_rest(const char* data, std::size_t from, std::size_t limit) {
+    return use_avx2 ? find_timing_line_rest_avx2(data, from, limit) : find_timing_line_rest_bytes(data, from, limit);
 }
 
 CueLineMarks find_cue_line_marks(const char* data, std::size_t from, std::size_t limit, std::size_t* places, int most) {

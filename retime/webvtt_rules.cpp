@@ -151,18 +151,21 @@ bool move_usual_inner_times(const CueState& cue, ShiftRule& rule, char* data, co
 std::size_t move_usual_cues(CueState& cue, ShiftRule& rule, PassReport& report, char* data, std::size_t from,
                             std::size_t limit) {
     std::size_t at = from, mark;
+    CueTextMarks text{limit, limit};
+    bool looked = false;  // text holds the marks of the cue's text from at on
     for (;;) {
         if (cue.in_cue) {
-            CueTextMarks found = find_cue_text_marks(data, at, limit);
-            mark = found.mark;
+            if (!looked) text = find_cue_text_marks(data, at, limit);
+            mark = text.mark;
             if (mark < limit && is_line_end_byte(data[mark])) {  // the empty line that ends the cue
                 cue.in_cue = false;
                 at = after_line_end(data, mark);
-                mark = found.arrow;
+                mark = text.arrow;
             }
         } else {
             mark = find_mark(data, at, limit, between_cues);
         }
+        looked = false;
         if (mark == limit || data[mark] == end_of_text) break;
         std::size_t line_end;
         if (data[mark] == '<') {
@@ -180,15 +183,17 @@ std::size_t move_usual_cues(CueState& cue, ShiftRule& rule, PassReport& report, 
             TimeValue start, end;
             std::size_t start_at = usual_timing_line_at(data, at, mark, limit, start, end);
             if (start_at == 0) break;
-            // Settings make the line longer.
-            line_end = start_at + usual_timing_length;
-            if (!is_line_end_byte(data[line_end])) line_end = find_stop_byte(data, line_end, limit);
+            // Settings make the line longer; the cue's text is looked at with them.
+            TimingLineRest rest = find_timing_line_rest(data, start_at + usual_timing_length, limit);
+            line_end = rest.end;
             if (line_end == limit || data[line_end] == end_of_text ||
                 !move_usual_timing_line(rule, report, data + start_at, start, end)) {
                 break;
             }
             cue.cue_start = start;
             cue.in_cue = true;
+            text = rest.text;
+            looked = true;
         }
         at = after_line_end(data, line_end);
     }
