@@ -130,10 +130,43 @@ __attribute__((target("avx2"), always_inline)) inline CueBits cue_bits(const cha
                    static_cast<std::uint32_t>(_mm256_movemask_epi8(arrows))};
 }
 
-// 32 bytes a step, as a cue's text is short. Most cues end in the bytes where
-// the next one's arrow is: its bits are already there.
+using Bits128 = unsigned __int128;
+
+// The first set bit, of one that has one; without a branch, as where it lies
+// is the text's length.
+inline unsigned lowest_bit(Bits128 bits) {
+    std::uint64_t low = static_cast<std::uint64_t>(bits), high = static_cast<std::uint64_t>(bits >> 64);
+    return low != 0 ? static_cast<unsigned>(__builtin_ctzll(low)) : 64 + static_cast<unsigned>(__builtin_ctzll(high));
+}
+
+// Most of a cue's text and the start of the next cue, 96 bytes, and the next
+// 32 bytes' arrows, looked at whole: a scan that stops where the text ends
+// would stop at a different step for each cue, and a processor guesses such a
+// step wrong. The mark when there is one, else limit.
+__attribute__((target("avx2"), always_inline)) inline CueTextMarks cue_text_marks_at(const char* data, std::size_t at,
+                                                                                     std::size_t limit) {
+    CueBits first = cue_bits(data, at), second = cue_bits(data, at + 32), third = cue_bits(data, at + 64);
+    Bits128 marks = first.marks | second.marks << 32 | static_cast<Bits128>(third.marks) << 64;
+    if (marks == 0) return CueTextMarks{limit, limit};
+    unsigned offset = lowest_bit(marks);
+    std::size_t mark = at + offset;
+    if (!is_line_end_byte(data[mark])) return CueTextMarks{mark, limit};
+    // An arrow's '>' comes two bytes past the empty line's end at the least.
+    Bits128 arrows = first.arrows | second.arrows << 32 | static_cast<Bits128>(third.arrows | std::uint64_t{arrow_bits(data, at + 96)} << 32) << 64;
+    Bits128 later = arrows >> offset >> 1;
+    if (later != 0) return CueTextMarks{mark, mark + 1 + lowest_bit(later)};
+    return CueTextMarks{mark, find_arrow_avx2<false>(data, at + 128, limit, limit)};
+}
+
+// 32 bytes a step past the first 96, as a cue's text is short. Most cues end
+// in the bytes where the next one's arrow is: its bits are already there.
 __attribute__((target("avx2"))) CueTextMarks find_cue_text_marks_avx2(const char* data, std::size_t at,
                                                                        std::size_t limit) {
+    if (at + 128 <= limit) {
+        CueTextMarks found = cue_text_marks_at(data, at, limit);
+        if (found.mark < limit) return found;
+        at += 96;
+    }
     for (; at + 32 <= limit; at += 32) {
         CueBits bits = cue_bits(data, at);
         if (bits.marks == 0) continue;
