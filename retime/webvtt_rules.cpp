@@ -109,10 +109,10 @@ std::size_t usual_timing_line_at(const char* data, std::size_t at, std::size_t m
     return start_at;
 }
 
-// A timestamp of the cue's text moved where it stands.
+// A timestamp of the cue's text as it was before it was moved where it stands.
 struct InnerTime {
     char* at;
-    TimeValue moved;
+    char was[usual_time_length];
 };
 
 // The most timestamps a line of karaoke holds that are moved where they stand.
@@ -120,30 +120,40 @@ const int most_inner_times = 64;
 
 // The timestamps of a cue's text line ending at end, from the places of its
 // '<' before a digit on, as put_cue_text_line finds them, when each is usual
-// and stays so once moved: then moved where they stand. False, and nothing
-// changed, when one is not.
+// and stays so once moved: then moved where they stand. False, and the line as
+// it was, when one is not. Each is moved as it is read, in one loop, and put
+// back when a later one is not usual, which hardly comes.
 bool move_usual_inner_times(const CueState& cue, ShiftRule& rule, char* data, const std::size_t* places, int count,
                             std::size_t end) {
     InnerTime times[most_inner_times];
     int moved_count = 0;
     std::int64_t shift = inner_time_shift(rule, cue.cue_start, millisecond_unit);
     std::size_t next = 0;  // where the text goes on past the last timestamp
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    for (; i < count; ++i) {
         std::size_t open = places[i];
         if (open < next) continue;
         CueTime time;
         const std::size_t close = 1 + usual_time_length;
-        if (end - open > close && data[open + close] == '>' && read_usual_webvtt_time(data + open + 1, time)) {
+        char* text = data + open + 1;
+        if (end - open > close && data[open + close] == '>' && read_usual_webvtt_time(text, time)) {
             TimeValue moved = moved_inner_time(rule, shift, time.value, largest_cue_time, millisecond_unit);
-            if (moved >= usual_cue_time_top) return false;
-            times[moved_count++] = InnerTime{data + open + 1, moved};
+            if (moved >= usual_cue_time_top) break;
+            InnerTime& kept = times[moved_count++];
+            kept.at = text;
+            std::memcpy(kept.was, text, usual_time_length);
+            rewrite_usual_cue_time(text, moved);
             next = open + close + 1;
             continue;
         }
-        if (inner_timestamp_at(data, open, end, time) != 0) return false;  // of another form: the line is rebuilt
+        if (inner_timestamp_at(data, open, end, time) != 0) break;  // of another form: the line is rebuilt
     }
-    for (int i = 0; i < moved_count; ++i) rewrite_usual_cue_time(times[i].at, times[i].moved);
-    return true;
+    if (i == count) return true;
+    while (moved_count > 0) {
+        const InnerTime& kept = times[--moved_count];
+        std::memcpy(kept.at, kept.was, usual_time_length);
+    }
+    return false;
 }
 
 // Cues whose timing lines and timestamps are usual, moved where they stand,
