@@ -34,10 +34,6 @@ inline bool is_mark_end(const char* data, std::size_t at, const LineMarks& marks
 
 // The first place from from on, below limit, where a mark ends; limit when there is none.
 std::size_t find_mark(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks);
-// The same below end, with the bytes up to limit there to be read, so that a
-// short stretch is looked at in whole vector steps; end when there is none.
-std::size_t find_mark_before(const char* data, std::size_t from, std::size_t end, std::size_t limit,
-                             const LineMarks& marks);
 // The same byte by byte: the vector forms end with it.
 std::size_t find_mark_bytes(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks);
 

@@ -4,10 +4,6 @@ std::size_t find_mark(const char* data, std::size_t from, std::size_t limit, con
     return find_mark_bytes(data, from, limit, marks);
 }
 
-std::size_t find_mark_before(const char* data, std::size_t from, std::size_t end, std::size_t, const LineMarks& marks) {
-    return find_mark_bytes(data, from, end, marks);
-}
-
 CueTextMarks find_cue_text_marks(const char* data, std::size_t from, std::size_t limit) {
     return find_cue_text_marks_bytes(data, from, limit);
 }

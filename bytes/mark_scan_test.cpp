@@ -72,9 +72,6 @@ TEST(FindMark, StopsInTheFirstLineALineSplitterFindsMarked) {
                 std::size_t fast = find_mark(data.data(), 2, limit, marks);
                 std::string where = "round " + std::to_string(round) + ", limit " + std::to_string(limit);
                 EXPECT_EQ(fast, find_mark_bytes(data.data(), 2, limit, marks)) << where;
-                std::size_t end = 2 + random() % (limit - 1);
-                EXPECT_EQ(find_mark_before(data.data(), 2, end, limit, marks), find_mark_bytes(data.data(), 2, end, marks))
-                    << where << ", end " << end;
                 const SplitLine* first = nullptr;
                 for (const SplitLine& line : lines) {
                     if (line.marked && line.start < limit) {

@@ -307,12 +307,6 @@ std::size_t find_mark(const char* data, std::size_t from, std::size_t limit, con
     return mark_scans[mark_set(marks)](data, from, limit, limit);
 }
 
-std::size_t find_mark_before(const char* data, std::size_t from, std::size_t end, std::size_t limit,
-                             const LineMarks& marks) {
-    if (!use_avx2) return find_mark_bytes(data, from, end, marks);
-    return mark_scans[mark_set(marks)](data, from, end, limit);
-}
-
 CueTextMarks find_cue_text_marks(const char* data, std::size_t from, std::size_t limit) {
     return use_avx2 ? find_cue_text_marks_avx2(data, from, limit) : find_cue_text_marks_bytes(data, from, limit);
 }
