@@ -95,10 +95,25 @@ __attribute__((target("avx2"))) std::size_t find_arrow_avx2(const char* data, st
     return at < end ? find_mark_bytes(data, at, end, marks) : end;
 }
 
+// The arrows' '>' of 32 bytes as -1 bytes, here and before being those bytes and the ones a place before.
+__attribute__((target("avx2"), always_inline)) inline __m256i arrow_bytes(const char* data, std::size_t at, __m256i here,
+                                                                          __m256i before) {
+    __m256i dashes = _mm256_and_si256(bytes_equal(load_at(data, at - 2), '-'), bytes_equal(before, '-'));
+    return _mm256_and_si256(bytes_equal(here, '>'), dashes);
+}
+
+// The same of each '<' before a digit.
+__attribute__((target("avx2"), always_inline)) inline __m256i less_than_digit_bytes(const char* data, std::size_t at,
+                                                                                    __m256i here) {
+    __m256i digit = _mm256_sub_epi8(load_at(data, at + 1), _mm256_set1_epi8('0'));
+    __m256i is_digit = _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit);
+    return _mm256_and_si256(bytes_equal(here, '<'), is_digit);
+}
+
+// The arrows and 0x1A of 32 bytes as bits.
 __attribute__((target("avx2"), always_inline)) inline unsigned arrow_bits(const char* data, std::size_t at) {
-    __m256i dashes = _mm256_and_si256(bytes_equal(load_at(data, at - 2), '-'), bytes_equal(load_at(data, at - 1), '-'));
     __m256i here = load_at(data, at);
-    __m256i arrows = _mm256_or_si256(bytes_equal(here, end_of_text), _mm256_and_si256(bytes_equal(here, '>'), dashes));
+    __m256i arrows = _mm256_or_si256(bytes_equal(here, end_of_text), arrow_bytes(data, at, here, load_at(data, at - 1)));
     return static_cast<unsigned>(_mm256_movemask_epi8(arrows));
 }
 
@@ -116,16 +131,12 @@ struct CueBits {
 
 __attribute__((target("avx2"), always_inline)) inline CueBits cue_bits(const char* data, std::size_t at) {
     __m256i here = load_at(data, at), before = load_at(data, at - 1);
-    __m256i dashes = _mm256_and_si256(bytes_equal(load_at(data, at - 2), '-'), bytes_equal(before, '-'));
-    __m256i arrows = _mm256_or_si256(bytes_equal(here, end_of_text), _mm256_and_si256(bytes_equal(here, '>'), dashes));
-    __m256i digit = _mm256_sub_epi8(load_at(data, at + 1), _mm256_set1_epi8('0'));
-    __m256i is_digit = _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit);
-    __m256i less_than = _mm256_and_si256(bytes_equal(here, '<'), is_digit);
+    __m256i arrows = _mm256_or_si256(bytes_equal(here, end_of_text), arrow_bytes(data, at, here, before));
     __m256i lf_here = bytes_equal(here, '\n'), cr_before = bytes_equal(before, '\r');
     __m256i end_here = _mm256_or_si256(lf_here, bytes_equal(here, '\r'));
     __m256i end_before = _mm256_or_si256(bytes_equal(before, '\n'), cr_before);
     __m256i empty = _mm256_andnot_si256(_mm256_and_si256(cr_before, lf_here), _mm256_and_si256(end_here, end_before));
-    __m256i marks = _mm256_or_si256(arrows, _mm256_or_si256(less_than, empty));
+    __m256i marks = _mm256_or_si256(arrows, _mm256_or_si256(less_than_digit_bytes(data, at, here), empty));
     return CueBits{static_cast<std::uint32_t>(_mm256_movemask_epi8(marks)),
                    static_cast<std::uint32_t>(_mm256_movemask_epi8(arrows))};
 }
@@ -152,7 +163,8 @@ __attribute__((target("avx2"), always_inline)) inline CueTextMarks cue_text_mark
     std::size_t mark = at + offset;
     if (!is_line_end_byte(data[mark])) return CueTextMarks{mark, limit};
     // An arrow's '>' comes two bytes past the empty line's end at the least.
-    Bits128 arrows = first.arrows | second.arrows << 32 | static_cast<Bits128>(third.arrows | std::uint64_t{arrow_bits(data, at + 96)} << 32) << 64;
+    std::uint64_t high_arrows = third.arrows | std::uint64_t{arrow_bits(data, at + 96)} << 32;
+    Bits128 arrows = first.arrows | second.arrows << 32 | static_cast<Bits128>(high_arrows) << 64;
     Bits128 later = arrows >> offset >> 1;
     if (later != 0) return CueTextMarks{mark, mark + 1 + lowest_bit(later)};
     return CueTextMarks{mark, find_arrow_avx2<false>(data, at + 128, limit, limit)};
@@ -206,16 +218,9 @@ struct CueLineBits {
 
 __attribute__((target("avx2"), always_inline)) inline CueLineBits cue_line_bits(const char* data, std::size_t at) {
     __m256i here = load_at(data, at);
-    __m256i stops = _mm256_or_si256(_mm256_or_si256(bytes_equal(here, '\n'), bytes_equal(here, '\r')),
-                                    bytes_equal(here, end_of_text));
-    __m256i dashes = _mm256_and_si256(bytes_equal(load_at(data, at - 2), '-'), bytes_equal(load_at(data, at - 1), '-'));
-    __m256i arrows = _mm256_and_si256(bytes_equal(here, '>'), dashes);
-    __m256i digit = _mm256_sub_epi8(load_at(data, at + 1), _mm256_set1_epi8('0'));
-    __m256i is_digit = _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit);
-    __m256i less_than = _mm256_and_si256(bytes_equal(here, '<'), is_digit);
-    return CueLineBits{static_cast<std::uint32_t>(_mm256_movemask_epi8(stops)),
-                       static_cast<std::uint32_t>(_mm256_movemask_epi8(arrows)),
-                       static_cast<std::uint32_t>(_mm256_movemask_epi8(less_than))};
+    return CueLineBits{stop_bits(data, at),
+                       static_cast<unsigned>(_mm256_movemask_epi8(arrow_bytes(data, at, here, load_at(data, at - 1)))),
+                       static_cast<unsigned>(_mm256_movemask_epi8(less_than_digit_bytes(data, at, here)))};
 }
 
 __attribute__((target("avx2"))) CueLineMarks find_cue_line_marks_avx2(const char* data, std::size_t from,
