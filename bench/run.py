@@ -3,11 +3,12 @@
 against other tools that shift subtitles.
 
 Usage: python3 bench/run.py [--rounds N] [--against OTHER] [--processors-only] [path/to/vaxlim]
-(default: build/vaxlim, 21 rounds; OTHER, another build, runs beside it in the comparison of every
-processor against one; --processors-only runs that comparison alone)
+(default: build/vaxlim, 21 rounds; OTHER, another build, runs beside it in the same rounds, its four
+modes among the cases of each format and in the comparison of every processor against one;
+--processors-only runs that comparison alone)
 Generates its files with a fixed seed in a temporary folder and builds bench/line_floor.c there with
-the system's cc; needs no network. For each format, the three floors (dd and mv; the line floor in
-one thread and with a writer thread) and Vaxlim's four modes run in turn, round after round, and it
+the system's cc; needs no network. For each format, the four floors (dd and mv; the same with its
+copy and folder flushed; the line floor in one thread and with a writer thread) and Vaxlim's four modes run in turn, round after round, and it
 prints the medians with their interquartile range, the ratios to each floor and the peak resident
 set; then each format's -t on every processor against one, on the machine as it is and under a busy
 loop per processor; callgrind's instructions per input byte, the 10 MB and 1 GB scripts, the start-up and the
@@ -188,8 +189,12 @@ def build_floor(folder):
 
 
 def floor_cases(floor, source, out):
+    """dd+mv leaves its copy to the kernel's write-back; the durable one flushes it and its folder
+    as Vaxlim does, the same work for a safe output."""
     return [("dd bs=512K + mv", ["sh", "-c", 'dd if="$0" of="$1.dd" bs=512K status=none && mv "$1.dd" "$1"',
                                  source, out]),
+            ("dd fsync + mv + sync", ["sh", "-c", 'dd if="$0" of="$1.dd" bs=512K conv=fsync status=none && '
+                                      'mv "$1.dd" "$1" && sync "$2"', source, out, os.path.dirname(out)]),
             ("line floor, 1 thread", [floor, source, out]),
             ("line floor, 2 threads", [floor, "-2", source, out])]
 
@@ -216,25 +221,29 @@ def ratio_text(floor_walls, walls):
     return "%4.2f (%4.2f-%4.2f)" % (statistics.median(floor_walls) / statistics.median(walls), q1, q3)
 
 
-FLOOR_NAMES = ("x dd+mv", "x line floor 1", "x line floor 2")
+FLOOR_NAMES = ("x dd+mv", "x durable dd+mv", "x line floor 1", "x line floor 2")
 
 
 def print_format(title, size, names, walls, peaks, cpus):
     print(title)
-    print("  %-22s %9s %17s %6s  %-17s%-17s%-17s%8s %9s" % (("case", "median", "(q1-q3) ms", "MB/s") + FLOOR_NAMES
-                                                                + ("peak RSS", "processor")))
+    print("  %-22s %9s %17s %6s  %-17s%-17s%-17s%-17s%8s %9s" % (("case", "median", "(q1-q3) ms", "MB/s") + FLOOR_NAMES
+                                                                     + ("peak RSS", "processor")))
     for name, case_walls, rss, cpu in zip(names, walls, peaks, cpus):
         median = statistics.median(case_walls)
         q1, q3 = quartiles(case_walls)
         ratios = [ratio_text(walls[k], case_walls) for k in range(len(FLOOR_NAMES))]
-        print("  %-22s %6.1f ms %17s %6.0f  %-17s%-17s%-17s%5.1f MB %6.1f ms" % (
+        print("  %-22s %6.1f ms %17s %6.0f  %-17s%-17s%-17s%-17s%5.1f MB %6.1f ms" % (
             (name, median * 1000, "(%.1f-%.1f)" % (q1 * 1000, q3 * 1000), size / median / 1e6) + tuple(ratios)
             + (rss / 1024, statistics.median(cpu) * 1000)))
 
 
-def run_format(title, source, out, vaxlim, floor, tables, runs):
-    """The floors and Vaxlim's four modes on one file, in turn; the rate of Vaxlim's -t."""
+def run_format(title, source, out, vaxlim, floor, tables, runs, against):
+    """The floors and Vaxlim's four modes on one file, and those of the other build, in turn; the rate
+    of Vaxlim's -t."""
     cases = floor_cases(floor, source, out) + vaxlim_cases(vaxlim, source, out, *tables)
+    if against:
+        cases += [("other " + name[len("vaxlim "):], command)
+                  for name, command in vaxlim_cases(against, source, out, *tables)]
     walls, peaks, cpus = measure_in_turn([command for _, command in cases], out, runs)
     size = os.path.getsize(source)
     print_format(title % (size / 1e6), size, [name for name, _ in cases], walls, peaks, cpus)
@@ -455,11 +464,12 @@ def main():
         print("%d rounds after a warm-up; medians, (first-third quartile); x floor: the floor's time over the "
               "case's,\nthe ratio of the medians and (the quartiles of the ratios within each round)" % runs)
         vaxlim_rate = run_format("SSA/ASS script: %%.1f MB, %d Dialogue lines, CR LF" % events,
-                                 path("big.ass"), path("out.ass"), vaxlim, floor, tables, runs)
+                                 path("big.ass"), path("out.ass"), vaxlim, floor, tables, runs, against)
         run_format("SubRip: %%.1f MB, %d lines, %d cues, CR LF" % line_counts(path("big.srt")), path("big.srt"),
-                   path("out.srt"), vaxlim, floor, tables, runs)
+                   path("out.srt"), vaxlim, floor, tables, runs, against)
         run_format("WebVTT: %%.1f MB, %d lines, %d cues, LF; NOTE blocks, cue settings, <c> tags, inner timestamps"
-                   % line_counts(path("big.vtt")), path("big.vtt"), path("out.vtt"), vaxlim, floor, tables, runs)
+                   % line_counts(path("big.vtt")), path("big.vtt"), path("out.vtt"), vaxlim, floor, tables, runs,
+                   against)
         all_against_one(programs, processors_files(path), max(7, runs // 3))
         for name in ("big.srt", "big.vtt"):
             os.remove(path(name))

@@ -34,12 +34,41 @@ inline bool is_mark_end(const char* data, std::size_t at, const LineMarks& marks
 
 // The first place from from on, below limit, where a mark ends; limit when there is none.
 std::size_t find_mark(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks);
-// The same below end, with the bytes up to limit there to be read, so that a
-// short stretch is looked at in whole vector steps; end when there is none.
-std::size_t find_mark_before(const char* data, std::size_t from, std::size_t end, std::size_t limit,
-                             const LineMarks& marks);
 // The same byte by byte: the vector forms end with it.
 std::size_t find_mark_bytes(const char* data, std::size_t from, std::size_t limit, const LineMarks& marks);
+
+// WebVTT's cue text and what follows it: the first mark of a cue from from on
+// (the arrow, a '<' before a digit, the empty line) and, where that is the empty
+// line, the first arrow from the next line on, as a cue and the gap before the
+// next one are looked through in one go; each limit when there is none.
+struct CueTextMarks {
+    std::size_t mark;
+    std::size_t arrow;  // limit but after an empty line
+};
+CueTextMarks find_cue_text_marks(const char* data, std::size_t from, std::size_t limit);
+CueTextMarks find_cue_text_marks_bytes(const char* data, std::size_t from, std::size_t limit);
+
+// The rest of a timing line from from on and the cue's text after it, in one
+// look: the line's end (its LF, CR or 0x1A; limit when there is none) and,
+// when it is a line end, the cue's marks from the next line on.
+struct TimingLineRest {
+    std::size_t end;
+    CueTextMarks text;  // each limit but after a line end
+};
+TimingLineRest find_timing_line_rest(const char* data, std::size_t from, std::size_t limit);
+TimingLineRest find_timing_line_rest_bytes(const char* data, std::size_t from, std::size_t limit);
+
+// A line of a WebVTT cue's text from from on, in one look: where it ends (its
+// line end, a 0x1A, or limit), whether an arrow's '>' lies in it, and each '<'
+// before a digit in it, up to most of them put at places; count goes on past most.
+struct CueLineMarks {
+    std::size_t end;
+    bool arrow;
+    int count;
+};
+CueLineMarks find_cue_line_marks(const char* data, std::size_t from, std::size_t limit, std::size_t* places, int most);
+CueLineMarks find_cue_line_marks_bytes(const char* data, std::size_t from, std::size_t limit, std::size_t* places,
+                                       int most);
 
 // Where the line that holds at begins: one past the last line end that ends
 // before at, or from when none does. A CR at at - 1 before an LF at at ends

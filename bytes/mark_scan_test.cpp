@@ -72,9 +72,6 @@ TEST(FindMark, StopsInTheFirstLineALineSplitterFindsMarked) {
                 std::size_t fast = find_mark(data.data(), 2, limit, marks);
                 std::string where = "round " + std::to_string(round) + ", limit " + std::to_string(limit);
                 EXPECT_EQ(fast, find_mark_bytes(data.data(), 2, limit, marks)) << where;
-                std::size_t end = 2 + random() % (limit - 1);
-                EXPECT_EQ(find_mark_before(data.data(), 2, end, limit, marks), find_mark_bytes(data.data(), 2, end, marks))
-                    << where << ", end " << end;
                 const SplitLine* first = nullptr;
                 for (const SplitLine& line : lines) {
                     if (line.marked && line.start < limit) {
@@ -144,5 +141,98 @@ TEST(LineScans, CountLineEndsWhenEveryByteEndsALine) {
         std::string data = "x\n";
         for (std::size_t i = 0; i < ends; ++i) data.append(c.end, c.size);
         EXPECT_EQ(count_line_ends(data.data(), 2, data.size()), static_cast<long>(ends)) << c.size;
+    }
+}
+
+TEST(CueTextMarks, FindTheCuesMarkAndAfterAnEmptyLineTheNextArrowAsTheBytesDo) {
+    std::mt19937 random(41);
+    const LineMarks in_cue{true, false, true, true}, arrows{true, false, false, false};
+    for (int round = 0; round < 3000; ++round) {
+        std::string data = random_text(random, round);
+        std::size_t from = 2, limit = round % 3 == 0 ? 2 + random() % (data.size() - 2) : data.size() - 1;
+        std::string where = "round " + std::to_string(round) + ", limit " + std::to_string(limit);
+        CueTextMarks fast = find_cue_text_marks(data.data(), from, limit);
+        CueTextMarks bytes = find_cue_text_marks_bytes(data.data(), from, limit);
+        EXPECT_EQ(fast.mark, bytes.mark) << where;
+        EXPECT_EQ(fast.arrow, bytes.arrow) << where;
+        EXPECT_EQ(bytes.mark, find_mark_bytes(data.data(), from, limit, in_cue)) << where;
+        if (bytes.mark == limit || (data[bytes.mark] != '\n' && data[bytes.mark] != '\r')) {
+            EXPECT_EQ(bytes.arrow, limit) << where;
+            continue;
+        }
+        // The first line after the empty line that holds an arrow or a 0x1A holds the arrow found.
+        std::size_t next = bytes.mark + (data.compare(bytes.mark, 2, "\r\n") == 0 ? 2 : 1);
+        const SplitLine* first = nullptr;
+        std::vector<SplitLine> lines = split_lines(data, next, arrows);
+        for (const SplitLine& line : lines) {
+            if (line.marked && line.start < limit) {
+                first = &line;
+                break;
+            }
+        }
+        if (bytes.arrow < limit) {
+            ASSERT_NE(first, nullptr) << where;
+            EXPECT_TRUE(bytes.arrow >= first->start && bytes.arrow < first->end) << where;
+        } else if (first != nullptr) {
+            EXPECT_GE(first->end, limit) << where;
+        }
+    }
+}
+
+TEST(CueLineMarks, FindTheLinesEndItsArrowAndEachLessThanBeforeADigit) {
+    std::mt19937 random(43);
+    for (int round = 0; round < 3000; ++round) {
+        std::string data = random_text(random, round);
+        std::size_t from = 2 + random() % (data.size() - 3);
+        std::size_t limit = round % 3 == 0 ? from + random() % (data.size() - from) : data.size() - 1;
+        std::string where = "round " + std::to_string(round) + ", from " + std::to_string(from);
+        // By hand: the line up to its first LF, CR or 0x1A; a '>' after two '-'; a '<' before a digit.
+        std::size_t end = std::min(limit, data.find_first_of(std::string("\r\n\x1A", 3), from));
+        bool arrow = false;
+        std::vector<std::size_t> expected;
+        for (std::size_t at = from; at < end; ++at) {
+            arrow = arrow || (data[at] == '>' && data[at - 1] == '-' && data[at - 2] == '-');
+            if (data[at] == '<' && data[at + 1] >= '0' && data[at + 1] <= '9') expected.push_back(at);
+        }
+        for (int most : {64, 2}) {
+            std::size_t places[64], byte_places[64];
+            CueLineMarks fast = find_cue_line_marks(data.data(), from, limit, places, most);
+            CueLineMarks bytes = find_cue_line_marks_bytes(data.data(), from, limit, byte_places, most);
+            for (const CueLineMarks& line : {fast, bytes}) {
+                EXPECT_EQ(line.end, end) << where;
+                EXPECT_EQ(line.arrow, arrow) << where;
+                EXPECT_EQ(line.count, static_cast<int>(expected.size())) << where;
+            }
+            int listed = std::min(most, static_cast<int>(expected.size()));
+            for (int i = 0; i < listed; ++i) {
+                EXPECT_EQ(places[i], expected[i]) << where << ", place " << i;
+                EXPECT_EQ(byte_places[i], expected[i]) << where << ", place " << i;
+            }
+        }
+    }
+}
+
+TEST(TimingLineRest, EndsAtTheLinesEndAndThenLooksAtTheCueAsTheBytesDo) {
+    std::mt19937 random(47);
+    for (int round = 0; round < 3000; ++round) {
+        std::string data = random_text(random, round);
+        std::size_t from = 2 + random() % (data.size() - 3);
+        std::size_t limit = round % 3 == 0 ? from + random() % (data.size() - from) : data.size() - 1;
+        std::string where = "round " + std::to_string(round) + ", from " + std::to_string(from);
+        std::size_t end = std::min(limit, data.find_first_of(std::string("\r\n\x1A", 3), from));
+        TimingLineRest fast = find_timing_line_rest(data.data(), from, limit);
+        TimingLineRest bytes = find_timing_line_rest_bytes(data.data(), from, limit);
+        EXPECT_EQ(fast.end, end) << where;
+        EXPECT_EQ(bytes.end, end) << where;
+        EXPECT_EQ(fast.text.mark, bytes.text.mark) << where;
+        EXPECT_EQ(fast.text.arrow, bytes.text.arrow) << where;
+        if (end == limit || data[end] == '\x1A') {
+            EXPECT_EQ(bytes.text.mark, limit) << where;
+            continue;
+        }
+        std::size_t next = end + (data.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        CueTextMarks text = find_cue_text_marks_bytes(data.data(), next, limit);
+        EXPECT_EQ(bytes.text.mark, text.mark) << where;
+        EXPECT_EQ(bytes.text.arrow, text.arrow) << where;
     }
 }

@@ -95,6 +95,158 @@ __attribute__((target("avx2"))) std::size_t find_arrow_avx2(const char* data, st
     return at < end ? find_mark_bytes(data, at, end, marks) : end;
 }
 
+// The arrows' '>' of 32 bytes as -1 bytes, here and before being those bytes and the ones a place before.
+__attribute__((target("avx2"), always_inline)) inline __m256i arrow_bytes(const char* data, std::size_t at, __m256i here,
+                                                                          __m256i before) {
+    __m256i dashes = _mm256_and_si256(bytes_equal(load_at(data, at - 2), '-'), bytes_equal(before, '-'));
+    return _mm256_and_si256(bytes_equal(here, '>'), dashes);
+}
+
+// The same of each '<' before a digit.
+__attribute__((target("avx2"), always_inline)) inline __m256i less_than_digit_bytes(const char* data, std::size_t at,
+                                                                                    __m256i here) {
+    __m256i digit = _mm256_sub_epi8(load_at(data, at + 1), _mm256_set1_epi8('0'));
+    __m256i is_digit = _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit);
+    return _mm256_and_si256(bytes_equal(here, '<'), is_digit);
+}
+
+// The arrows and 0x1A of 32 bytes as bits.
+__attribute__((target("avx2"), always_inline)) inline unsigned arrow_bits(const char* data, std::size_t at) {
+    __m256i here = load_at(data, at);
+    __m256i arrows = _mm256_or_si256(bytes_equal(here, end_of_text), arrow_bytes(data, at, here, load_at(data, at - 1)));
+    return static_cast<unsigned>(_mm256_movemask_epi8(arrows));
+}
+
+__attribute__((target("avx2"), always_inline)) inline unsigned stop_bits(const char* data, std::size_t at) {
+    __m256i here = load_at(data, at);
+    __m256i ends = _mm256_or_si256(bytes_equal(here, '\n'), bytes_equal(here, '\r'));
+    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(ends, bytes_equal(here, end_of_text))));
+}
+
+// A cue's marks and, apart, the arrows and 0x1A among them, of 32 bytes.
+struct CueBits {
+    std::uint64_t marks;
+    std::uint64_t arrows;
+};
+
+__attribute__((target("avx2"), always_inline)) inline CueBits cue_bits(const char* data, std::size_t at) {
+    __m256i here = load_at(data, at), before = load_at(data, at - 1);
+    __m256i arrows = _mm256_or_si256(bytes_equal(here, end_of_text), arrow_bytes(data, at, here, before));
+    __m256i lf_here = bytes_equal(here, '\n'), cr_before = bytes_equal(before, '\r');
+    __m256i end_here = _mm256_or_si256(lf_here, bytes_equal(here, '\r'));
+    __m256i end_before = _mm256_or_si256(bytes_equal(before, '\n'), cr_before);
+    __m256i empty = _mm256_andnot_si256(_mm256_and_si256(cr_before, lf_here), _mm256_and_si256(end_here, end_before));
+    __m256i marks = _mm256_or_si256(arrows, _mm256_or_si256(less_than_digit_bytes(data, at, here), empty));
+    return CueBits{static_cast<std::uint32_t>(_mm256_movemask_epi8(marks)),
+                   static_cast<std::uint32_t>(_mm256_movemask_epi8(arrows))};
+}
+
+using Bits128 = unsigned __int128;
+
+// The first set bit, of one that has one; without a branch, as where it lies
+// is the text's length.
+inline unsigned lowest_bit(Bits128 bits) {
+    std::uint64_t low = static_cast<std::uint64_t>(bits), high = static_cast<std::uint64_t>(bits >> 64);
+    return low != 0 ? static_cast<unsigned>(__builtin_ctzll(low)) : 64 + static_cast<unsigned>(__builtin_ctzll(high));
+}
+
+// Most of a cue's text and the start of the next cue, 96 bytes, and the next
+// 32 bytes' arrows, looked at whole: a scan that stops where the text ends
+// would stop at a different step for each cue, and a processor guesses such a
+// step wrong. The mark when there is one, else limit.
+__attribute__((target("avx2"), always_inline)) inline CueTextMarks cue_text_marks_at(const char* data, std::size_t at,
+                                                                                     std::size_t limit) {
+    CueBits first = cue_bits(data, at), second = cue_bits(data, at + 32), third = cue_bits(data, at + 64);
+    Bits128 marks = first.marks | second.marks << 32 | static_cast<Bits128>(third.marks) << 64;
+    if (marks == 0) return CueTextMarks{limit, limit};
+    unsigned offset = lowest_bit(marks);
+    std::size_t mark = at + offset;
+    if (!is_line_end_byte(data[mark])) return CueTextMarks{mark, limit};
+    // An arrow's '>' comes two bytes past the empty line's end at the least.
+    std::uint64_t high_arrows = third.arrows | std::uint64_t{arrow_bits(data, at + 96)} << 32;
+    Bits128 arrows = first.arrows | second.arrows << 32 | static_cast<Bits128>(high_arrows) << 64;
+    Bits128 later = arrows >> offset >> 1;
+    if (later != 0) return CueTextMarks{mark, mark + 1 + lowest_bit(later)};
+    return CueTextMarks{mark, find_arrow_avx2<false>(data, at + 128, limit, limit)};
+}
+
+// 32 bytes a step past the first 96, as a cue's text is short. Most cues end
+// in the bytes where the next one's arrow is: its bits are already there.
+__attribute__((target("avx2"))) CueTextMarks find_cue_text_marks_avx2(const char* data, std::size_t at,
+                                                                       std::size_t limit) {
+    if (at + 128 <= limit) {
+        CueTextMarks found = cue_text_marks_at(data, at, limit);
+        if (found.mark < limit) return found;
+        at += 96;
+    }
+    for (; at + 32 <= limit; at += 32) {
+        CueBits bits = cue_bits(data, at);
+        if (bits.marks == 0) continue;
+        unsigned offset = static_cast<unsigned>(__builtin_ctzll(bits.marks));
+        std::size_t mark = at + offset;
+        if (!is_line_end_byte(data[mark])) return CueTextMarks{mark, limit};
+        // An arrow's '>' comes two bytes past the empty line's end at the least;
+        // the next 32 bytes' arrows are taken too, so that it is nearly always among them.
+        std::uint64_t arrows = bits.arrows;
+        if (at + 64 <= limit) arrows |= static_cast<std::uint64_t>(arrow_bits(data, at + 32)) << 32;
+        std::uint64_t later = arrows >> offset >> 1;
+        if (later != 0) return CueTextMarks{mark, mark + 1 + static_cast<std::size_t>(__builtin_ctzll(later))};
+        return CueTextMarks{mark, find_arrow_avx2<false>(data, at + (at + 64 <= limit ? 64 : 32), limit, limit)};
+    }
+    return find_cue_text_marks_bytes(data, at, limit);
+}
+
+__attribute__((target("avx2"))) TimingLineRest find_timing_line_rest_avx2(const char* data, std::size_t from,
+                                                                           std::size_t limit) {
+    std::size_t end;
+    if (from + 32 <= limit) {  // a timing line's settings are mostly short
+        unsigned stops = stop_bits(data, from);
+        end = stops != 0 ? from + static_cast<std::size_t>(__builtin_ctz(stops)) : find_stop_byte(data, from + 32, limit);
+    } else {
+        end = find_stop_byte(data, from, limit);
+    }
+    if (end == limit || data[end] == end_of_text) return TimingLineRest{end, CueTextMarks{limit, limit}};
+    return TimingLineRest{end, find_cue_text_marks_avx2(data, after_line_end(data, end), limit)};
+}
+
+// A line's stop bytes, arrows' '>' and '<' before a digit, of 32 bytes.
+struct CueLineBits {
+    std::uint64_t stops;
+    std::uint64_t arrows;
+    std::uint64_t less_than_digits;
+};
+
+__attribute__((target("avx2"), always_inline)) inline CueLineBits cue_line_bits(const char* data, std::size_t at) {
+    __m256i here = load_at(data, at);
+    return CueLineBits{stop_bits(data, at),
+                       static_cast<unsigned>(_mm256_movemask_epi8(arrow_bytes(data, at, here, load_at(data, at - 1)))),
+                       static_cast<unsigned>(_mm256_movemask_epi8(less_than_digit_bytes(data, at, here)))};
+}
+
+__attribute__((target("avx2"))) CueLineMarks find_cue_line_marks_avx2(const char* data, std::size_t from,
+                                                                       std::size_t limit, std::size_t* places, int most) {
+    CueLineMarks line{limit, false, 0};
+    std::size_t at = from;
+    for (; at + 64 <= limit; at += 64) {
+        CueLineBits low = cue_line_bits(data, at), high = cue_line_bits(data, at + 32);
+        std::uint64_t stops = low.stops | high.stops << 32;
+        std::uint64_t in_line = stops == 0 ? ~std::uint64_t{0} : (stops & -stops) - 1;  // the bytes before the first
+        line.arrow = line.arrow || ((low.arrows | high.arrows << 32) & in_line) != 0;
+        for (std::uint64_t bits = (low.less_than_digits | high.less_than_digits << 32) & in_line; bits != 0;
+             bits &= bits - 1) {
+            if (line.count < most) places[line.count] = at + static_cast<std::size_t>(__builtin_ctzll(bits));
+            ++line.count;
+        }
+        if (stops != 0) {
+            line.end = at + static_cast<std::size_t>(__builtin_ctzll(stops));
+            return line;
+        }
+    }
+    CueLineMarks rest = find_cue_line_marks_bytes(data, at, limit, places + std::min(line.count, most),
+                                                  most - std::min(line.count, most));
+    return CueLineMarks{rest.end, line.arrow || rest.arrow, line.count + rest.count};
+}
+
 __attribute__((target("avx2"))) unsigned line_end_bits(const char* data, std::size_t at) {
     __m256i here = load_at(data, at);
     return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(bytes_equal(here, '\n'), bytes_equal(here, '\r'))));
@@ -160,10 +312,17 @@ std::size_t find_mark(const char* data, std::size_t from, std::size_t limit, con
     return mark_scans[mark_set(marks)](data, from, limit, limit);
 }
 
-std::size_t find_mark_before(const char* data, std::size_t from, std::size_t end, std::size_t limit,
-                             const LineMarks& marks) {
-    if (!use_avx2) return find_mark_bytes(data, from, end, marks);
-    return mark_scans[mark_set(marks)](data, from, end, limit);
+CueTextMarks find_cue_text_marks(const char* data, std::size_t from, std::size_t limit) {
+    return use_avx2 ? find_cue_text_marks_avx2(data, from, limit) : find_cue_text_marks_bytes(data, from, limit);
+}
+
+TimingLineRest find_timing_line_rest(const char* data, std::size_t from, std::size_t limit) {
+    return use_avx2 ? find_timing_line_rest_avx2(data, from, limit) : find_timing_line_rest_bytes(data, from, limit);
+}
+
+CueLineMarks find_cue_line_marks(const char* data, std::size_t from, std::size_t limit, std::size_t* places, int most) {
+    return use_avx2 ? find_cue_line_marks_avx2(data, from, limit, places, most)
+                    : find_cue_line_marks_bytes(data, from, limit, places, most);
 }
 
 std::size_t line_start_before(const char* data, std::size_t from, std::size_t at) {

@@ -109,45 +109,51 @@ std::size_t usual_timing_line_at(const char* data, std::size_t at, std::size_t m
     return start_at;
 }
 
-// The next '<' before a digit in the line from at on; the line holds no 0x1A,
-// which also stops the scan. It may read on up to the limit, so that it looks at
-// the line's last bytes in a whole step.
-std::size_t next_less_than_digit(const char* data, std::size_t at, std::size_t end, std::size_t limit) {
-    const LineMarks less_than_digit{false, false, true, false};
-    return find_mark_before(data, at, end, limit, less_than_digit);
-}
-
-// A timestamp of the cue's text moved where it stands.
+// A timestamp of the cue's text as it was before it was moved where it stands.
 struct InnerTime {
     char* at;
-    TimeValue moved;
+    char was[usual_time_length];
 };
 
-// The timestamps of a cue's text line from its first, at first, up to its end,
-// as put_cue_text_line finds them, when each is usual and stays so once moved:
-// then moved where they stand. False, and nothing changed, when one is not, or
-// when there are more than a line of karaoke holds.
-bool move_usual_inner_times(const CueState& cue, ShiftRule& rule, char* data, std::size_t first, std::size_t end,
-                            std::size_t limit) {
-    const int most = 64;
-    InnerTime times[most];
-    int count = 0;
+// The most timestamps a line of karaoke holds that are moved where they stand.
+const int most_inner_times = 64;
+
+// The timestamps of a cue's text line ending at end, from the places of its
+// '<' before a digit on, as put_cue_text_line finds them, when each is usual
+// and stays so once moved: then moved where they stand. False, and the line as
+// it was, when one is not. Each is moved as it is read, in one loop, and put
+// back when a later one is not usual, which hardly comes.
+bool move_usual_inner_times(const CueState& cue, ShiftRule& rule, char* data, const std::size_t* places, int count,
+                            std::size_t end) {
+    InnerTime times[most_inner_times];
+    int moved_count = 0;
     std::int64_t shift = inner_time_shift(rule, cue.cue_start, millisecond_unit);
-    for (std::size_t open = first; open < end; open = next_less_than_digit(data, open, end, limit)) {
+    std::size_t next = 0;  // where the text goes on past the last timestamp
+    int i = 0;
+    for (; i < count; ++i) {
+        std::size_t open = places[i];
+        if (open < next) continue;
         CueTime time;
         const std::size_t close = 1 + usual_time_length;
-        if (end - open > close && data[open + close] == '>' && read_usual_webvtt_time(data + open + 1, time)) {
+        char* text = data + open + 1;
+        if (end - open > close && data[open + close] == '>' && read_usual_webvtt_time(text, time)) {
             TimeValue moved = moved_inner_time(rule, shift, time.value, largest_cue_time, millisecond_unit);
-            if (moved >= usual_cue_time_top || count == most) return false;
-            times[count++] = InnerTime{data + open + 1, moved};
-            open += close + 1;
+            if (moved >= usual_cue_time_top) break;
+            InnerTime& kept = times[moved_count++];
+            kept.at = text;
+            std::memcpy(kept.was, text, usual_time_length);
+            rewrite_usual_cue_time(text, moved);
+            next = open + close + 1;
             continue;
         }
-        if (inner_timestamp_at(data, open, end, time) != 0) return false;  // of another form: the line is rebuilt
-        ++open;
+        if (inner_timestamp_at(data, open, end, time) != 0) break;  // of another form: the line is rebuilt
     }
-    for (int i = 0; i < count; ++i) rewrite_usual_cue_time(times[i].at, times[i].moved);
-    return true;
+    if (i == count) return true;
+    while (moved_count > 0) {
+        const InnerTime& kept = times[--moved_count];
+        std::memcpy(kept.at, kept.was, usual_time_length);
+    }
+    return false;
 }
 
 // Cues whose timing lines and timestamps are usual, moved where they stand,
@@ -155,35 +161,49 @@ bool move_usual_inner_times(const CueState& cue, ShiftRule& rule, char* data, st
 std::size_t move_usual_cues(CueState& cue, ShiftRule& rule, PassReport& report, char* data, std::size_t from,
                             std::size_t limit) {
     std::size_t at = from, mark;
+    CueTextMarks text{limit, limit};
+    bool looked = false;  // text holds the marks of the cue's text from at on
     for (;;) {
-        mark = find_mark(data, at, limit, cue.in_cue ? inside_cue : between_cues);
-        if (mark == limit || data[mark] == end_of_text) break;
-        if (cue.in_cue && is_line_end_byte(data[mark])) {  // the empty line that ends the cue
-            cue.in_cue = false;
-            at = after_line_end(data, mark);
-            continue;
+        if (cue.in_cue) {
+            if (!looked) text = find_cue_text_marks(data, at, limit);
+            mark = text.mark;
+            if (mark < limit && is_line_end_byte(data[mark])) {  // the empty line that ends the cue
+                cue.in_cue = false;
+                at = after_line_end(data, mark);
+                mark = text.arrow;
+            }
+        } else {
+            mark = find_mark(data, at, limit, between_cues);
         }
+        looked = false;
+        if (mark == limit || data[mark] == end_of_text) break;
         std::size_t line_end;
         if (data[mark] == '<') {
-            line_end = find_stop_byte(data, mark, limit);
+            std::size_t places[most_inner_times];
+            CueLineMarks line = find_cue_line_marks(data, mark, limit, places, most_inner_times);
+            line_end = line.end;
             if (line_end == limit || data[line_end] == end_of_text) break;
-            // A line with the arrow after its timestamp is a timing line gone wrong: handle_line's.
-            if (holds_arrow(data + mark, line_end - mark, false) || !move_usual_inner_times(cue, rule, data, mark, line_end, limit)) {
+            // A line with the arrow after its timestamp is a timing line gone wrong: handle_line's;
+            // one of more timestamps than a line of karaoke holds goes there too.
+            if (line.arrow || line.count > most_inner_times ||
+                !move_usual_inner_times(cue, rule, data, places, line.count, line_end)) {
                 break;
             }
         } else {
             TimeValue start, end;
             std::size_t start_at = usual_timing_line_at(data, at, mark, limit, start, end);
             if (start_at == 0) break;
-            // Settings make the line longer.
-            line_end = start_at + usual_timing_length;
-            if (!is_line_end_byte(data[line_end])) line_end = find_stop_byte(data, line_end, limit);
+            // Settings make the line longer; the cue's text is looked at with them.
+            TimingLineRest rest = find_timing_line_rest(data, start_at + usual_timing_length, limit);
+            line_end = rest.end;
             if (line_end == limit || data[line_end] == end_of_text ||
                 !move_usual_timing_line(rule, report, data + start_at, start, end)) {
                 break;
             }
             cue.cue_start = start;
             cue.in_cue = true;
+            text = rest.text;
+            looked = true;
         }
         at = after_line_end(data, line_end);
     }

@@ -76,6 +76,12 @@ TEST(RewriteWebvtt, MovesCuesAndTheirTimestampsAndKeepsEveryOtherByte) {
         {"so is one whose arrow comes after a timestamp",
          "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n<00:00:01.500> -->x\n<00:00:01.600>\n",
          "WEBVTT\n\n00:00:02.000 --> 00:00:03.000\n<00:00:01.500> -->x\n<00:00:01.600>\n", 1, 4, 0},
+        {"usual timestamps before one that widens or one of another form: each moved once",
+         "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n<00:00:01.500>a<99:59:59.000>b<00:00:01.600>\n"
+         "<00:00:01.500>a<1:00:00.000>b\n",
+         "WEBVTT\n\n00:00:02.000 --> 00:00:03.000\n<00:00:02.500>a<100:00:00.000>b<00:00:02.600>\n"
+         "<00:00:02.500>a<1:00:01.000>b\n",
+         0, 0, 0},
         {"a line of blanks does not end a cue", "WEBVTT\n\n00:01.000 --> 00:02.000\n \t\n<00:01.500>\n",
          "WEBVTT\n\n00:02.000 --> 00:03.000\n \t\n<00:02.500>\n", 0, 0, 0},
         // the format's parser ends the header block before a line with the arrow and reads it as a cue
