@@ -25,6 +25,7 @@ bool find_format_symbols(void* library, Libav& av) {
            find_symbol(library, "avformat_find_stream_info", av.find_stream_info) &&
            find_symbol(library, "avformat_close_input", av.close_input) &&
            find_symbol(library, "av_read_frame", av.read_frame) &&
+           find_symbol(library, "av_seek_frame", av.seek_frame) &&
            find_symbol(library, "av_packet_alloc", av.packet_alloc) &&
            find_symbol(library, "av_packet_free", av.packet_free) &&
            find_symbol(library, "av_packet_unref", av.packet_unref) &&
@@ -40,7 +41,8 @@ bool find_codec_symbols(void* library, LibavCodec& codec) {
            find_symbol(library, "avcodec_receive_frame", codec.receive_frame) &&
            find_symbol(library, "avcodec_free_context", codec.free_context) &&
            find_symbol(library, "av_frame_alloc", codec.frame_alloc) &&
-           find_symbol(library, "av_frame_free", codec.frame_free);
+           find_symbol(library, "av_frame_free", codec.frame_free) &&
+           find_symbol(library, "av_frame_clone", codec.frame_clone);
 }
 
 template <typename Functions>
