@@ -13,9 +13,10 @@ namespace {
 const double progress_step = 0.01;
 // How long one decoder runs while the machine's idle processors are measured.
 const std::chrono::milliseconds idle_measure{150};
-const int most_decoders = 8;
+// More hold the memory up and no longer the time: the resampler and the detector do.
+const int most_decoders = 4;
 // A part's sound as decoded, held until the detector has it, and the bounds of its length.
-const double part_bytes = 8 << 20;
+const double part_bytes = 4 << 20;
 const double shortest_part_seconds = 5, longest_part_seconds = 60;
 
 struct AudioDecoding {
@@ -28,6 +29,11 @@ struct AudioDecoding {
     const AVStream* stream = nullptr;
     AVCodecContext* decoder = nullptr;
     ResamplingThread resampling;  // started by the first frame
+    // Where parts may be decoded side by side, the detector on a thread of its own after
+    // the resampler's: then neither holds the parts up alone. It takes the 16 kHz samples
+    // as they are (the resampler at one rate gives back what it takes).
+    ResamplingThread detecting;
+    bool detecting_started = false;
     bool resampling_started = false;
     AVFrame* frame = nullptr;
     std::int64_t origin = 0;    // the film's 0, in the stream's time base
@@ -77,50 +83,48 @@ MediaStatus open_decoder(AudioDecoding& decoding) {
     return open_audio_decoder(*decoding.codec, decoding.stream, decoding.decoder);
 }
 
-bool sound_format(int format, SampleType& type, bool& planar) {
-    switch (format) {
-        case AV_SAMPLE_FMT_U8: case AV_SAMPLE_FMT_U8P: type = SampleType::u8; break;
-        case AV_SAMPLE_FMT_S16: case AV_SAMPLE_FMT_S16P: type = SampleType::s16; break;
-        case AV_SAMPLE_FMT_S32: case AV_SAMPLE_FMT_S32P: type = SampleType::s32; break;
-        case AV_SAMPLE_FMT_FLT: case AV_SAMPLE_FMT_FLTP: type = SampleType::f32; break;
-        case AV_SAMPLE_FMT_DBL: case AV_SAMPLE_FMT_DBLP: type = SampleType::f64; break;
-        default: return false;
-    }
-    planar = format >= AV_SAMPLE_FMT_U8P;
-    return true;
+bool detect_beside(void* context, const std::int16_t* samples, std::size_t count) {
+    const void* planes[1] = {samples};
+    return resample_beside(*static_cast<ResamplingThread*>(context), planes, count, unknown_place);
 }
 
+bool settles_in_frames(AVCodecID codec);
+
 // Started by the first frame, which tells the layout, format and rate the decoder gives.
-bool start_resampling(AudioDecoding& decoding, const AVFrame* frame) {
-    SoundFormat format{frame->sample_rate, frame->ch_layout.nb_channels, SampleType::s16, false};
-    decoding.resampling_started = sound_format(frame->format, format.type, format.planar) &&
-                                  start_resampling_thread(decoding.resampling, format, decoding.sink);
+bool start_resampling(AudioDecoding& decoding, const SoundFrame& frame) {
+    SoundFormat format{frame.rate, frame.channels, SampleType::s16, false};
+    if (!sound_format(frame.format, format.type, format.planar)) return false;
+    SampleSink sink = decoding.sink;
+    if (decoding.share.decoders != 1 && settles_in_frames(decoding.stream->codecpar->codec_id) &&
+        usable_processors() > 2) {
+        decoding.detecting_started = start_resampling_thread(
+            decoding.detecting, SoundFormat{speech_sample_rate, 1, SampleType::s16, false}, decoding.sink);
+        if (decoding.detecting_started) sink = SampleSink{detect_beside, &decoding.detecting};
+    }
+    decoding.resampling_started = start_resampling_thread(decoding.resampling, format, sink);
     return decoding.resampling_started;
 }
 
 // A frame in another form than the first is passed over, as a damaged one is.
-bool same_form(const AudioDecoding& decoding, const AVFrame* frame) {
+bool same_form(const AudioDecoding& decoding, const SoundFrame& frame) {
     const SoundFormat& format = decoding.resampling.resampler.format;
     SampleType type = SampleType::s16;
     bool planar = false;
-    return frame->sample_rate == format.rate && frame->ch_layout.nb_channels == format.channels &&
-           sound_format(frame->format, type, planar) && type == format.type && planar == format.planar;
+    return frame.rate == format.rate && frame.channels == format.channels &&
+           sound_format(frame.format, type, planar) && type == format.type && planar == format.planar;
 }
 
 // Where the frame stands on the film's timeline, in its own samples.
-std::int64_t frame_place(const AudioDecoding& decoding, const AVFrame* frame) {
-    std::int64_t at = frame->best_effort_timestamp;
-    if (at == AV_NOPTS_VALUE) return unknown_place;
-    return decoding.av->rescale_q_rnd(at - decoding.origin, decoding.stream->time_base, AVRational{1, frame->sample_rate},
+std::int64_t frame_place(const AudioDecoding& decoding, const SoundFrame& frame) {
+    if (frame.at == AV_NOPTS_VALUE) return unknown_place;
+    return decoding.av->rescale_q_rnd(frame.at - decoding.origin, decoding.stream->time_base, AVRational{1, frame.rate},
                                       AV_ROUND_NEAR_INF);
 }
 
-bool hand_on(AudioDecoding& decoding, const AVFrame* frame) {
+bool hand_on(AudioDecoding& decoding, const SoundFrame& frame) {
     if (!same_form(decoding, frame)) return true;
     decoding.any_decoded = true;
-    const void* const* planes = reinterpret_cast<const void* const*>(frame->extended_data);
-    if (!resample_beside(decoding.resampling, planes, static_cast<std::size_t>(frame->nb_samples),
-                         frame_place(decoding, frame))) {
+    if (!resample_beside(decoding.resampling, frame.planes, frame.samples, frame_place(decoding, frame))) {
         decoding.stopped = true;
     }
     return !decoding.stopped;
@@ -137,13 +141,13 @@ void tell_progress(AudioDecoding& decoding, std::int64_t at) {
 }
 
 // False once the sink stops.
-bool take_frame(AudioDecoding& decoding, const AVFrame* frame) {
+bool take_frame(AudioDecoding& decoding, const SoundFrame& frame) {
     if (decoding.skip > 0) {
         --decoding.skip;
         return true;
     }
     if (decoding.resampling_started || start_resampling(decoding, frame)) hand_on(decoding, frame);
-    tell_progress(decoding, frame->best_effort_timestamp);
+    tell_progress(decoding, frame.at);
     return !decoding.stopped;
 }
 
@@ -226,9 +230,10 @@ void hand_on_parts(AudioDecoding& decoding, std::int64_t at) {
     for (std::int64_t index = 0; index < parts.count && !decoding.parts_ended; ++index) {
         const SoundPart& part = wait_sound_part(parts, index);
         if (part.failed || part.first != expected) break;
-        for (const AVFrame* frame : part.frames) {
+        const void* planes[most_sound_channels];
+        for (const PartFrame& frame : part.frames) {
             ++handed;
-            if (!take_frame(decoding, frame)) break;
+            if (!take_frame(decoding, part_frame(part, frame, planes))) break;
         }
         if (decoding.stopped) break;
         expected = part.next;
@@ -252,7 +257,7 @@ bool take_frames(AudioDecoding& decoding) {
             hand_on_parts(decoding, at);
             if (decoding.stopped || decoding.parts_ended) return false;
         }
-        if (!take_frame(decoding, frame)) return false;
+        if (!take_frame(decoding, frame_view(frame))) return false;
     }
     return true;
 }
@@ -276,6 +281,7 @@ MediaStatus decode_packets(AudioDecoding& decoding, MediaFile& file) {
         if (!take_frames(decoding) && decoding.stopped) return MediaStatus::stopped;
     }
     if (decoding.resampling_started && !finish_resampling_thread(decoding.resampling)) return MediaStatus::stopped;
+    if (decoding.detecting_started && !finish_resampling_thread(decoding.detecting)) return MediaStatus::stopped;
     // The parts read to the end of the file themselves.
     if ((result != AVERROR_EOF && !decoding.parts_ended) || !decoding.any_decoded) return MediaStatus::damaged;
     if (decoding.progress.tell != nullptr && decoding.duration > 0) decoding.progress.tell(decoding.progress.context, 1);
@@ -301,6 +307,7 @@ MediaStatus decode_file(AudioDecoding& decoding, MediaFile& file) {
 void end_decoding(AudioDecoding& decoding) {
     if (decoding.parts_started) end_sound_parts(decoding.parts);
     end_resampling_thread(decoding.resampling);
+    end_resampling_thread(decoding.detecting);
     if (decoding.frame != nullptr) decoding.codec->frame_free(&decoding.frame);
     if (decoding.decoder != nullptr) decoding.codec->free_context(&decoding.decoder);
 }

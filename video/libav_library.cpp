@@ -41,8 +41,7 @@ bool find_codec_symbols(void* library, LibavCodec& codec) {
            find_symbol(library, "avcodec_receive_frame", codec.receive_frame) &&
            find_symbol(library, "avcodec_free_context", codec.free_context) &&
            find_symbol(library, "av_frame_alloc", codec.frame_alloc) &&
-           find_symbol(library, "av_frame_free", codec.frame_free) &&
-           find_symbol(library, "av_frame_clone", codec.frame_clone);
+           find_symbol(library, "av_frame_free", codec.frame_free);
 }
 
 template <typename Functions>

@@ -41,7 +41,6 @@ struct LibavCodec {
     decltype(&avcodec_free_context) free_context;
     decltype(&av_frame_alloc) frame_alloc;
     decltype(&av_frame_free) frame_free;
-    decltype(&av_frame_clone) frame_clone;
 };
 
 // Each is null when its library is not installed; the Debian package to install then.

@@ -1,6 +1,7 @@
 #include "video/sound_parts_libav.h"
 
 #include "video/media_file_libav.h"
+#include "video/resampling_thread.h"
 
 namespace {
 
@@ -50,9 +51,26 @@ void close_part_decoder(PartDecoder& decoder) {
     close_media_file(*decoder.av, decoder.file);
 }
 
-void free_frames(const LibavCodec& codec, SoundPart& part) {
-    for (AVFrame*& frame : part.frames) codec.frame_free(&frame);
-    part.frames.clear();
+void free_sound(SoundPart& part) {
+    part.frames = std::vector<PartFrame>();
+    part.bytes = std::vector<unsigned char>();
+}
+
+// Copied, not referenced: a decoder's pool of buffers goes with it, part by part.
+void keep_frame(SoundPart& part, const AVFrame* frame) {
+    PartFrame kept{frame->sample_rate, frame->ch_layout.nb_channels, frame->format,
+                   static_cast<std::size_t>(frame->nb_samples), frame->best_effort_timestamp, part.bytes.size(), 0};
+    SampleType type = SampleType::s16;
+    bool planar = false;
+    if (sound_format(frame->format, type, planar) && kept.channels > 0 && kept.channels <= most_sound_channels) {
+        const std::size_t planes = planar ? static_cast<std::size_t>(kept.channels) : 1;
+        kept.plane_bytes = kept.samples * sample_bytes(type) * (planar ? 1 : static_cast<std::size_t>(kept.channels));
+        for (std::size_t p = 0; p < planes; ++p) {
+            const unsigned char* from = frame->extended_data[p];
+            part.bytes.insert(part.bytes.end(), from, from + kept.plane_bytes);
+        }
+    }
+    part.frames.push_back(kept);
 }
 
 // Where a frame falls: before the cut (thrown away), in the part, or past it (the part is
@@ -64,7 +82,7 @@ struct PartBounds {
     bool complete = false;
 };
 
-bool place_frame(const LibavCodec& codec, PartBounds& bounds, const AVFrame* frame, SoundPart& part) {
+bool place_frame(PartBounds& bounds, const AVFrame* frame, SoundPart& part) {
     const std::int64_t at = frame->best_effort_timestamp;
     if (at == AV_NOPTS_VALUE || (bounds.last != AV_NOPTS_VALUE && at <= bounds.last)) {
         part.failed = true;
@@ -82,18 +100,13 @@ bool place_frame(const LibavCodec& codec, PartBounds& bounds, const AVFrame* fra
         bounds.complete = true;
         return false;
     }
-    AVFrame* kept = codec.frame_clone(frame);
-    if (kept == nullptr) {
-        part.failed = true;
-        return false;
-    }
-    part.frames.push_back(kept);
+    keep_frame(part, frame);
     return true;
 }
 
 bool take_part_frames(PartDecoder& decoder, PartBounds& bounds, SoundPart& part) {
     while (decoder.codec->receive_frame(decoder.decoder, decoder.frame) >= 0) {
-        if (!place_frame(*decoder.codec, bounds, decoder.frame, part)) return false;
+        if (!place_frame(bounds, decoder.frame, part)) return false;
     }
     return true;
 }
@@ -137,7 +150,6 @@ void decode_part(PartDecoder& decoder, const SoundParts& parts, std::int64_t ind
     for (;;) {
         PartBounds bounds{cut, end, cut - least};
         if (read_part(decoder, bounds, cut - preroll, part) == PartReading::done) return;
-        free_frames(*decoder.codec, part);
         part = SoundPart{};
         // Even from the film's start the seek fell short: its times do not say where its sound is.
         const std::int64_t start = decoder.stream->start_time != AV_NOPTS_VALUE ? decoder.stream->start_time : 0;
@@ -191,6 +203,31 @@ int first_audio_stream(const AVFormatContext* format) {
     return -1;
 }
 
+bool sound_format(int format, SampleType& type, bool& planar) {
+    switch (format) {
+        case AV_SAMPLE_FMT_U8: case AV_SAMPLE_FMT_U8P: type = SampleType::u8; break;
+        case AV_SAMPLE_FMT_S16: case AV_SAMPLE_FMT_S16P: type = SampleType::s16; break;
+        case AV_SAMPLE_FMT_S32: case AV_SAMPLE_FMT_S32P: type = SampleType::s32; break;
+        case AV_SAMPLE_FMT_FLT: case AV_SAMPLE_FMT_FLTP: type = SampleType::f32; break;
+        case AV_SAMPLE_FMT_DBL: case AV_SAMPLE_FMT_DBLP: type = SampleType::f64; break;
+        default: return false;
+    }
+    planar = format >= AV_SAMPLE_FMT_U8P;
+    return true;
+}
+
+SoundFrame frame_view(const AVFrame* frame) {
+    return SoundFrame{frame->sample_rate, frame->ch_layout.nb_channels, frame->format,
+                      static_cast<std::size_t>(frame->nb_samples), frame->best_effort_timestamp,
+                      reinterpret_cast<const void* const*>(frame->extended_data)};
+}
+
+SoundFrame part_frame(const SoundPart& part, const PartFrame& frame, const void** planes) {
+    const std::size_t count = frame.plane_bytes == 0 ? 0 : static_cast<std::size_t>(frame.channels);
+    for (std::size_t p = 0; p < count; ++p) planes[p] = part.bytes.data() + frame.offset + p * frame.plane_bytes;
+    return SoundFrame{frame.rate, frame.channels, frame.format, frame.samples, frame.at, planes};
+}
+
 MediaStatus open_audio_decoder(const LibavCodec& codec, const AVStream* stream, AVCodecContext*& decoder) {
     const AVCodec* found = codec.find_decoder(stream->codecpar->codec_id);
     if (found == nullptr) return MediaStatus::unknown_format;
@@ -222,7 +259,7 @@ const SoundPart& wait_sound_part(SoundParts& parts, std::int64_t index) {
 }
 
 void release_sound_part(SoundParts& parts, std::int64_t index) {
-    free_frames(*parts.codec, parts.parts[static_cast<std::size_t>(index)]);
+    free_sound(parts.parts[static_cast<std::size_t>(index)]);
     pthread_mutex_lock(&parts.lock);
     parts.taken = index + 1;
     pthread_cond_broadcast(&parts.changed);
@@ -236,5 +273,5 @@ void end_sound_parts(SoundParts& parts) {
     pthread_mutex_unlock(&parts.lock);
     for (pthread_t thread : parts.threads) pthread_join(thread, nullptr);
     parts.threads.clear();
-    for (SoundPart& part : parts.parts) free_frames(*parts.codec, part);
+    for (SoundPart& part : parts.parts) free_sound(part);
 }
