@@ -167,9 +167,11 @@ bool settles_in_frames(AVCodecID codec) {
     }
 }
 
+// The processors left idle while one decoder ran, and its own, which it leaves to the
+// parts; one stays for the resampler and the detector.
 int decoders_for_idle(const AudioDecoding& decoding) {
     double idle = idle_processors(decoding.machine, machine_times());
-    return std::min({static_cast<int>(idle), usable_processors() - 1, most_decoders});
+    return std::min({static_cast<int>(idle) + 1, usable_processors() - 1, most_decoders});
 }
 
 // Of the film's duration, in the stream's time base.
