@@ -83,12 +83,26 @@ MediaStatus open_decoder(AudioDecoding& decoding) {
     return open_audio_decoder(*decoding.codec, decoding.stream, decoding.decoder);
 }
 
+// The codecs whose decoders keep nothing from frame to frame beyond a few frames back
+// (an overlap, a bit reservoir), so that a decoder started a second before a cut gives
+// one decoder's very samples from it on. Not Opus (CELT's energies and the state SILK
+// keeps run on for tens of seconds), nor AAC (the noise of its PNS bands and AC-3's
+// dither come from a generator seeded once, at the decoder's start).
+bool settles_in_frames(AVCodecID codec) {
+    switch (codec) {
+        case AV_CODEC_ID_MP3: case AV_CODEC_ID_VORBIS: case AV_CODEC_ID_FLAC:
+        case AV_CODEC_ID_PCM_U8: case AV_CODEC_ID_PCM_S16LE: case AV_CODEC_ID_PCM_S16BE:
+        case AV_CODEC_ID_PCM_S24LE: case AV_CODEC_ID_PCM_S24BE: case AV_CODEC_ID_PCM_S32LE:
+        case AV_CODEC_ID_PCM_S32BE: case AV_CODEC_ID_PCM_F32LE: case AV_CODEC_ID_PCM_F32BE:
+        case AV_CODEC_ID_PCM_F64LE: case AV_CODEC_ID_PCM_F64BE: return true;
+        default: return false;
+    }
+}
+
 bool detect_beside(void* context, const std::int16_t* samples, std::size_t count) {
     const void* planes[1] = {samples};
     return resample_beside(*static_cast<ResamplingThread*>(context), planes, count, unknown_place);
 }
-
-bool settles_in_frames(AVCodecID codec);
 
 // Started by the first frame, which tells the layout, format and rate the decoder gives.
 bool start_resampling(AudioDecoding& decoding, const SoundFrame& frame) {
@@ -149,22 +163,6 @@ bool take_frame(AudioDecoding& decoding, const SoundFrame& frame) {
     if (decoding.resampling_started || start_resampling(decoding, frame)) hand_on(decoding, frame);
     tell_progress(decoding, frame.at);
     return !decoding.stopped;
-}
-
-// The codecs whose decoders keep nothing from frame to frame beyond a few frames back
-// (an overlap, a bit reservoir), so that a decoder started a second before a cut gives
-// one decoder's very samples from it on. Not Opus (CELT's energies and the state SILK
-// keeps run on for tens of seconds), nor AAC (the noise of its PNS bands and AC-3's
-// dither come from a generator seeded once, at the decoder's start).
-bool settles_in_frames(AVCodecID codec) {
-    switch (codec) {
-        case AV_CODEC_ID_MP3: case AV_CODEC_ID_VORBIS: case AV_CODEC_ID_FLAC:
-        case AV_CODEC_ID_PCM_U8: case AV_CODEC_ID_PCM_S16LE: case AV_CODEC_ID_PCM_S16BE:
-        case AV_CODEC_ID_PCM_S24LE: case AV_CODEC_ID_PCM_S24BE: case AV_CODEC_ID_PCM_S32LE:
-        case AV_CODEC_ID_PCM_S32BE: case AV_CODEC_ID_PCM_F32LE: case AV_CODEC_ID_PCM_F32BE:
-        case AV_CODEC_ID_PCM_F64LE: case AV_CODEC_ID_PCM_F64BE: return true;
-        default: return false;
-    }
 }
 
 // The processors left idle while one decoder ran, and its own, which it leaves to the
