@@ -158,7 +158,9 @@ TEST(AudioDecode, PlacesTheSoundWhereTheFilmsTimestampsPutIt) {
 // Parts decoded side by side, each from a little before its cut, give the sink the very
 // samples one decoder does: parts of 1.5 s, so that each fixture has many cuts. The codecs
 // whose decoders carry state on for longer (Opus, AAC) are decoded by one decoder either way.
+// Media Foundation's decoding is one decoder, and under Wine not the same from run to run.
 TEST(AudioDecode, PartsSideBySideGiveOneDecodersSamples) {
+    if (std::string(CONTAINER_READER) != "libav") GTEST_SKIP() << "parts are decoded through libavcodec only";
     for (const char* name : {"speech-mp3.mkv", "speech-vorbis.ogg", "speech-flac.mkv", "speech.mkv", "speech.mp4"}) {
         Collected alone, parts;
         MediaRead one = decode_audio((speech + name).c_str(), SampleSink{collect, &alone}, DecodeProgress{nullptr, nullptr},

@@ -5,8 +5,9 @@
 
 namespace {
 
-// Decoders settle within a few frames (Opus asks for 80 ms); a second before the cut is
-// plenty, and the seek may land earlier still, at the key point before it.
+// The decoders of the codecs decoded in parts settle within a frame or two (an MDCT's
+// overlap, MP3's bit reservoir); a second before the cut is plenty, and the seek may land
+// earlier still, at the key point before it.
 const double preroll_seconds = 1.0;
 // Less than this before the cut, and the seek is tried again from further back.
 const double least_preroll_seconds = 0.25;
@@ -79,7 +80,6 @@ struct PartBounds {
     std::int64_t cut, end, latest_start;
     std::int64_t last = AV_NOPTS_VALUE;
     bool too_late = false;
-    bool complete = false;
 };
 
 bool place_frame(PartBounds& bounds, const AVFrame* frame, SoundPart& part) {
@@ -97,7 +97,6 @@ bool place_frame(PartBounds& bounds, const AVFrame* frame, SoundPart& part) {
     if (part.first == AV_NOPTS_VALUE) part.first = at;
     if (at >= bounds.end) {
         part.next = at;
-        bounds.complete = true;
         return false;
     }
     keep_frame(part, frame);

@@ -11,9 +11,9 @@
 // A film's sound decoded in parts side by side, each part by a decoder of its own on its
 // own copy of the file. A decoder starts a little before its part's cut and throws away
 // what it decodes before it, so that the state it carries from frame to frame has settled
-// by then (an MDCT's overlap, Opus's energy prediction, an MP3's bit reservoir): from the
-// cut on its frames are those one decoder from the film's start gives. A part holds the
-// frames whose times lie from its cut to the next one.
+// by then (an MDCT's overlap, an MP3's bit reservoir): from the cut on its frames are those
+// one decoder from the film's start gives, for the codecs whose decoders keep no state for
+// longer. A part holds the frames whose times lie from its cut to the next one.
 
 // A decoded frame as the resampler takes it.
 struct SoundFrame {
