@@ -9,3 +9,17 @@ int usable_processors();
 // whose time counters move in ticks of 15 ms); 0 where the system does not
 // tell it (Wine). Only the ratios of differences mean anything.
 long long processor_time_used();
+
+// The processor time so far of the processors this process may run on, for telling how many
+// of them other programs leave idle (on Windows, the whole machine's); all 0 where the
+// system does not tell it.
+struct MachineTimes {
+    long long idle;
+    long long all;
+    int processors;
+};
+
+MachineTimes machine_times();
+
+// How many processors stood idle on average from one reading to a later one.
+double idle_processors(const MachineTimes& from, const MachineTimes& to);

@@ -1,6 +1,10 @@
 #include <sched.h>
 #include <time.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include <thread>
 
 #include "bytes/processors.h"
@@ -16,4 +20,32 @@ long long processor_time_used() {
     timespec now;
     if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now) != 0) return 0;
     return static_cast<long long>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// A line of /proc/stat for each processor ("cpu3 user nice system idle iowait irq ...",
+// in ticks) after the line of their sums: those the process may run on are added up.
+MachineTimes machine_times() {
+    MachineTimes times{0, 0, 0};
+    cpu_set_t set;
+    const bool held = sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0;
+    std::FILE* stat = std::fopen("/proc/stat", "r");
+    if (stat == nullptr) return times;
+    char line[512];
+    while (std::fgets(line, sizeof line, stat) != nullptr && std::strncmp(line, "cpu", 3) == 0) {
+        char* at = line + 3;
+        char* end = nullptr;
+        long processor = std::strtol(at, &end, 10);
+        if (end == at || (held && (processor >= CPU_SETSIZE || !CPU_ISSET(processor, &set)))) continue;
+        ++times.processors;
+        at = end;
+        for (int field = 0; field < 10; ++field) {
+            long long ticks = std::strtoll(at, &end, 10);
+            if (end == at) break;
+            at = end;
+            times.all += ticks;
+            if (field == 3 || field == 4) times.idle += ticks;
+        }
+    }
+    std::fclose(stat);
+    return times;
 }

@@ -17,3 +17,24 @@ long long processor_time_used() {
     if (!QueryProcessCycleTime(GetCurrentProcess(), &cycles)) return 0;
     return static_cast<long long>(cycles);
 }
+
+namespace {
+
+long long ticks_of(const FILETIME& time) {
+    return static_cast<long long>((static_cast<ULONG64>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+}
+
+}  // namespace
+
+// The kernel's time includes the idle time.
+MachineTimes machine_times() {
+    MachineTimes times{0, 0, 0};
+    FILETIME idle, kernel, user;
+    if (!GetSystemTimes(&idle, &kernel, &user)) return times;
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    times.idle = ticks_of(idle);
+    times.all = ticks_of(kernel) + ticks_of(user);
+    times.processors = static_cast<int>(info.dwNumberOfProcessors);
+    return times;
+}

@@ -18,5 +18,14 @@ struct DecodeProgress {
 // silence before a sound that starts late and in a gap. found when decoded to its
 // end; stopped when the sink returned false; library_missing names the package
 // the decoding needs.
+//
+// Where processors stand idle, parts of the film further on are decoded side by side
+// meanwhile, each from a little before its cut; the sink gets the same samples either way.
+struct DecoderShare {
+    int decoders;         // 0: as many as the processors left idle allow (1 for none); 1: one decoder alone
+    double part_seconds;  // of the film in a part; 0: as much as holds a few megabytes of its sound
+};
+const DecoderShare idle_decoders = {0, 0};
+
 MediaRead decode_audio(const char* name, SampleSink sink, DecodeProgress progress,
-                       int time_limit_ms = media_time_limit_ms);
+                       int time_limit_ms = media_time_limit_ms, DecoderShare share = idle_decoders);

@@ -1,21 +1,39 @@
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 
+#include "bytes/processors.h"
 #include "video/audio_decode.h"
 #include "video/media_file_libav.h"
 #include "video/resampling_thread.h"
+#include "video/sound_parts_libav.h"
 
 namespace {
 
 const double progress_step = 0.01;
+// How long one decoder runs while the machine's idle processors are measured.
+const std::chrono::milliseconds idle_measure{150};
+// More hold the memory up and no longer the time: the resampler and the detector do.
+const int most_decoders = 4;
+// A part's sound as decoded, held until the detector has it, and the bounds of its length.
+const double part_bytes = 4 << 20;
+const double shortest_part_seconds = 5, longest_part_seconds = 60;
 
 struct AudioDecoding {
     const Libav* av;
     const LibavCodec* codec;
     SampleSink sink;
     DecodeProgress progress;
+    const char* name;
+    int time_limit_ms;
     const AVStream* stream = nullptr;
     AVCodecContext* decoder = nullptr;
     ResamplingThread resampling;  // started by the first frame
+    // Where parts may be decoded side by side, the detector on a thread of its own after
+    // the resampler's: then neither holds the parts up alone. It takes the 16 kHz samples
+    // as they are (the resampler at one rate gives back what it takes).
+    ResamplingThread detecting;
+    bool detecting_started = false;
     bool resampling_started = false;
     AVFrame* frame = nullptr;
     std::int64_t origin = 0;    // the film's 0, in the stream's time base
@@ -23,6 +41,15 @@ struct AudioDecoding {
     double told = -1;
     bool stopped = false;
     bool any_decoded = false;
+    DecoderShare share;
+    std::chrono::steady_clock::time_point started;
+    MachineTimes machine;
+    bool parts_decided = false;
+    bool parts_started = false;
+    SoundParts parts;
+    std::int64_t cut = INT64_MAX;  // from this time on the frames come from the parts
+    std::int64_t skip = 0;         // frames the parts handed on, passed over once one decoder goes on alone
+    bool parts_ended = false;      // the parts decoded the film to its end
 };
 
 MediaRead read_with(MediaStatus status, const char* package = nullptr) {
@@ -35,13 +62,6 @@ MediaRead load_libraries(AudioDecoding& decoding) {
     if (decoding.av == nullptr) return read_with(MediaStatus::library_missing, libavformat_package);
     if (decoding.codec == nullptr) return read_with(MediaStatus::library_missing, libavcodec_package);
     return read_with(MediaStatus::found);
-}
-
-int first_audio_stream(const AVFormatContext* format) {
-    for (unsigned i = 0; i < format->nb_streams; ++i) {
-        if (format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) return static_cast<int>(i);
-    }
-    return -1;
 }
 
 // The film's 0 is where its first stream starts, as for its subtitles; a start before
@@ -58,65 +78,67 @@ std::int64_t stream_duration(const Libav& av, const AVFormatContext* format, con
 }
 
 MediaStatus open_decoder(AudioDecoding& decoding) {
-    const LibavCodec& codec = *decoding.codec;
-    const AVCodec* found = codec.find_decoder(decoding.stream->codecpar->codec_id);
-    if (found == nullptr) return MediaStatus::unknown_format;
-    decoding.decoder = codec.alloc_context(found);
-    decoding.frame = codec.frame_alloc();
-    if (decoding.decoder == nullptr || decoding.frame == nullptr ||
-        codec.parameters_to_context(decoding.decoder, decoding.stream->codecpar) < 0) {
-        return MediaStatus::damaged;
-    }
-    // Without it the decoder leaves a frame's time where it was when it drops the
-    // codec's delay (Opus's pre-skip, AAC's priming) from its start.
-    decoding.decoder->pkt_timebase = decoding.stream->time_base;
-    return codec.open(decoding.decoder, found, nullptr) < 0 ? MediaStatus::damaged : MediaStatus::found;
+    decoding.frame = decoding.codec->frame_alloc();
+    if (decoding.frame == nullptr) return MediaStatus::damaged;
+    return open_audio_decoder(*decoding.codec, decoding.stream, decoding.decoder);
 }
 
-bool sound_format(int format, SampleType& type, bool& planar) {
-    switch (format) {
-        case AV_SAMPLE_FMT_U8: case AV_SAMPLE_FMT_U8P: type = SampleType::u8; break;
-        case AV_SAMPLE_FMT_S16: case AV_SAMPLE_FMT_S16P: type = SampleType::s16; break;
-        case AV_SAMPLE_FMT_S32: case AV_SAMPLE_FMT_S32P: type = SampleType::s32; break;
-        case AV_SAMPLE_FMT_FLT: case AV_SAMPLE_FMT_FLTP: type = SampleType::f32; break;
-        case AV_SAMPLE_FMT_DBL: case AV_SAMPLE_FMT_DBLP: type = SampleType::f64; break;
+// The codecs whose decoders keep nothing from frame to frame beyond a few frames back
+// (an overlap, a bit reservoir), so that a decoder started a second before a cut gives
+// one decoder's very samples from it on. Not Opus (CELT's energies and the state SILK
+// keeps run on for tens of seconds), nor AAC (the noise of its PNS bands and AC-3's
+// dither come from a generator seeded once, at the decoder's start).
+bool settles_in_frames(AVCodecID codec) {
+    switch (codec) {
+        case AV_CODEC_ID_MP3: case AV_CODEC_ID_VORBIS: case AV_CODEC_ID_FLAC:
+        case AV_CODEC_ID_PCM_U8: case AV_CODEC_ID_PCM_S16LE: case AV_CODEC_ID_PCM_S16BE:
+        case AV_CODEC_ID_PCM_S24LE: case AV_CODEC_ID_PCM_S24BE: case AV_CODEC_ID_PCM_S32LE:
+        case AV_CODEC_ID_PCM_S32BE: case AV_CODEC_ID_PCM_F32LE: case AV_CODEC_ID_PCM_F32BE:
+        case AV_CODEC_ID_PCM_F64LE: case AV_CODEC_ID_PCM_F64BE: return true;
         default: return false;
     }
-    planar = format >= AV_SAMPLE_FMT_U8P;
-    return true;
+}
+
+bool detect_beside(void* context, const std::int16_t* samples, std::size_t count) {
+    const void* planes[1] = {samples};
+    return resample_beside(*static_cast<ResamplingThread*>(context), planes, count, unknown_place);
 }
 
 // Started by the first frame, which tells the layout, format and rate the decoder gives.
-bool start_resampling(AudioDecoding& decoding, const AVFrame* frame) {
-    SoundFormat format{frame->sample_rate, frame->ch_layout.nb_channels, SampleType::s16, false};
-    decoding.resampling_started = sound_format(frame->format, format.type, format.planar) &&
-                                  start_resampling_thread(decoding.resampling, format, decoding.sink);
+bool start_resampling(AudioDecoding& decoding, const SoundFrame& frame) {
+    SoundFormat format{frame.rate, frame.channels, SampleType::s16, false};
+    if (!sound_format(frame.format, format.type, format.planar)) return false;
+    SampleSink sink = decoding.sink;
+    if (decoding.share.decoders != 1 && settles_in_frames(decoding.stream->codecpar->codec_id) &&
+        usable_processors() > 2) {
+        decoding.detecting_started = start_resampling_thread(
+            decoding.detecting, SoundFormat{speech_sample_rate, 1, SampleType::s16, false}, decoding.sink);
+        if (decoding.detecting_started) sink = SampleSink{detect_beside, &decoding.detecting};
+    }
+    decoding.resampling_started = start_resampling_thread(decoding.resampling, format, sink);
     return decoding.resampling_started;
 }
 
 // A frame in another form than the first is passed over, as a damaged one is.
-bool same_form(const AudioDecoding& decoding, const AVFrame* frame) {
+bool same_form(const AudioDecoding& decoding, const SoundFrame& frame) {
     const SoundFormat& format = decoding.resampling.resampler.format;
     SampleType type = SampleType::s16;
     bool planar = false;
-    return frame->sample_rate == format.rate && frame->ch_layout.nb_channels == format.channels &&
-           sound_format(frame->format, type, planar) && type == format.type && planar == format.planar;
+    return frame.rate == format.rate && frame.channels == format.channels &&
+           sound_format(frame.format, type, planar) && type == format.type && planar == format.planar;
 }
 
 // Where the frame stands on the film's timeline, in its own samples.
-std::int64_t frame_place(const AudioDecoding& decoding, const AVFrame* frame) {
-    std::int64_t at = frame->best_effort_timestamp;
-    if (at == AV_NOPTS_VALUE) return unknown_place;
-    return decoding.av->rescale_q_rnd(at - decoding.origin, decoding.stream->time_base, AVRational{1, frame->sample_rate},
+std::int64_t frame_place(const AudioDecoding& decoding, const SoundFrame& frame) {
+    if (frame.at == AV_NOPTS_VALUE) return unknown_place;
+    return decoding.av->rescale_q_rnd(frame.at - decoding.origin, decoding.stream->time_base, AVRational{1, frame.rate},
                                       AV_ROUND_NEAR_INF);
 }
 
-bool hand_on(AudioDecoding& decoding, const AVFrame* frame) {
+bool hand_on(AudioDecoding& decoding, const SoundFrame& frame) {
     if (!same_form(decoding, frame)) return true;
     decoding.any_decoded = true;
-    const void* const* planes = reinterpret_cast<const void* const*>(frame->extended_data);
-    if (!resample_beside(decoding.resampling, planes, static_cast<std::size_t>(frame->nb_samples),
-                         frame_place(decoding, frame))) {
+    if (!resample_beside(decoding.resampling, frame.planes, frame.samples, frame_place(decoding, frame))) {
         decoding.stopped = true;
     }
     return !decoding.stopped;
@@ -132,14 +154,110 @@ void tell_progress(AudioDecoding& decoding, std::int64_t at) {
     decoding.progress.tell(decoding.progress.context, fraction);
 }
 
+// False once the sink stops.
+bool take_frame(AudioDecoding& decoding, const SoundFrame& frame) {
+    if (decoding.skip > 0) {
+        --decoding.skip;
+        return true;
+    }
+    if (decoding.resampling_started || start_resampling(decoding, frame)) hand_on(decoding, frame);
+    tell_progress(decoding, frame.at);
+    return !decoding.stopped;
+}
+
+// The processors left idle while one decoder ran, and its own, which it leaves to the
+// parts; one stays for the resampler and the detector.
+int decoders_for_idle(const AudioDecoding& decoding) {
+    double idle = idle_processors(decoding.machine, machine_times());
+    return std::min({static_cast<int>(idle) + 1, usable_processors() - 1, most_decoders});
+}
+
+// Of the film's duration, in the stream's time base.
+std::int64_t part_length(const AudioDecoding& decoding) {
+    double seconds = decoding.share.part_seconds;
+    if (seconds <= 0) {
+        SampleType type = SampleType::s16;
+        bool planar = false;
+        const AVCodecContext* decoder = decoding.decoder;
+        std::size_t bytes = sound_format(decoder->sample_fmt, type, planar) ? sample_bytes(type) : 4;
+        double per_second = static_cast<double>(decoder->sample_rate) * decoder->ch_layout.nb_channels * bytes;
+        seconds = per_second > 0 ? part_bytes / per_second : shortest_part_seconds;
+        seconds = std::clamp(seconds, shortest_part_seconds, longest_part_seconds);
+    }
+    return decoding.av->rescale_q_rnd(static_cast<std::int64_t>(seconds * 1000), AVRational{1, 1000},
+                                      decoding.stream->time_base, AV_ROUND_NEAR_INF);
+}
+
+// Once one decoder has run a moment (or at once when the caller said how many): parts
+// from a part's length past this frame on, to the end of the film's stated duration.
+void decide_parts(AudioDecoding& decoding, const AVFrame* frame) {
+    if (decoding.parts_decided) return;
+    int decoders = decoding.share.decoders;
+    if (decoders == 0) {
+        if (std::chrono::steady_clock::now() - decoding.started < idle_measure) return;
+        decoders = decoders_for_idle(decoding);
+    }
+    decoding.parts_decided = true;
+    const std::int64_t at = frame->best_effort_timestamp;
+    if (decoders < 2 || decoding.duration <= 0 || at == AV_NOPTS_VALUE ||
+        !settles_in_frames(decoding.stream->codecpar->codec_id)) {
+        return;
+    }
+    const std::int64_t length = part_length(decoding);
+    const std::int64_t start = decoding.stream->start_time != AV_NOPTS_VALUE ? decoding.stream->start_time : 0;
+    const std::int64_t first_cut = at + length, end = start + decoding.duration;
+    if (length <= 0 || end - first_cut < length) return;
+    SoundParts& parts = decoding.parts;
+    parts.av = decoding.av;
+    parts.codec = decoding.codec;
+    parts.name = decoding.name;
+    parts.time_limit_ms = decoding.time_limit_ms;
+    parts.stream_index = decoding.stream->index;
+    parts.first_cut = first_cut;
+    parts.length = length;
+    parts.count = (end - first_cut + length - 1) / length;
+    decoding.parts_started = start_sound_parts(parts, decoders);
+    if (decoding.parts_started) decoding.cut = first_cut;
+}
+
+// Hands on the parts' frames in turn, from the one decoder's first frame past the cut,
+// at `at`. Where the parts do not join up as one decoder's frames would (a part failed,
+// or one starts on another frame than the one before it ended on), the one decoder goes
+// on alone, passing over what the parts handed on.
+void hand_on_parts(AudioDecoding& decoding, std::int64_t at) {
+    SoundParts& parts = decoding.parts;
+    std::int64_t expected = at, handed = 0;
+    for (std::int64_t index = 0; index < parts.count && !decoding.parts_ended; ++index) {
+        const SoundPart& part = wait_sound_part(parts, index);
+        if (part.failed || part.first != expected) break;
+        const void* planes[most_sound_channels];
+        for (const PartFrame& frame : part.frames) {
+            ++handed;
+            if (!take_frame(decoding, part_frame(part, frame, planes))) break;
+        }
+        if (decoding.stopped) break;
+        expected = part.next;
+        decoding.parts_ended = part.ended;
+        release_sound_part(parts, index);
+    }
+    end_sound_parts(parts);
+    decoding.parts_started = false;
+    decoding.cut = INT64_MAX;
+    decoding.skip = handed;
+}
+
 // Takes every frame the decoder has ready (each call clears the frame before it
-// fills it); false once the sink stops.
+// fills it); false once the sink stops or the parts have decoded the rest.
 bool take_frames(AudioDecoding& decoding) {
     AVFrame* frame = decoding.frame;
     while (decoding.codec->receive_frame(decoding.decoder, frame) >= 0) {
-        if (decoding.resampling_started || start_resampling(decoding, frame)) hand_on(decoding, frame);
-        tell_progress(decoding, frame->best_effort_timestamp);
-        if (decoding.stopped) return false;
+        decide_parts(decoding, frame);
+        const std::int64_t at = frame->best_effort_timestamp;
+        if (at != AV_NOPTS_VALUE && at >= decoding.cut) {
+            hand_on_parts(decoding, at);
+            if (decoding.stopped || decoding.parts_ended) return false;
+        }
+        if (!take_frame(decoding, frame_view(frame))) return false;
     }
     return true;
 }
@@ -157,11 +275,15 @@ MediaStatus decode_packets(AudioDecoding& decoding, MediaFile& file) {
     }
     av.packet_free(&packet);
     if (decoding.stopped) return MediaStatus::stopped;
-    if (file.input.problem.kind != FileProblemKind::none) return MediaStatus::file_problem;
-    decoding.codec->send_packet(decoding.decoder, nullptr);
-    if (!take_frames(decoding)) return MediaStatus::stopped;
+    if (!decoding.parts_ended) {
+        if (file.input.problem.kind != FileProblemKind::none) return MediaStatus::file_problem;
+        decoding.codec->send_packet(decoding.decoder, nullptr);
+        if (!take_frames(decoding) && decoding.stopped) return MediaStatus::stopped;
+    }
     if (decoding.resampling_started && !finish_resampling_thread(decoding.resampling)) return MediaStatus::stopped;
-    if (result != AVERROR_EOF || !decoding.any_decoded) return MediaStatus::damaged;
+    if (decoding.detecting_started && !finish_resampling_thread(decoding.detecting)) return MediaStatus::stopped;
+    // The parts read to the end of the file themselves.
+    if ((result != AVERROR_EOF && !decoding.parts_ended) || !decoding.any_decoded) return MediaStatus::damaged;
     if (decoding.progress.tell != nullptr && decoding.duration > 0) decoding.progress.tell(decoding.progress.context, 1);
     return MediaStatus::found;
 }
@@ -176,22 +298,30 @@ MediaStatus decode_file(AudioDecoding& decoding, MediaFile& file) {
     decoding.stream = format->streams[index];
     decoding.origin = film_origin(*decoding.av, format, decoding.stream);
     decoding.duration = stream_duration(*decoding.av, format, decoding.stream);
+    decoding.started = std::chrono::steady_clock::now();
+    decoding.machine = machine_times();
     MediaStatus status = open_decoder(decoding);
     return status == MediaStatus::found ? decode_packets(decoding, file) : status;
 }
 
 void end_decoding(AudioDecoding& decoding) {
+    if (decoding.parts_started) end_sound_parts(decoding.parts);
     end_resampling_thread(decoding.resampling);
+    end_resampling_thread(decoding.detecting);
     if (decoding.frame != nullptr) decoding.codec->frame_free(&decoding.frame);
     if (decoding.decoder != nullptr) decoding.codec->free_context(&decoding.decoder);
 }
 
 }  // namespace
 
-MediaRead decode_audio(const char* name, SampleSink sink, DecodeProgress progress, int time_limit_ms) {
+MediaRead decode_audio(const char* name, SampleSink sink, DecodeProgress progress, int time_limit_ms,
+                       DecoderShare share) {
     AudioDecoding decoding;
     decoding.sink = sink;
     decoding.progress = progress;
+    decoding.name = name;
+    decoding.time_limit_ms = time_limit_ms;
+    decoding.share = share;
     MediaRead read = load_libraries(decoding);
     if (read.status != MediaStatus::found) return read;
     MediaFile file;

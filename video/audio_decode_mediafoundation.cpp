@@ -177,7 +177,7 @@ MediaStatus read_source(MediaSource& media, SoundReading& reading) {
 
 }  // namespace
 
-MediaRead decode_audio(const char* name, SampleSink sink, DecodeProgress progress, int time_limit_ms) {
+MediaRead decode_audio(const char* name, SampleSink sink, DecodeProgress progress, int time_limit_ms, DecoderShare) {
     MediaSource media;
     MediaRead read{open_media_source(name, time_limit_ms, media), FileProblem(), nullptr};
     if (read.status == MediaStatus::found) {

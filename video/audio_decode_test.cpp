@@ -154,3 +154,24 @@ TEST(AudioDecode, PlacesTheSoundWhereTheFilmsTimestampsPutIt) {
         EXPECT_NEAR(onset_ms(collected.samples), c.tone_ms, 3) << c.name;
     }
 }
+
+// Parts decoded side by side, each from a little before its cut, give the sink the very
+// samples one decoder does: parts of 1.5 s, so that each fixture has many cuts. The codecs
+// whose decoders carry state on for longer (Opus, AAC) are decoded by one decoder either way.
+// Media Foundation's decoding is one decoder, and under Wine not the same from run to run.
+TEST(AudioDecode, PartsSideBySideGiveOneDecodersSamples) {
+    if (std::string(CONTAINER_READER) != "libav") GTEST_SKIP() << "parts are decoded through libavcodec only";
+    for (const char* name : {"speech-mp3.mkv", "speech-vorbis.ogg", "speech-flac.mkv", "speech.mkv", "speech.mp4"}) {
+        Collected alone, parts;
+        MediaRead one = decode_audio((speech + name).c_str(), SampleSink{collect, &alone}, DecodeProgress{nullptr, nullptr},
+                                     media_time_limit_ms, DecoderShare{1, 0});
+        MediaRead shared = decode_audio((speech + name).c_str(), SampleSink{collect, &parts},
+                                        DecodeProgress{nullptr, nullptr}, media_time_limit_ms, DecoderShare{3, 1.5});
+        ASSERT_EQ(one.status, MediaStatus::found) << name;
+        ASSERT_EQ(shared.status, MediaStatus::found) << name;
+        ASSERT_EQ(alone.samples.size(), parts.samples.size()) << name;
+        std::size_t differ = 0;
+        while (differ < alone.samples.size() && alone.samples[differ] == parts.samples[differ]) ++differ;
+        EXPECT_EQ(differ, alone.samples.size()) << name << ": the first sample that differs";
+    }
+}

@@ -25,6 +25,7 @@ bool find_format_symbols(void* library, Libav& av) {
            find_symbol(library, "avformat_find_stream_info", av.find_stream_info) &&
            find_symbol(library, "avformat_close_input", av.close_input) &&
            find_symbol(library, "av_read_frame", av.read_frame) &&
+           find_symbol(library, "av_seek_frame", av.seek_frame) &&
            find_symbol(library, "av_packet_alloc", av.packet_alloc) &&
            find_symbol(library, "av_packet_free", av.packet_free) &&
            find_symbol(library, "av_packet_unref", av.packet_unref) &&

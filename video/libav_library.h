@@ -24,6 +24,7 @@ struct Libav {
     decltype(&avformat_find_stream_info) find_stream_info;
     decltype(&avformat_close_input) close_input;
     decltype(&av_read_frame) read_frame;
+    decltype(&av_seek_frame) seek_frame;
     decltype(&av_packet_alloc) packet_alloc;
     decltype(&av_packet_free) packet_free;
     decltype(&av_packet_unref) packet_unref;

@@ -4,17 +4,6 @@ namespace {
 
 const std::size_t slot_bytes = 1 << 18;
 
-std::size_t sample_bytes(SampleType type) {
-    switch (type) {
-        case SampleType::u8: return 1;
-        case SampleType::s16: return 2;
-        case SampleType::s32:
-        case SampleType::f32: return 4;
-        case SampleType::f64: return 8;
-    }
-    return 2;
-}
-
 std::size_t plane_count(const SoundFormat& format) {
     return format.planar ? static_cast<std::size_t>(format.channels) : 1;
 }
@@ -81,6 +70,17 @@ void join_thread(ResamplingThread& thread, bool drop) {
 }
 
 }  // namespace
+
+std::size_t sample_bytes(SampleType type) {
+    switch (type) {
+        case SampleType::u8: return 1;
+        case SampleType::s16: return 2;
+        case SampleType::s32:
+        case SampleType::f32: return 4;
+        case SampleType::f64: return 8;
+    }
+    return 2;
+}
 
 bool start_resampling_thread(ResamplingThread& thread, SoundFormat format, SampleSink sink) {
     if (!start_resampler(thread.resampler, format)) return false;

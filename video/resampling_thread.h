@@ -22,6 +22,9 @@ struct SoundSlot {
     std::size_t frames;
 };
 
+// Of one sample of one channel.
+std::size_t sample_bytes(SampleType type);
+
 constexpr int sound_slots = 4;
 
 struct ResamplingThread {

@@ -1,0 +1,94 @@
+#pragma once
+#include <pthread.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "video/libav_library.h"
+#include "video/media_read.h"
+#include "video/sound_resampler.h"
+
+// A film's sound decoded in parts side by side, each part by a decoder of its own on its
+// own copy of the file. A decoder starts a little before its part's cut and throws away
+// what it decodes before it, so that the state it carries from frame to frame has settled
+// by then (an MDCT's overlap, an MP3's bit reservoir): from the cut on its frames are those
+// one decoder from the film's start gives, for the codecs whose decoders keep no state for
+// longer. A part holds the frames whose times lie from its cut to the next one.
+
+// A decoded frame as the resampler takes it.
+struct SoundFrame {
+    int rate;
+    int channels;
+    int format;  // libavutil's AVSampleFormat
+    std::size_t samples;
+    std::int64_t at;  // the frame's time, AV_NOPTS_VALUE for none
+    const void* const* planes;
+};
+
+SoundFrame frame_view(const AVFrame* frame);
+
+// A frame a part holds, its planes one after another in the part's bytes.
+struct PartFrame {
+    int rate;
+    int channels;
+    int format;
+    std::size_t samples;
+    std::int64_t at;
+    std::size_t offset;
+    std::size_t plane_bytes;  // 0 for a format the resampler does not take
+};
+
+struct SoundPart {
+    std::vector<PartFrame> frames;
+    std::vector<unsigned char> bytes;
+    std::int64_t first = AV_NOPTS_VALUE;  // the time of the first frame from the cut on, kept or not
+    std::int64_t next = AV_NOPTS_VALUE;   // of the first frame past the part; none at the end
+    bool ended = false;   // decoded to the end of the file
+    bool failed = false;  // its frames may not be one decoder's: the times went back or lack, the seek fell short
+    bool done = false;
+};
+
+struct SoundParts {
+    const Libav* av;
+    const LibavCodec* codec;
+    const char* name;
+    int time_limit_ms;
+    int stream_index;
+    std::int64_t first_cut;  // in the stream's time base, as its frames' times
+    std::int64_t length;
+    std::int64_t count;      // the last part runs on to the end
+    std::vector<pthread_t> threads;
+    pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t changed = PTHREAD_COND_INITIALIZER;
+    // Under the lock.
+    std::vector<SoundPart> parts;
+    std::int64_t next_part = 0;  // the next one a decoder takes
+    std::int64_t taken = 0;      // parts the caller is done with
+    bool stopping = false;
+};
+
+int first_audio_stream(const AVFormatContext* format);
+
+// False for a sample format the resampler does not take.
+bool sound_format(int format, SampleType& type, bool& planar);
+
+// The stream's decoder, opened; damaged or unknown_format when it cannot be.
+MediaStatus open_audio_decoder(const LibavCodec& codec, const AVStream* stream, AVCodecContext*& decoder);
+
+// Starts `decoders` threads (fewer when the system refuses some) for the parts whose
+// settings the caller has filled in. At most one part more than the threads is held
+// decoded at once, so memory stays the same however long the film. False when no
+// thread started; then there is nothing to end.
+bool start_sound_parts(SoundParts& parts, int decoders);
+
+// A frame of the part as the resampler takes it; `planes` has room for most_sound_channels.
+SoundFrame part_frame(const SoundPart& part, const PartFrame& frame, const void** planes);
+
+// Waits for part `index`, the one after the last released.
+const SoundPart& wait_sound_part(SoundParts& parts, std::int64_t index);
+
+// Frees the part's sound, making room for the next one.
+void release_sound_part(SoundParts& parts, std::int64_t index);
+
+// Stops the decoders, waits for them, and frees what they decoded.
+void end_sound_parts(SoundParts& parts);
