@@ -7,8 +7,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include <pthread.h>
 
 #include "bytes/files.h"
 #include "bytes/folders.h"
@@ -233,7 +234,8 @@ void work_on(FolderWork& work, const Job& job) {
         capture_console(&film_problems);
         settled.request.name = work.film_choice + job.film;
         bool align = settled.request.kind == OptionKind::align;
-        film_read = align ? read_alignment_reference(settled.request, own) : settle_option(settled);
+        DecoderShare share = settled.side_by_side ? DecoderShare{1, 0} : idle_decoders;
+        film_read = align ? read_alignment_reference(settled.request, own, share) : settle_option(settled);
         if (align) reference = &own;
         capture_console(nullptr);
     }
@@ -261,6 +263,11 @@ void worker(FolderWork& work) {
         }
         work_on(work, work.jobs[taken]);
     }
+}
+
+void* worker_thread(void* work) {
+    worker(*static_cast<FolderWork*>(work));
+    return nullptr;
 }
 
 int files_at_work(const FolderWork& work) {
@@ -330,10 +337,16 @@ int print_results(const FolderWork& work) {
 void work_side_by_side(FolderWork& work) {
     int all = files_at_work(work);
     int count = std::min({usable_processors(), most_files_at_once, static_cast<int>(work.jobs.size())});
-    std::vector<std::thread> workers;
-    for (int i = 0; i < count; ++i) workers.emplace_back(worker, std::ref(work));
+    work.base.side_by_side = count > 1;
+    // pthread_create says when the system gives no more threads, where std::thread would throw;
+    // the workers that did start take every job, and with none the jobs are done here.
+    std::vector<pthread_t> workers(static_cast<std::size_t>(count));
+    int started = 0;
+    while (started < count && pthread_create(&workers[static_cast<std::size_t>(started)], nullptr, worker_thread, &work) == 0)
+        ++started;
+    if (started == 0) worker(work);
     print_as_done(work, all);
-    for (std::thread& thread : workers) thread.join();
+    for (int i = 0; i < started; ++i) pthread_join(workers[static_cast<std::size_t>(i)], nullptr);
 }
 
 // -a's one reference read once for all the files, once there are files to line up with it.

@@ -1,12 +1,14 @@
 #include "cli/run.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 
 #include "cli/command_line.h"
 #include "cli/console.h"
@@ -301,7 +303,7 @@ int retime_settled_file(RunSettings& settings) {
     BackgroundWriter background;
     ByteWriter file = start_background_writer(background, output_file_writer(output), output_block_size);
     PassReport report = rewrite_subtitle_file(*subtitles, text_output_writer(text_out, file, subtitles->start.encoding),
-                                              settings.rule);
+                                              settings.rule, settings.side_by_side ? 0 : -1);
     if (!finish_background_writer(background)) report.status = PassStatus::write_failed;
     close_input_file(input);
     return finish_pass(settings, subtitles->format, input, output, subtitles->start.text, report);
@@ -375,8 +377,10 @@ void stop_for_memory() {
         print_problem(out_of_memory_text);
         console_flush();
         if (started_in_own_console()) wait_with_prompt(Channel::problems);
+        end_run_now(status_failed);
     }
-    end_run_now(status_failed);
+    // Another thread is saying it and ends the run once it has.
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
 int run_command(int argument_count, char** arguments) {

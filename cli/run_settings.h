@@ -30,6 +30,9 @@ struct RunSettings {
     ShiftRule rule;  // what the request came to once its video was probed, its table loaded or its alignment found
     bool table_lines_ignored = false;
     AlignmentFound alignment;
+    // Other files are worked on at once, one a processor: the pass takes no helper threads and
+    // a film's sound one decoder, as what they would measure is the other files' work.
+    bool side_by_side = false;
 };
 
 // Acts on the request: probes the video, loads the table. False when the run

@@ -94,14 +94,15 @@ void show_progress(void*, double fraction) {
 }
 
 // A film's speech as spans, as a subtitle file's events would be.
-bool listen_to_speech(const std::string& name, std::vector<EventTimes>& spans) {
+bool listen_to_speech(const std::string& name, std::vector<EventTimes>& spans, DecoderShare share) {
     auto detector = std::make_unique<SpeechDetector>();
     if (start_speech_detector(*detector, default_speech_settings) == SpeechStatus::library_missing) {
         print_problem(reference_unread_format, name.c_str());
         print_problem(reason_library_missing_format, webrtc_vad_package, webrtc_vad_package);
         return false;
     }
-    MediaRead read = decode_audio(name.c_str(), speech_sink(*detector), DecodeProgress{show_progress, nullptr});
+    MediaRead read = decode_audio(name.c_str(), speech_sink(*detector), DecodeProgress{show_progress, nullptr},
+                                  media_time_limit_ms, share);
     console_progress_done();
     SpeechSpans found = finish_speech_detector(*detector);
     if (read.status != MediaStatus::found) {
@@ -131,7 +132,7 @@ void print_missing_track(const ReferenceChoice& choice, const SubtitleTrack& tra
 // The reference's times: a subtitle file's events, else a film's subtitle track, else its
 // speech; or the track or the speech asked for.
 bool read_reference(const ReferenceChoice& choice, std::vector<EventTimes>& times, std::vector<bool>& votes,
-                    AlignmentFound& found) {
+                    AlignmentFound& found, DecoderShare share) {
     const std::string& name = choice.name;
     FileEvents events = list_file_events(name);
     if (!events.opened) {
@@ -187,7 +188,7 @@ bool read_reference(const ReferenceChoice& choice, std::vector<EventTimes>& time
             return false;
         }
     }
-    if (!listen_to_speech(name, times)) return false;
+    if (!listen_to_speech(name, times, share)) return false;
     found.reference = ReferenceKind::speech;
     found.speech_spans = static_cast<long>(times.size());
     return true;
@@ -303,14 +304,14 @@ int percent_of(int part, int whole) {
     return whole == 0 ? 0 : static_cast<int>((200L * part + whole) / (2L * whole));
 }
 
-bool read_alignment_reference(const OptionRequest& request, AlignmentReference& reference) {
+bool read_alignment_reference(const OptionRequest& request, AlignmentReference& reference, DecoderShare share) {
     ReferenceChoice choice = read_reference_choice(request.name);
     if (choice.chosen && choice.name.empty()) {
         print_problem(choice_needs_name_format, request.argument.c_str());
         return false;
     }
     reference.found.reference_name = choice.name;
-    return read_reference(choice, reference.times, reference.votes, reference.found);
+    return read_reference(choice, reference.times, reference.votes, reference.found, share);
 }
 
 bool settle_alignment(RunSettings& settings) {

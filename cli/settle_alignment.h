@@ -4,6 +4,7 @@
 
 #include "cli/run_settings.h"
 #include "retime/event_times.h"
+#include "video/audio_decode.h"
 #include "video/subtitle_track.h"
 
 // Acts on -a: lists the input's events and the reference's (a subtitle file, a
@@ -19,9 +20,10 @@ struct AlignmentReference {
     AlignmentFound found;     // what it is, before any input is lined up with it
 };
 
-// -a's value read: the reference it names, or the track or the speech of it that it chose.
-// False when it cannot be read; the reason has been printed.
-bool read_alignment_reference(const OptionRequest& request, AlignmentReference& reference);
+// -a's value read: the reference it names, or the track or the speech of it that it chose;
+// a film's sound decoded as the share says. False when it cannot be read; the reason has been printed.
+bool read_alignment_reference(const OptionRequest& request, AlignmentReference& reference,
+                              DecoderShare share = idle_decoders);
 
 // As settle_alignment, with a reference already read.
 bool settle_alignment_with(RunSettings& settings, const AlignmentReference& reference);

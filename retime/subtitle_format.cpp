@@ -170,8 +170,9 @@ bool open_subtitle_input(SubtitleInput& input, ByteReader raw) {
     return true;
 }
 
-PassReport rewrite_subtitle_file(SubtitleInput& input, ByteWriter output, const ShiftRule& rule) {
+PassReport rewrite_subtitle_file(SubtitleInput& input, ByteWriter output, const ShiftRule& rule, int helpers) {
     PassJob job{text_reader(input.start), output, rule};
+    job.helpers = helpers;
     return run_format_pass(input.format, job);
 }
 

@@ -33,8 +33,8 @@ std::unique_ptr<SubtitleInput> new_subtitle_input();
 // stay where it is while the file is read.
 bool open_subtitle_input(SubtitleInput& input, ByteReader raw);
 
-// Retimes the whole file with the pass of its format, which must be one.
-PassReport rewrite_subtitle_file(SubtitleInput& input, ByteWriter output, const ShiftRule& rule);
+// Retimes the whole file with the pass of its format, which must be one; helpers as in PassJob.
+PassReport rewrite_subtitle_file(SubtitleInput& input, ByteWriter output, const ShiftRule& rule, int helpers = -1);
 
 // The events' times of any subtitle file, in file order, read by the same rules
 // and writing nothing. The report says what could not be read, as a rewrite's would.
