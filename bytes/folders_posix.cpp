@@ -23,14 +23,24 @@ FolderListing list_folder(const std::string& name) {
         listing.problem = file_problem_from_system(errno);
         return listing;
     }
-    while (dirent* entry = readdir(folder)) {
+    // readdir ends an error and the listing's end alike; only errno tells them apart.
+    for (;;) {
+        errno = 0;
+        dirent* entry = readdir(folder);
+        if (entry == nullptr) break;
         std::string file = entry->d_name;
         struct stat status;
         if (stat(path_in_folder(name, file).c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
             listing.names.push_back(file);
         }
     }
+    int failure = errno;
     closedir(folder);
+    if (failure != 0) {
+        listing.problem = file_problem_from_system(failure);
+        listing.names.clear();
+        return listing;
+    }
     std::sort(listing.names.begin(), listing.names.end());
     listing.read = true;
     return listing;

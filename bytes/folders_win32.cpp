@@ -46,7 +46,13 @@ FolderListing list_folder(const std::string& name) {
         do {
             if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) listing.names.push_back(utf8_text(found.cFileName));
         } while (FindNextFileW(search, &found));
+        DWORD code = GetLastError();
         FindClose(search);
+        if (code != ERROR_NO_MORE_FILES) {
+            listing.problem = file_problem_from_system(static_cast<long>(code));
+            listing.names.clear();
+            return listing;
+        }
     }
     std::sort(listing.names.begin(), listing.names.end());
     listing.read = true;

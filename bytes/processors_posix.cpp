@@ -32,6 +32,7 @@ MachineTimes machine_times() {
     if (stat == nullptr) return times;
     char line[512];
     while (std::fgets(line, sizeof line, stat) != nullptr && std::strncmp(line, "cpu", 3) == 0) {
+        if (line[3] < '0' || line[3] > '9') continue;  // the sums, whose first field strtol would take
         char* at = line + 3;
         char* end = nullptr;
         long processor = std::strtol(at, &end, 10);

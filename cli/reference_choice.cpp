@@ -29,7 +29,8 @@ ReferenceChoice read_reference_choice(const std::string& value) {
         choice.speech = true;
     } else if (all_of(text, is_digit) && text.size() <= 4) {
         choice.track.pick = TrackPick::number;
-        choice.track.number = std::stoi(text);
+        choice.track.number = 0;
+        for (char digit : text) choice.track.number = choice.track.number * 10 + (digit - '0');
     } else if (all_of(text, is_letter) && text.size() >= 2 && text.size() <= 3) {
         choice.track.pick = TrackPick::language;
         choice.track.language = text;
