@@ -67,6 +67,18 @@ bool taken_by(const TrackInfo& track, const TrackChoice& choice) {
 
 }  // namespace
 
+MediaStatus take_track(const std::vector<TrackInfo>& tracks, const TrackChoice& choice, MediaStatus none, int& chosen) {
+    chosen = tracks.empty() ? -1 : choose_track(tracks, choice);
+    if (tracks.empty()) return none;
+    if (chosen < 0) return choice.pick == TrackPick::best ? none : MediaStatus::no_such_track;
+    const TrackInfo& track = tracks[static_cast<std::size_t>(chosen)];
+    if (choice.pick == TrackPick::best && track.events == 0) {
+        chosen = -1;
+        return none;
+    }
+    return track.readable ? MediaStatus::found : MediaStatus::track_not_read;
+}
+
 int choose_track(const std::vector<TrackInfo>& tracks, const TrackChoice& choice) {
     int chosen = -1;
     for (std::size_t i = 0; i < tracks.size(); ++i) {

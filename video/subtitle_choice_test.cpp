@@ -79,3 +79,31 @@ TEST(TrackChoice, TakesTheBestOrTheOneAskedFor) {
     };
     for (const Case& c : cases) EXPECT_EQ(choose_track(c.tracks, c.choice), c.index) << c.what;
 }
+
+TEST(TrackChoice, SaysWhyNoTrackIsTaken) {
+    const MediaStatus none = MediaStatus::no_subtitle_track;
+    struct Case {
+        const char* what;
+        std::vector<TrackInfo> tracks;
+        TrackChoice choice;
+        MediaStatus status;
+        int chosen;
+    };
+    const Case cases[] = {
+        {"a film without tracks", {}, best(), none, -1},
+        {"a film without tracks, a number asked for", {}, number(1), none, -1},
+        {"every track empty: the speech may serve", {track(1, "eng", false, false, 0)}, best(), none, -1},
+        {"an empty track asked for by its number", {track(1, "eng", false, false, 0)}, number(1), MediaStatus::found, 0},
+        {"a number the film has not", {track(1, "eng", false, false, 4)}, number(2), MediaStatus::no_such_track, -1},
+        {"a track whose times cannot be read, asked for",
+         {track(1, "eng", false, false, 4), track(2, "fre", true, false, 0, false)}, number(2),
+         MediaStatus::track_not_read, 1},
+        {"the best of two", {track(1, "eng", false, true, 3), track(2, "eng", false, false, 30)}, best(),
+         MediaStatus::found, 1},
+    };
+    for (const Case& c : cases) {
+        int chosen = 7;
+        EXPECT_EQ(take_track(c.tracks, c.choice, none, chosen), c.status) << c.what;
+        EXPECT_EQ(chosen, c.chosen) << c.what;
+    }
+}

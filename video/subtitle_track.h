@@ -44,3 +44,8 @@ SubtitleTrack read_subtitle_track(const char* name, const TrackChoice& choice = 
 // The index in tracks of the one the choice takes, or -1. The best is readable, has cues, is
 // not forced, is text rather than pictures and has the most cues, in that order; the first of equals.
 int choose_track(const std::vector<TrackInfo>& tracks, const TrackChoice& choice);
+
+// What the choice comes to among the tracks read: found, with chosen its index, or why none
+// is taken. A film whose tracks are all empty has none (given as none: the platform's way of
+// saying there is no track), and the caller may listen instead.
+MediaStatus take_track(const std::vector<TrackInfo>& tracks, const TrackChoice& choice, MediaStatus none, int& chosen);

@@ -147,16 +147,13 @@ MediaStatus read_cues(const Libav& av, MediaFile& file, std::vector<TrackReading
 
 MediaStatus take_chosen(std::vector<TrackReading>& readings, const TrackChoice& choice, SubtitleTrack& track) {
     for (const TrackReading& reading : readings) track.tracks.push_back(reading.info);
-    if (readings.empty()) return MediaStatus::no_subtitle_track;
-    int chosen = choose_track(track.tracks, choice);
-    if (chosen < 0) return choice.pick == TrackPick::best ? MediaStatus::no_subtitle_track : MediaStatus::no_such_track;
+    int chosen;
+    MediaStatus status = take_track(track.tracks, choice, MediaStatus::no_subtitle_track, chosen);
+    if (chosen < 0) return status;
     TrackReading& reading = readings[static_cast<std::size_t>(chosen)];
-    // Tracks that are all empty are none, and the caller may listen instead.
-    if (choice.pick == TrackPick::best && reading.info.events == 0) return MediaStatus::no_subtitle_track;
     track.used = reading.info;
-    if (!reading.info.readable) return MediaStatus::track_not_read;
-    track.cues = std::move(reading.cues);
-    return MediaStatus::found;
+    if (status == MediaStatus::found) track.cues = std::move(reading.cues);
+    return status;
 }
 
 // libavformat reads a VobSub index's pictures from the .sub beside it, the name's "idx" made "sub".

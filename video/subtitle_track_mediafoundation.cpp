@@ -151,13 +151,13 @@ MediaStatus read_cues(IMFSourceReader* reader, std::vector<StreamReading>& strea
 
 MediaStatus take_chosen(std::vector<StreamReading>& streams, const TrackChoice& choice, SubtitleTrack& track) {
     for (const StreamReading& stream : streams) track.tracks.push_back(stream.info);
-    int chosen = choose_track(track.tracks, choice);
-    if (chosen < 0) return choice.pick == TrackPick::best ? MediaStatus::platform_shows_none : MediaStatus::no_such_track;
+    int chosen;
+    MediaStatus status = take_track(track.tracks, choice, MediaStatus::platform_shows_none, chosen);
+    if (chosen < 0) return status;
     StreamReading& stream = streams[static_cast<std::size_t>(chosen)];
     track.used = stream.info;
-    if (choice.pick == TrackPick::best && stream.info.events == 0) return MediaStatus::platform_shows_none;
-    track.cues = std::move(stream.cues);
-    return MediaStatus::found;
+    if (status == MediaStatus::found) track.cues = std::move(stream.cues);
+    return status;
 }
 
 MediaStatus read_source(MediaSource& media, const TrackChoice& choice, SubtitleTrack& track) {
