@@ -48,8 +48,12 @@ struct AudioDecoding {
     bool parts_started = false;
     SoundParts parts;
     std::int64_t cut = INT64_MAX;  // from this time on the frames come from the parts
-    std::int64_t skip = 0;         // frames the parts handed on, passed over once one decoder goes on alone
-    bool parts_ended = false;      // the parts decoded the film to its end
+    // Where the sound the parts handed on ends, once one decoder goes on alone: what it
+    // decodes before is passed over. AV_NOPTS_VALUE for none.
+    std::int64_t resume = AV_NOPTS_VALUE;
+    std::int64_t decoded_end = AV_NOPTS_VALUE;  // of the one decoder's last frame, for a frame without a time
+    std::int64_t part_frames = 0;               // handed on from the parts
+    bool parts_ended = false;                   // the parts decoded the film to its end
 };
 
 MediaRead read_with(MediaStatus status, const char* package = nullptr) {
@@ -154,12 +158,51 @@ void tell_progress(AudioDecoding& decoding, std::int64_t at) {
     decoding.progress.tell(decoding.progress.context, fraction);
 }
 
-// False once the sink stops.
-bool take_frame(AudioDecoding& decoding, const SoundFrame& frame) {
-    if (decoding.skip > 0) {
-        --decoding.skip;
-        return true;
+// Where the frame's sound ends, in the stream's time base.
+std::int64_t frame_end(const AudioDecoding& decoding, std::int64_t at, const SoundFrame& frame) {
+    return at + decoding.av->rescale_q_rnd(static_cast<std::int64_t>(frame.samples), AVRational{1, frame.rate},
+                                           decoding.stream->time_base, AV_ROUND_NEAR_INF);
+}
+
+// The frame from `skip` of its samples on, standing at `at`; `planes` has room for
+// most_sound_channels. A format the resampler does not take is left whole: it is passed over.
+SoundFrame frame_from(const SoundFrame& frame, std::size_t skip, std::int64_t at, const void** planes) {
+    SampleType type = SampleType::s16;
+    bool planar = false;
+    if (!sound_format(frame.format, type, planar) || frame.channels <= 0 || frame.channels > most_sound_channels) {
+        return frame;
     }
+    const std::size_t count = planar ? static_cast<std::size_t>(frame.channels) : 1;
+    const std::size_t step = sample_bytes(type) * (planar ? 1 : static_cast<std::size_t>(frame.channels));
+    for (std::size_t p = 0; p < count; ++p) planes[p] = static_cast<const unsigned char*>(frame.planes[p]) + skip * step;
+    return SoundFrame{frame.rate, frame.channels, frame.format, frame.samples - skip, at, planes};
+}
+
+// Once one decoder goes on alone after the parts, its frames are matched to them by time:
+// what ends by where they stopped is passed over (false), and of a frame across it only
+// the rest is handed on. A frame without a time follows on from the one before it.
+bool follows_parts(AudioDecoding& decoding, SoundFrame& frame, const void** planes) {
+    const std::int64_t at = frame.at != AV_NOPTS_VALUE ? frame.at : decoding.decoded_end;
+    if (at == AV_NOPTS_VALUE) return false;
+    const std::int64_t end = frame_end(decoding, at, frame), resume = decoding.resume;
+    decoding.decoded_end = end;
+    if (end <= resume) return false;
+    decoding.resume = AV_NOPTS_VALUE;
+    // A time base coarser than a sample rounds the times: a tick back still follows on.
+    const AVRational base = decoding.stream->time_base;
+    const bool coarse = static_cast<std::int64_t>(base.num) * frame.rate > base.den;
+    if (resume - at <= (coarse ? 1 : 0)) return true;
+    const std::int64_t skip = decoding.av->rescale_q_rnd(resume - at, base, AVRational{1, frame.rate}, AV_ROUND_NEAR_INF);
+    if (skip >= static_cast<std::int64_t>(frame.samples)) return false;
+    frame = frame_from(frame, static_cast<std::size_t>(skip), resume, planes);
+    return true;
+}
+
+// False once the sink stops.
+bool take_frame(AudioDecoding& decoding, const SoundFrame& decoded) {
+    SoundFrame frame = decoded;
+    const void* planes[most_sound_channels];
+    if (decoding.resume != AV_NOPTS_VALUE && !follows_parts(decoding, frame, planes)) return true;
     if (decoding.resampling_started || start_resampling(decoding, frame)) hand_on(decoding, frame);
     tell_progress(decoding, frame.at);
     return !decoding.stopped;
@@ -223,17 +266,19 @@ void decide_parts(AudioDecoding& decoding, const AVFrame* frame) {
 // Hands on the parts' frames in turn, from the one decoder's first frame past the cut,
 // at `at`. Where the parts do not join up as one decoder's frames would (a part failed,
 // or one starts on another frame than the one before it ended on), the one decoder goes
-// on alone, passing over what the parts handed on.
+// on alone from where the sound they handed on ends.
 void hand_on_parts(AudioDecoding& decoding, std::int64_t at) {
     SoundParts& parts = decoding.parts;
-    std::int64_t expected = at, handed = 0;
+    std::int64_t expected = at, handed_end = AV_NOPTS_VALUE;
     for (std::int64_t index = 0; index < parts.count && !decoding.parts_ended; ++index) {
         const SoundPart& part = wait_sound_part(parts, index);
         if (part.failed || part.first != expected) break;
         const void* planes[most_sound_channels];
-        for (const PartFrame& frame : part.frames) {
-            ++handed;
-            if (!take_frame(decoding, part_frame(part, frame, planes))) break;
+        for (const PartFrame& kept : part.frames) {
+            const SoundFrame frame = part_frame(part, kept, planes);
+            ++decoding.part_frames;
+            handed_end = frame_end(decoding, frame.at, frame);
+            if (!take_frame(decoding, frame)) break;
         }
         if (decoding.stopped) break;
         expected = part.next;
@@ -243,7 +288,7 @@ void hand_on_parts(AudioDecoding& decoding, std::int64_t at) {
     end_sound_parts(parts);
     decoding.parts_started = false;
     decoding.cut = INT64_MAX;
-    decoding.skip = handed;
+    decoding.resume = handed_end;
 }
 
 // Takes every frame the decoder has ready (each call clears the frame before it
@@ -328,6 +373,7 @@ MediaRead decode_audio(const char* name, SampleSink sink, DecodeProgress progres
     read.status = open_media_file(*decoding.av, name, MediaOpening{0, time_limit_ms}, file);
     if (read.status == MediaStatus::found) read.status = decode_file(decoding, file);
     if (read.status == MediaStatus::file_problem) read.problem = file.input.problem;
+    read.part_frames = decoding.part_frames;
     end_decoding(decoding);
     close_media_file(*decoding.av, file);
     return read;

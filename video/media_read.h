@@ -24,6 +24,7 @@ struct MediaRead {
     MediaStatus status;
     FileProblem problem;
     const char* package;  // for library_missing, else null
+    long long part_frames = 0;  // of a film's sound, the frames decoded in parts side by side
 };
 
 // A film the media library has not opened in this time is refused; a partly
