@@ -161,17 +161,9 @@ bool read_in_part(PassStatus status) {
     return status == PassStatus::read_failed || status == PassStatus::line_too_long;
 }
 
-// The format an output's extension names; none for any other name. The output keeps
-// the input's format whatever it is called, so a name that says another is a slip.
+// The output keeps the input's format whatever it is called, so a name that says another is a slip.
 SubtitleFormat format_of_extension(const std::string& name) {
-    std::size_t dot = name.find_last_of("./\\");
-    if (dot == std::string::npos || name[dot] != '.') return SubtitleFormat::none;
-    std::string extension;
-    for (char c : name.substr(dot + 1)) extension += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (extension == "srt") return SubtitleFormat::subrip;
-    if (extension == "vtt") return SubtitleFormat::webvtt;
-    if (extension == "ass" || extension == "ssa") return SubtitleFormat::script;
-    return SubtitleFormat::none;
+    return format_named_by(extension_of(name));
 }
 
 // An output's extension that repeats the input's (a folder's files keep their names) was

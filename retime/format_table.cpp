@@ -10,14 +10,14 @@
 
 namespace {
 
-// In the enum's order.
+// In the enum's order. MPL2's .txt and MicroDVD's .sub (VobSub's too) say no one format.
 constexpr FormatEntry entries[] = {
-    {SubtitleFormat::none, "", millisecond_unit, 0, nullptr},
-    {SubtitleFormat::script, "SSA/ASS", hundredth_unit, largest_time_value, script_pass},
-    {SubtitleFormat::subrip, "SubRip", millisecond_unit, largest_cue_time, subrip_pass},
-    {SubtitleFormat::webvtt, "WebVTT", millisecond_unit, largest_cue_time, webvtt_pass},
-    {SubtitleFormat::mpl2, "MPL2", tenth_unit, largest_mpl2_time, mpl2_pass},
-    {SubtitleFormat::microdvd, "MicroDVD", millisecond_unit, largest_cue_time, microdvd_pass},
+    {SubtitleFormat::none, "", millisecond_unit, 0, nullptr, {}},
+    {SubtitleFormat::script, "SSA/ASS", hundredth_unit, largest_time_value, script_pass, {"ass", "ssa"}},
+    {SubtitleFormat::subrip, "SubRip", millisecond_unit, largest_cue_time, subrip_pass, {"srt"}},
+    {SubtitleFormat::webvtt, "WebVTT", millisecond_unit, largest_cue_time, webvtt_pass, {"vtt"}},
+    {SubtitleFormat::mpl2, "MPL2", tenth_unit, largest_mpl2_time, mpl2_pass, {}},
+    {SubtitleFormat::microdvd, "MicroDVD", millisecond_unit, largest_cue_time, microdvd_pass, {}},
 };
 
 constexpr bool in_enum_order() {
@@ -44,6 +44,15 @@ const FormatSign signs[] = {
 
 const FormatEntry& format_entry(SubtitleFormat format) {
     return entries[static_cast<int>(format)];
+}
+
+SubtitleFormat format_named_by(const std::string& extension) {
+    for (const FormatEntry& entry : entries) {
+        for (const char* named : entry.extensions) {
+            if (named != nullptr && extension == named) return entry.format;
+        }
+    }
+    return SubtitleFormat::none;
 }
 
 FormatSigns format_signs() {

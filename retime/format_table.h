@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bytes/line_reader.h"
@@ -47,10 +48,14 @@ struct FormatEntry {
     TimeValue unit;        // the finest step its times hold, in milliseconds: what a shift is rounded to
     TimeValue largest_time;  // the most any of its times can be written as
     PassReport (*pass)(const PassJob& job);
+    const char* extensions[2];  // names' endings, in lower case, that say this format and no other
 };
 
 // The entry of a format that is one.
 const FormatEntry& format_entry(SubtitleFormat format);
+
+// The format a name's ending (in lower case, without its dot) says, or none.
+SubtitleFormat format_named_by(const std::string& extension);
 
 // Summaries show a format's times in milliseconds, or in hundredths where it holds none finer.
 inline bool shows_milliseconds(SubtitleFormat format) {
