@@ -60,6 +60,26 @@ std::string random_text(std::mt19937& random, int round) {
     return data + '\n';
 }
 
+// A scan stops in the first marked line that a line splitter finds starting before the limit
+// (a mark ends in its line or, an empty line's, at the line's own end), or at the limit when
+// there is none.
+void expect_in_first_marked_line(std::size_t found, const std::vector<SplitLine>& lines, std::size_t limit,
+                                 const std::string& where) {
+    const SplitLine* first = nullptr;
+    for (const SplitLine& line : lines) {
+        if (line.marked && line.start < limit) {
+            first = &line;
+            break;
+        }
+    }
+    if (found < limit) {
+        ASSERT_NE(first, nullptr) << where;
+        EXPECT_TRUE(found >= first->start && found < first->end) << where;
+    } else if (first != nullptr) {
+        EXPECT_GE(first->end, limit) << where;
+    }
+}
+
 }  // namespace
 
 TEST(FindMark, StopsInTheFirstLineALineSplitterFindsMarked) {
@@ -72,20 +92,7 @@ TEST(FindMark, StopsInTheFirstLineALineSplitterFindsMarked) {
                 std::size_t fast = find_mark(data.data(), 2, limit, marks);
                 std::string where = "round " + std::to_string(round) + ", limit " + std::to_string(limit);
                 EXPECT_EQ(fast, find_mark_bytes(data.data(), 2, limit, marks)) << where;
-                const SplitLine* first = nullptr;
-                for (const SplitLine& line : lines) {
-                    if (line.marked && line.start < limit) {
-                        first = &line;
-                        break;
-                    }
-                }
-                // A mark ends in its line or, an empty line's, at the line's own end.
-                if (fast < limit) {
-                    ASSERT_NE(first, nullptr) << where;
-                    EXPECT_TRUE(fast >= first->start && fast < first->end) << where;
-                } else if (first != nullptr) {
-                    EXPECT_GE(first->end, limit) << where;
-                }
+                expect_in_first_marked_line(fast, lines, limit, where);
             }
         }
     }
@@ -162,20 +169,7 @@ TEST(CueTextMarks, FindTheCuesMarkAndAfterAnEmptyLineTheNextArrowAsTheBytesDo) {
         }
         // The first line after the empty line that holds an arrow or a 0x1A holds the arrow found.
         std::size_t next = bytes.mark + (data.compare(bytes.mark, 2, "\r\n") == 0 ? 2 : 1);
-        const SplitLine* first = nullptr;
-        std::vector<SplitLine> lines = split_lines(data, next, arrows);
-        for (const SplitLine& line : lines) {
-            if (line.marked && line.start < limit) {
-                first = &line;
-                break;
-            }
-        }
-        if (bytes.arrow < limit) {
-            ASSERT_NE(first, nullptr) << where;
-            EXPECT_TRUE(bytes.arrow >= first->start && bytes.arrow < first->end) << where;
-        } else if (first != nullptr) {
-            EXPECT_GE(first->end, limit) << where;
-        }
+        expect_in_first_marked_line(bytes.arrow, split_lines(data, next, arrows), limit, where);
     }
 }
 
