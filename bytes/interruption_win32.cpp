@@ -3,31 +3,22 @@
 #include <atomic>
 
 #include "bytes/interruption.h"
+#include "bytes/interruption_places.h"
 #include "bytes/wide_text_win32.h"
 
 namespace {
 
 // The console runs the handler on a thread of its own; the names are made before it can look.
 wchar_t* volatile watched[most_watched_threads];
-std::atomic<bool> taken[most_watched_threads];
 
 wchar_t* exchange_watched(int index, wchar_t* name) {
     return static_cast<wchar_t*>(InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&watched[index]), name));
 }
 
-// This thread's place among the watched names while it has a file watched. A plain
-// number: a thread's own object with a destructor is not safe with every runtime.
-thread_local int slot = -1;
-
-// A stop raises the flag, then waits for the files being made to be watched.
-std::atomic<bool> stopping{false};
-std::atomic<int> being_made{0};
-
 // While a rename runs, the handler waits for it; once one is done, a stop is ignored
 // unless the run goes on to other files.
 std::atomic<int> holding{0};
 std::atomic<bool> committed{false};
-std::atomic<bool> stops_after_commits{false};
 
 // Opened shared for delete: each goes when the exit closes the last handle.
 void delete_watched_names() {
@@ -35,13 +26,6 @@ void delete_watched_names() {
         wchar_t* name = exchange_watched(i, nullptr);
         if (name != nullptr) DeleteFileW(name);
     }
-}
-
-int slot_of_this_thread() {
-    for (int i = 0; slot < 0 && i < most_watched_threads; ++i) {
-        if (!taken[i].exchange(true)) slot = i;
-    }
-    return slot;
 }
 
 BOOL WINAPI delete_and_stop(DWORD event) {
@@ -63,26 +47,15 @@ BOOL WINAPI delete_and_stop(DWORD event) {
 
 }  // namespace
 
-bool begin_watched_creation() {
-    ++being_made;
-    if (!stopping) return true;
-    --being_made;
-    return false;
-}
-
-void end_watched_creation() {
-    --being_made;
-}
-
 void delete_watched_files() {
-    stopping = true;
-    while (being_made > 0 || holding > 0) YieldProcessor();
+    raise_stop_flag();
+    while (files_being_made() || holding > 0) YieldProcessor();
     delete_watched_names();
 }
 
 void delete_on_interruption(const std::string& temporary) {
     static std::atomic<bool> installed{false};
-    int index = slot_of_this_thread();
+    int index = watched_place_of_this_thread();
     if (index < 0) return;
     std::wstring wide = wide_text(temporary);
     wchar_t* name = new wchar_t[wide.size() + 1];
@@ -93,10 +66,10 @@ void delete_on_interruption(const std::string& temporary) {
 }
 
 void forget_on_interruption() {
-    if (slot < 0) return;
-    delete[] exchange_watched(slot, nullptr);
-    taken[slot] = false;
-    slot = -1;
+    int index = held_watched_place();
+    if (index < 0) return;
+    delete[] exchange_watched(index, nullptr);
+    give_back_watched_place();
 }
 
 void hold_interruptions() {
@@ -104,12 +77,8 @@ void hold_interruptions() {
 }
 
 void release_interruptions(bool done) {
-    if (done && !stops_after_commits) committed = true;
+    if (done && !stops_go_on_after_commits()) committed = true;
     --holding;
-}
-
-void keep_stops_after_commits() {
-    stops_after_commits = true;
 }
 
 // Without waiting: the thread that fails may be the one making a file.
