@@ -17,6 +17,10 @@ struct OutputFile {
     std::string target;     // the file the result ends up in
     std::string temporary;  // empty when writing straight to the target
     FileProblem problem;    // set by the writer too, on whichever thread it writes
+    // Where the system can start a file's write-back early: the bytes written, and
+    // those whose write to the device has been started.
+    long long written = 0;
+    long long writeback_from = 0;
 };
 
 // False when the file cannot be opened for reading or is not a file at all.

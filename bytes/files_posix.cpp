@@ -13,6 +13,9 @@
 
 namespace {
 
+// How much a new output grows before its write to the device is started.
+const long long writeback_step = 2 << 20;
+
 long read_descriptor(void* context, char* buffer, std::size_t capacity) {
     InputFile& file = *static_cast<InputFile*>(context);
     for (;;) {
@@ -22,6 +25,17 @@ long read_descriptor(void* context, char* buffer, std::size_t capacity) {
     }
     file.problem = file_problem_from_system(errno);
     return -1;
+}
+
+// A file that will be flushed before its rename has its device writes started as
+// it grows, so that the flush waits only for the last of them rather than for the
+// whole file after the pass. Only a hint: where it fails, the flush does it all.
+void start_writeback(OutputFile& file) {
+    if (file.temporary.empty() || file.written - file.writeback_from < writeback_step) return;
+    int ignored = sync_file_range(file.descriptor, file.writeback_from, file.written - file.writeback_from,
+                                  SYNC_FILE_RANGE_WRITE);
+    (void)ignored;
+    file.writeback_from = file.written;
 }
 
 bool write_descriptor(void* context, const char* data, std::size_t size) {
@@ -35,7 +49,9 @@ bool write_descriptor(void* context, const char* data, std::size_t size) {
         }
         data += done;
         size -= static_cast<std::size_t>(done);
+        file.written += done;
     }
+    start_writeback(file);
     return true;
 }
 
