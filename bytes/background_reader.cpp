@@ -1,5 +1,7 @@
 #include "bytes/background_reader.h"
 
+#include "bytes/processors.h"
+
 namespace {
 
 void* read_rooms(void* context) {
@@ -28,8 +30,9 @@ void* read_rooms(void* context) {
     return nullptr;
 }
 
+// Where every processor is taken, a reader thread would only wait for one: the caller reads.
 bool start_thread(BackgroundReader& reader) {
-    reader.thread_started = pthread_create(&reader.thread, nullptr, read_rooms, &reader) == 0;
+    reader.thread_started = !processors_taken() && pthread_create(&reader.thread, nullptr, read_rooms, &reader) == 0;
     return reader.thread_started;
 }
 

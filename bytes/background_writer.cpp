@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bytes/processors.h"
+
 namespace {
 
 void* write_jobs(void* context) {
@@ -27,8 +29,12 @@ void* write_jobs(void* context) {
     return nullptr;
 }
 
+// Once refused, the writes stay on the caller's thread: where every processor is
+// taken, a writer thread would only wait for one.
 bool start_thread(BackgroundWriter& writer) {
-    writer.thread_started = pthread_create(&writer.thread, nullptr, write_jobs, &writer) == 0;
+    if (writer.thread_refused) return false;
+    writer.thread_started = !processors_taken() && pthread_create(&writer.thread, nullptr, write_jobs, &writer) == 0;
+    writer.thread_refused = !writer.thread_started;
     return writer.thread_started;
 }
 

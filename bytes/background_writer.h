@@ -25,6 +25,7 @@ struct BackgroundWriter {
     std::uint64_t block_ticket[2] = {0, 0};  // the last job made of each block
     int filling = 0;                          // the block the caller copies into
     bool thread_started = false;
+    bool thread_refused = false;  // the writes stay on the caller's thread
     pthread_t thread;
     pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
     pthread_cond_t changed = PTHREAD_COND_INITIALIZER;

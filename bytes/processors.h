@@ -23,3 +23,21 @@ MachineTimes machine_times();
 
 // How many processors stood idle on average from one reading to a later one.
 double idle_processors(const MachineTimes& from, const MachineTimes& to);
+
+// Threads ready to run on the whole machine at this moment, the caller's among them, and
+// the processors it has; 0 for both where the system does not tell it (Windows).
+struct MachineLoad {
+    int runnable;
+    int processors;
+};
+
+MachineLoad machine_load();
+
+// Whether other programs have a thread ready for every processor, as under a batch of as
+// many jobs as processors: a thread started beside the caller's would only wait for one.
+bool processors_taken(const MachineLoad& load);
+bool processors_taken();
+
+// The threads ready to run in the text of Linux's /proc/loadavg ("0.52 0.58 0.59 3/467
+// 12345"), -1 when the text has none.
+int runnable_of_loadavg(const char* text);

@@ -1,5 +1,6 @@
 #include <sched.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,4 +50,17 @@ MachineTimes machine_times() {
     }
     std::fclose(stat);
     return times;
+}
+
+MachineLoad machine_load() {
+    MachineLoad load{0, 0};
+    std::FILE* file = std::fopen("/proc/loadavg", "r");
+    if (file == nullptr) return load;
+    char text[128];
+    bool got = std::fgets(text, sizeof text, file) != nullptr;
+    std::fclose(file);
+    long online = sysconf(_SC_NPROCESSORS_ONLN);
+    int runnable = got ? runnable_of_loadavg(text) : -1;
+    if (runnable < 0 || online <= 0) return load;
+    return MachineLoad{runnable, static_cast<int>(online)};
 }

@@ -38,3 +38,8 @@ MachineTimes machine_times() {
     times.processors = static_cast<int>(info.dwNumberOfProcessors);
     return times;
 }
+
+// Windows tells no count of threads ready to run without a second reading some time later.
+MachineLoad machine_load() {
+    return MachineLoad{0, 0};
+}

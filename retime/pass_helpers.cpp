@@ -148,6 +148,7 @@ int next_stretch_helpers(HelperRule& rule, StretchCost last) {
 }
 
 int machine_pass_helpers() {
+    if (processors_taken()) return 0;
     // One core for the pass, one for its reader and writer, which mostly wait.
     return std::clamp(usable_processors() - 2, 0, most_pass_helpers);
 }
