@@ -422,6 +422,67 @@ def processors_files(path):
     return files
 
 
+def alignment_files(folder, rng_seed=7):
+    """SubRip references of dialogue (cues of 0.8-4.5 s, 0.2-4 s apart) for ten hours, 15,000 and 60,000
+    cues, and inputs that are the same cues moved by 3.2 s: (name, input, reference, cues)."""
+    import random
+    rng = random.Random(rng_seed)
+
+    def write(path, times, shift):
+        with open(path, "w", newline="") as out:
+            for k, (start, end) in enumerate(times):
+                out.write("%d\r\n%s --> %s\r\nline %d of the film\r\n\r\n" % (
+                    k + 1, srt_time(start + shift), srt_time(end + shift), k + 1))
+
+    cases = []
+    for name, hours, count in (("10 h of cues", 10, None), ("15,000 cues", None, 15000), ("60,000 cues", None, 60000)):
+        times, at = [], 0
+        while (count is None and at < hours * 3600000) or (count is not None and len(times) < count):
+            at += rng.randint(200, 4000)
+            length = rng.randint(800, 4500)
+            times.append((at, at + length))
+            at += length
+        reference = os.path.join(folder, "align-ref-%d.srt" % len(times))
+        source = os.path.join(folder, "align-in-%d.srt" % len(times))
+        write(reference, times, 0)
+        write(source, times, 3200)
+        cases.append((name, source, reference, len(times)))
+    return cases
+
+
+def srt_time(ms):
+    return "%02d:%02d:%02d,%03d" % (ms // 3600000, ms // 60000 % 60, ms // 1000 % 60, ms % 1000)
+
+
+def alignment(programs, folder, runs):
+    """-a against a subtitle file, each case and program in turn, on the machine as it is and under a busy
+    loop per processor: how the time grows with the cues (the 60,000 over the 15,000: at most 5) and ten
+    hours of cues (under 2 s)."""
+    cases = alignment_files(folder)
+    out = os.path.join(folder, "align-out.srt")
+    print("alignment against a subtitle file (-a), %d rounds in turn; the input the reference moved by 3.2 s"
+          % runs)
+    print("  %-7s %-14s %-26s %10s %10s %9s" % ("machine", "case", "program", "wall", "processor", "peak RSS"))
+    for loaded in (False, True):
+        load = start_load() if loaded else []
+        try:
+            commands = [[program, source, out, "-a" + reference] for program in programs
+                        for _, source, reference, _ in cases]
+            walls, peaks, cpus = measure_in_turn(commands, out, runs)
+        finally:
+            stop_load(load)
+        for k, program in enumerate(programs):
+            medians = {}
+            for j, (name, _, _, count) in enumerate(cases):
+                i = k * len(cases) + j
+                medians[name] = statistics.median(walls[i])
+                print("  %-7s %-14s %-26s %8.2f s %8.2f s %6.1f MB" % (
+                    "busy" if loaded else "as is", name if count >= 15000 else "%s (%d)" % (name, count),
+                    os.path.relpath(program)[-26:], medians[name], statistics.median(cpus[i]), peaks[i] / 1024))
+            print("  %-7s 60,000 over 15,000 cues: %.2f times the wall time" % (
+                "busy" if loaded else "as is", medians["60,000 cues"] / medians["15,000 cues"]))
+
+
 def machine():
     model = "unknown processor"
     with open("/proc/cpuinfo") as f:
@@ -471,6 +532,7 @@ def main():
                    % line_counts(path("big.vtt")), path("big.vtt"), path("out.vtt"), vaxlim, floor, tables, runs,
                    against)
         all_against_one(programs, processors_files(path), max(7, runs // 3))
+        alignment(programs, folder, max(3, runs // 7))
         for name in ("big.srt", "big.vtt"):
             os.remove(path(name))
         instructions_per_byte(vaxlim, floor, [("SSA/ASS", path("small.ass")), ("SubRip", path("small.srt")),
