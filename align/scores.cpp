@@ -140,9 +140,3 @@ bool is_close(const Reference& reference, const TimedLine& line, Time shift) {
     return nearness(reference.starts, start, edge_reach) > 0 || nearness(reference.ends, line.span.end + shift, edge_reach) > 0;
 }
 
-int run_close(const std::vector<TimedLine>& lines, std::size_t first, std::size_t last, const Reference& reference,
-              Time shift) {
-    int close = 0;
-    for (std::size_t i = first; i <= last; ++i) close += is_close(reference, lines[i], shift);
-    return close;
-}

@@ -46,5 +46,3 @@ double run_score(const std::vector<TimedLine>& lines, std::size_t first, std::si
 // Close: a line that starts within reach of where a reference line (or speech)
 // starts, or, against a subtitle, ends within reach of where one ends.
 bool is_close(const Reference& reference, const TimedLine& line, Time shift);
-int run_close(const std::vector<TimedLine>& lines, std::size_t first, std::size_t last, const Reference& reference,
-              Time shift);

@@ -46,46 +46,78 @@ void add_edge(SegmentChance& chance, Time at, int rise) {
     chance.steps[static_cast<std::size_t>(std::clamp<Time>(step, 0, static_cast<Time>(chance.steps.size()) - 1))] += rise;
 }
 
-// The shifts near a line's time that bring it onto one of the times: rising.
-struct Peaks {
-    std::vector<Time> starts, ends, both;
+// Where the reference's times come near a line's, as the lines of a segment go by in order of
+// time: each window starts at or after the last one, so it is found by stepping on, not searched.
+struct TimesWindow {
+    const std::vector<Time>* times;
+    std::size_t from = 0;  // the first time at or past the window's start
+    std::size_t to = 0;    // the first past its end
+    bool placed = false;
 };
 
-void add_peaks(Time time, Time centre, Time around, const std::vector<Time>& times, std::vector<Time>& out) {
-    out.clear();
-    auto at = std::lower_bound(times.begin(), times.end(), time + centre - around);
-    for (; at != times.end() && *at <= time + centre + around; ++at) out.push_back(*at - time);
+void move_window(TimesWindow& window, Time low, Time high) {
+    const std::vector<Time>& times = *window.times;
+    if (!window.placed || (window.from > 0 && times[window.from - 1] >= low)) {
+        window.from = static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), low) - times.begin());
+        window.to = window.from;
+        window.placed = true;
+    }
+    while (window.from < times.size() && times[window.from] < low) ++window.from;
+    if (window.to < window.from) window.to = window.from;
+    while (window.to < times.size() && times[window.to] <= high) ++window.to;
+    while (window.to > window.from && times[window.to - 1] > high) --window.to;
 }
 
 // The shifts at which a line is close, near the segment's: each an interval
 // around a shift that brings one of its times onto one of the reference's,
-// the line's own intervals merged, so that it counts once.
-void add_close_shifts(const TimedLine& line, const Reference& reference, Time centre, Peaks& peaks,
-                      SegmentChance& chance) {
-    if (!line.votes) return;
-    Time reach = reference.speech ? speech_reach : edge_reach, around = chance.reach + reach;
-    add_peaks(line.span.start, centre, around, reference.starts, peaks.starts);
-    const std::vector<Time>* merged = &peaks.starts;
+// the line's own intervals merged, so that it counts once. True when the line
+// is close at the segment's own shift, as is_close tells: a time of the
+// reference nearer than the reach.
+bool add_close_shifts(const TimedLine& line, const Reference& reference, Time centre, TimesWindow& starts,
+                      TimesWindow& ends, SegmentChance& chance) {
+    if (!line.votes) return false;
+    const Time reach = reference.speech ? speech_reach : edge_reach, around = chance.reach + reach;
+    const Time start = line.span.start, end = line.span.end;
+    move_window(starts, start + centre - around, start + centre + around);
+    const Time* a = reference.starts.data() + starts.from;
+    const Time* a_end = reference.starts.data() + starts.to;
+    const Time* b = a_end;  // none against speech
+    const Time* b_end = a_end;
     if (!reference.speech) {
-        add_peaks(line.span.end, centre, around, reference.ends, peaks.ends);
-        peaks.both.resize(peaks.starts.size() + peaks.ends.size());
-        std::merge(peaks.starts.begin(), peaks.starts.end(), peaks.ends.begin(), peaks.ends.end(), peaks.both.begin());
-        merged = &peaks.both;
+        move_window(ends, end + centre - around, end + centre + around);
+        b = reference.ends.data() + ends.from;
+        b_end = reference.ends.data() + ends.to;
     }
-    const std::vector<Time>& all = *merged;
-    for (std::size_t i = 0; i < all.size();) {
-        Time low = all[i] - reach, high = all[i] + reach;
-        for (++i; i < all.size() && all[i] - reach <= high; ++i) high = all[i] + reach;
+    bool close = false, open = false;
+    Time low = 0, high = 0;
+    while (a < a_end || b < b_end) {  // the shifts of both in one rising order
+        Time shift = b == b_end || (a < a_end && *a - start <= *b - end) ? *a++ - start : *b++ - end;
+        close = close || (shift - centre < reach && centre - shift < reach);
+        if (open && shift - reach <= high) {
+            high = shift + reach;
+            continue;
+        }
+        if (open) {
+            add_edge(chance, low, 1);
+            add_edge(chance, high + 1, -1);
+        }
+        low = shift - reach;
+        high = shift + reach;
+        open = true;
+    }
+    if (open) {
         add_edge(chance, low, 1);
         add_edge(chance, high + 1, -1);
     }
+    return close;
 }
 
 void add_lines(const std::vector<TimedLine>& lines, const Reference& reference, Time shift, std::size_t first,
                std::size_t last, SegmentChance& chance) {
-    Peaks peaks;
-    for (std::size_t i = first; i <= last; ++i) add_close_shifts(lines[i], reference, shift, peaks, chance);
-    chance.close += run_close(lines, first, last, reference, shift);
+    TimesWindow starts{&reference.starts}, ends{&reference.ends};
+    for (std::size_t i = first; i <= last; ++i) {
+        chance.close += add_close_shifts(lines[i], reference, shift, starts, ends, chance);
+    }
 }
 
 // The close lines a segment has over the most it reaches at any other shift.
