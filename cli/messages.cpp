@@ -469,6 +469,10 @@ const Text reason_speech_failed_text = {"Причина: не удалось н�
                                         "Reason: no speech could be found in the file's sound\n"};
 const Text reason_utf32_text = {"Причина: текст в кодировке UTF-32, её программа не читает\n",
                                 "Reason: the text is in UTF-32, which the program does not read\n"};
+const Text reason_bad_utf16_text = {
+    "Причина: неверный текст UTF-16 в начале файла (непарный суррогат)\n",
+    "Reason: invalid UTF-16 text at the start of the file (an unpaired surrogate)\n",
+};
 
 const Text output_not_folder_format = {
     "'%s' - не папка: вход - папка, значит, и выход - папка; ничего не записано\n",

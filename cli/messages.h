@@ -149,6 +149,7 @@ extern const Text reason_video_library_missing_format;
 extern const Text reason_no_media_reader_text;
 extern const Text reason_speech_failed_text;
 extern const Text reason_utf32_text;
+extern const Text reason_bad_utf16_text;
 
 // A folder as the input: the folders, the files skipped, the pairs of subtitles and films, the progress and the results.
 extern const Text output_not_folder_format;

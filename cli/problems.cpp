@@ -53,6 +53,7 @@ void print_no_subtitles_reason(NoSubtitles why) {
         case NoSubtitles::empty: return print_problem(reason_empty_text);
         case NoSubtitles::binary: return print_problem(reason_binary_text);
         case NoSubtitles::utf32: return print_problem(reason_utf32_text);
+        case NoSubtitles::bad_utf16: return print_problem(reason_bad_utf16_text);
         case NoSubtitles::no_format: return print_problem(reason_no_subtitle_format_text);
     }
 }

@@ -241,8 +241,11 @@ InputListing list_input(const RunSettings& settings, FileEvents& input) {
     }
     if (!input.opened || input.list.format == SubtitleFormat::none) return InputListing::left_to_the_run;
     // One read only in part would give a mapping of part of its events, and a check nothing to refuse.
-    // (Broken UTF-16 is told by the run's own read, which names it.)
     PassStatus listed = input.list.report.status;
+    if (listed == PassStatus::read_failed && input.list.bad_utf16) {
+        print_problem(script_malformed_format, settings.input_name.c_str());
+        return InputListing::refused;
+    }
     bool unread = listed == PassStatus::read_failed && input.problem.kind != FileProblemKind::none;
     if (listed == PassStatus::line_too_long || unread) {
         print_problem(input_read_failed_format, settings.input_name.c_str());

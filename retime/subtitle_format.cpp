@@ -135,7 +135,8 @@ void tell_format(SubtitleInput& input) {
     if (has_utf32_mark(input.start.lead.lead, input.start.lead.size)) return;
     input.why = NoSubtitles::binary;
     if (is_binary(input.start, lead)) return;
-    input.why = NoSubtitles::empty;
+    // A unit that does not decode ends the lead's text, which is then no emptier than the file.
+    input.why = lead.decoding->text.malformed ? NoSubtitles::bad_utf16 : NoSubtitles::empty;
     if (lead.lines.empty()) return;
     // The mark is not part of the first line's text.
     lead.lines[0] = line_past_mark(lead.lines[0]);
@@ -188,6 +189,7 @@ EventList list_subtitle_events(ByteReader raw) {
     if (input->format == SubtitleFormat::none) return list;
     PassJob job{text_reader(input->start), discarding_writer(), ShiftRule(), &list.events};
     list.report = run_format_pass(input->format, job);
+    list.bad_utf16 = input->start.text.malformed;
     return list;
 }
 

@@ -16,6 +16,7 @@ enum class NoSubtitles {
     binary,     // a NUL or another control byte that no text holds
     no_format,  // text, but no section line, no SubRip cue and no WEBVTT signature
     utf32,      // text in UTF-32, by its byte order mark, which nothing here reads
+    bad_utf16,  // UTF-16 whose first block does not decode: an unpaired surrogate
 };
 
 // A subtitle file's start, looked at once: its encoding and its format.
@@ -42,6 +43,7 @@ struct EventList {
     PassReport report;
     SubtitleFormat format = SubtitleFormat::none;  // none: nothing was listed
     NoSubtitles why = NoSubtitles::no_format;
+    bool bad_utf16 = false;  // the listing stopped at UTF-16 that does not decode
     std::vector<ListedEvent> events;
 };
 

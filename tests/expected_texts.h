@@ -180,6 +180,7 @@ inline const std::string because_no_subtitle_format =
     "Причина: нет ни разделов SSA/ASS ([Events]), ни субтитров SubRip, ни заголовка WEBVTT\n";
 inline const std::string because_no_events = "Причина: в нём нет раздела [Events]\n";
 inline const std::string because_utf32 = "Причина: текст в кодировке UTF-32, её программа не читает\n";
+inline const std::string because_bad_utf16 = "Причина: неверный текст UTF-16 в начале файла (непарный суррогат)\n";
 
 inline std::string not_subtitles(const std::string& name, const std::string& why) {
     return "Файл '" + name + "' - не файл субтитров, ничего не записано\n" + why;

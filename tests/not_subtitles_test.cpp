@@ -35,6 +35,7 @@ TEST(NotSubtitles, AFileThatHoldsNoSubtitlesIsRefusedAndNothingIsWritten) {
     std::string utf32_little_endian("\xFF\xFE\0\0" "1\0\0\0\n\0\0\0", 12);
     std::string utf32_big_endian("\0\0\xFE\xFF\0\0\0[\0\0\0E\0\0\0]", 16);
     std::string nul_in_script("[Events]\nDialogue: 0,0:00:01.00,0:00:02.00,A\0B\n", 46);
+    std::string unpaired_surrogate("\xFF\xFE" "1\0\n\0" "\0\xD8" "x\0\n\0", 12);  // a high surrogate before "x"
     struct Case {
         const char* name;
         std::string input;
@@ -57,6 +58,8 @@ TEST(NotSubtitles, AFileThatHoldsNoSubtitlesIsRefusedAndNothingIsWritten) {
         // not taken for UTF-16, whose little-endian mark begins the same way, and written back damaged
         {"UTF-32LE", utf32_little_endian, because_utf32},
         {"UTF-32BE", utf32_big_endian, because_utf32},
+        // before, "the file is empty": the lead's text ended where it did not decode
+        {"UTF-16 with an unpaired surrogate in its first block", unpaired_surrogate, because_bad_utf16},
     };
     for (const Case& c : cases) {
         Folder folder;

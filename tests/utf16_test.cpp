@@ -1,6 +1,7 @@
 // Scripts and tables in UTF-16.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "expected_texts.h"
@@ -37,4 +38,34 @@ TEST(Utf16, MalformedTextEndsTheRunAndLeavesTheOutputAsItWas) {
     Outcome table = run_vaxlim({input, folder / "out.ass", "-s" + (folder / "table.txt")});
     EXPECT_EQ(table.console, table_bad_utf16(folder / "table.txt"));
     EXPECT_EQ(table.status, exit_error);
+}
+
+// Past the first block the text is read by the pass; -a lists the input first and must not take
+// the events before the fault for all of them (before, a check printed "0 of 0 lines" and ended
+// with status 0, and a run shifted by nothing before the pass named the fault).
+TEST(Utf16, MalformedTextPastTheFirstBlockIsNamedByTheAlignment) {
+    Folder folder;
+    std::string cues;
+    for (int k = 0; k < 3000; ++k) {
+        char cue[96];
+        std::snprintf(cue, sizeof cue, "%d\r\n00:%02d:%02d,000 --> 00:%02d:%02d,500\r\nLine %d\r\n\r\n", k + 1, k / 60 % 60,
+                      k % 60, k / 60 % 60, k % 60, k);
+        cues += cue;
+    }
+    std::string units = "\xFF\xFE";
+    for (char c : cues) units += std::string{c, '\0'};
+    std::size_t late = units.size() * 9 / 10;
+    late -= late % 2;
+    units.insert(late, std::string("\0\xD8", 2));  // a high surrogate alone, far past the first 64 KB
+    write_file(folder / "in.srt", units);
+    write_file(folder / "out.srt", "old");
+    const std::string reference = fixtures + "/align/film.srt";
+
+    Outcome check = run_vaxlim({folder / "in.srt", "-a" + reference});
+    EXPECT_EQ(check.console, script_bad_utf16(folder / "in.srt"));
+    EXPECT_EQ(check.status, exit_error);
+    Outcome run = run_vaxlim({folder / "in.srt", folder / "out.srt", "-a" + reference});
+    EXPECT_EQ(run.console, script_bad_utf16(folder / "in.srt"));
+    EXPECT_EQ(run.status, exit_error);
+    EXPECT_EQ(read_file(folder / "out.srt"), "old");
 }
