@@ -59,6 +59,26 @@ constexpr int place_slack_ms = 20;
 bool resample_at(Resampler& resampler, const void* const* planes, std::size_t frames, std::int64_t at,
                  SampleSink sink);
 
+// Where a resampler stands in the sound: all a resampler started afresh in the same format
+// needs to go on exactly as this one would, the samples it holds back for its next outputs.
+struct ResamplerPlace {
+    std::int64_t taken;
+    std::int64_t rebase;
+    std::int64_t made;
+    std::int64_t held_from;
+    std::vector<float> held;
+};
+
+ResamplerPlace resampler_place(const Resampler& resampler);
+
+// For one started in the place's format: it goes on from there.
+void resume_resampler(Resampler& resampler, const ResamplerPlace& place);
+
+// The place the resampler would come to from `place` by resample_at's frames, without making
+// a sample: the frames are placed as it places them, and the last of the sound kept.
+void follow_frames(const Resampler& resampler, ResamplerPlace& place, const void* const* planes, std::size_t frames,
+                   std::int64_t at);
+
 // Makes the rest, the sound after the end taken as silence: in all, the input's
 // length times speech_sample_rate / rate samples, rounded up. False when the sink stopped.
 bool finish_resampler(Resampler& resampler, SampleSink sink);
