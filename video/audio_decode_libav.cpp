@@ -53,6 +53,7 @@ struct AudioDecoding {
     std::int64_t resume = AV_NOPTS_VALUE;
     std::int64_t decoded_end = AV_NOPTS_VALUE;  // of the one decoder's last frame, for a frame without a time
     std::int64_t part_frames = 0;               // handed on from the parts
+    std::int64_t resampled_parts = 0;           // of those, the parts resampled by their decoders
     bool parts_ended = false;                   // the parts decoded the film to its end
 };
 
@@ -123,26 +124,11 @@ bool start_resampling(AudioDecoding& decoding, const SoundFrame& frame) {
     return decoding.resampling_started;
 }
 
-// A frame in another form than the first is passed over, as a damaged one is.
-bool same_form(const AudioDecoding& decoding, const SoundFrame& frame) {
-    const SoundFormat& format = decoding.resampling.resampler.format;
-    SampleType type = SampleType::s16;
-    bool planar = false;
-    return frame.rate == format.rate && frame.channels == format.channels &&
-           sound_format(frame.format, type, planar) && type == format.type && planar == format.planar;
-}
-
-// Where the frame stands on the film's timeline, in its own samples.
-std::int64_t frame_place(const AudioDecoding& decoding, const SoundFrame& frame) {
-    if (frame.at == AV_NOPTS_VALUE) return unknown_place;
-    return decoding.av->rescale_q_rnd(frame.at - decoding.origin, decoding.stream->time_base, AVRational{1, frame.rate},
-                                      AV_ROUND_NEAR_INF);
-}
-
 bool hand_on(AudioDecoding& decoding, const SoundFrame& frame) {
-    if (!same_form(decoding, frame)) return true;
+    if (!in_format(decoding.resampling.resampler.format, frame)) return true;
     decoding.any_decoded = true;
-    if (!resample_beside(decoding.resampling, frame.planes, frame.samples, frame_place(decoding, frame))) {
+    const std::int64_t place = sound_place(*decoding.av, decoding.stream->time_base, decoding.origin, frame);
+    if (!resample_beside(decoding.resampling, frame.planes, frame.samples, place)) {
         decoding.stopped = true;
     }
     return !decoding.stopped;
@@ -257,28 +243,87 @@ void decide_parts(AudioDecoding& decoding, const AVFrame* frame) {
     parts.time_limit_ms = decoding.time_limit_ms;
     parts.stream_index = decoding.stream->index;
     parts.first_cut = first_cut;
+    parts.origin = decoding.origin;
     parts.length = length;
     parts.count = (end - first_cut + length - 1) / length;
     decoding.parts_started = start_sound_parts(parts, decoders);
     if (decoding.parts_started) decoding.cut = first_cut;
 }
 
-// Hands on the parts' frames in turn, from the one decoder's first frame past the cut,
-// at `at`. Where the parts do not join up as one decoder's frames would (a part failed,
-// or one starts on another frame than the one before it ended on), the one decoder goes
-// on alone from where the sound they handed on ends.
+// The resampler's place where the parts start, from which they are resampled on: once it has
+// made what it was handed.
+void start_part_seams(AudioDecoding& decoding, std::int64_t at) {
+    PartSeam seam{true, false, at, {}};
+    SoundFormat format{};
+    if (decoding.resampling_started) {
+        if (!catch_up_resampling_thread(decoding.resampling)) decoding.stopped = true;
+        seam.usable = !decoding.stopped;
+        seam.place = resampler_place(decoding.resampling.resampler);
+        format = decoding.resampling.resampler.format;
+    }
+    start_seams(decoding.parts, seam, format);
+}
+
+// The samples of a part its decoder resampled, after those the resampler has made.
+void hand_on_resampled(AudioDecoding& decoding, const SoundPart& part) {
+    if (!catch_up_resampling_thread(decoding.resampling)) {
+        decoding.stopped = true;
+        return;
+    }
+    const std::int16_t* samples = part.samples.data();
+    const std::size_t count = part.samples.size();
+    if (count > 0) {
+        const void* planes[1] = {samples};
+        const bool going = decoding.detecting_started
+                               ? resample_beside(decoding.detecting, planes, count, unknown_place)
+                               : decoding.sink.take(decoding.sink.context, samples, count);
+        if (!going) decoding.stopped = true;
+    }
+    for (const PartFrame& kept : part.frames) {
+        const SoundFrame frame{kept.rate, kept.channels, kept.format, kept.samples, kept.at, nullptr};
+        if (in_format(decoding.resampling.resampler.format, frame)) decoding.any_decoded = true;
+        tell_progress(decoding, frame.at);
+    }
+    ++decoding.resampled_parts;
+}
+
+// The resampler goes on from where the parts resampled by their decoders brought the sound.
+void resume_after_parts(AudioDecoding& decoding, const ResamplerPlace& place) {
+    if (!catch_up_resampling_thread(decoding.resampling)) decoding.stopped = true;
+    resume_resampler(decoding.resampling.resampler, place);
+}
+
+// Hands on the parts in turn, from the one decoder's first frame past the cut, at `at`: the
+// samples of those their decoders resampled, the frames of the others. Where the parts do not
+// join up as one decoder's frames would (a part failed, or one starts on another frame than
+// the one before it ended on), the one decoder goes on alone from where the sound they handed
+// on ends.
 void hand_on_parts(AudioDecoding& decoding, std::int64_t at) {
     SoundParts& parts = decoding.parts;
+    start_part_seams(decoding, at);
     std::int64_t expected = at, handed_end = AV_NOPTS_VALUE;
-    for (std::int64_t index = 0; index < parts.count && !decoding.parts_ended; ++index) {
+    ResamplerPlace resampled_to{};
+    bool resampler_behind = false;  // it has not had the sound of the parts resampled by their decoders
+    for (std::int64_t index = 0; index < parts.count && !decoding.parts_ended && !decoding.stopped; ++index) {
         const SoundPart& part = wait_sound_part(parts, index);
         if (part.failed || part.first != expected) break;
-        const void* planes[most_sound_channels];
-        for (const PartFrame& kept : part.frames) {
-            const SoundFrame frame = part_frame(part, kept, planes);
-            ++decoding.part_frames;
+        decoding.part_frames += static_cast<std::int64_t>(part.frames.size());
+        if (!part.frames.empty()) {
+            const PartFrame& last = part.frames.back();
+            const SoundFrame frame{last.rate, last.channels, last.format, last.samples, last.at, nullptr};
             handed_end = frame_end(decoding, frame.at, frame);
-            if (!take_frame(decoding, frame)) break;
+        }
+        // A part is resampled by its decoder only after one that was: the resampler is
+        // behind from the first such part on.
+        if (part.resampled) {
+            hand_on_resampled(decoding, part);
+            resampled_to = part.end;
+            resampler_behind = true;
+        } else {
+            const void* planes[most_sound_channels];
+            for (const PartFrame& kept : part.frames) {
+                if (!take_frame(decoding, part_frame(part, kept, planes))) break;
+            }
         }
         if (decoding.stopped) break;
         expected = part.next;
@@ -286,6 +331,7 @@ void hand_on_parts(AudioDecoding& decoding, std::int64_t at) {
         release_sound_part(parts, index);
     }
     end_sound_parts(parts);
+    if (resampler_behind && !decoding.stopped) resume_after_parts(decoding, resampled_to);
     decoding.parts_started = false;
     decoding.cut = INT64_MAX;
     decoding.resume = handed_end;
@@ -374,6 +420,7 @@ MediaRead decode_audio(const char* name, SampleSink sink, DecodeProgress progres
     if (read.status == MediaStatus::found) read.status = decode_file(decoding, file);
     if (read.status == MediaStatus::file_problem) read.problem = file.input.problem;
     read.part_frames = decoding.part_frames;
+    read.resampled_parts = decoding.resampled_parts;
     end_decoding(decoding);
     close_media_file(*decoding.av, file);
     return read;

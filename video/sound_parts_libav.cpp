@@ -55,6 +55,7 @@ void close_part_decoder(PartDecoder& decoder) {
 void free_sound(SoundPart& part) {
     part.frames = std::vector<PartFrame>();
     part.bytes = std::vector<unsigned char>();
+    part.samples = std::vector<std::int16_t>();
 }
 
 // Copied, not referenced: a decoder's pool of buffers goes with it, part by part.
@@ -160,6 +161,56 @@ void decode_part(PartDecoder& decoder, const SoundParts& parts, std::int64_t ind
     }
 }
 
+bool keep_samples(void* context, const std::int16_t* samples, std::size_t count) {
+    std::vector<std::int16_t>& kept = *static_cast<std::vector<std::int16_t>*>(context);
+    kept.insert(kept.end(), samples, samples + count);
+    return true;
+}
+
+void tell_seam(SoundParts& parts, std::int64_t index, const PartSeam& seam) {
+    pthread_mutex_lock(&parts.lock);
+    parts.seams[static_cast<std::size_t>(index)] = seam;
+    pthread_cond_broadcast(&parts.changed);
+    pthread_mutex_unlock(&parts.lock);
+}
+
+// Once the part's seam is known: the next one told, then the part resampled. Where the seam
+// is not usable or the part does not start on the frame it expects, neither is.
+void resample_part(SoundParts& parts, const AVStream* stream, std::int64_t index, SoundPart& part) {
+    pthread_mutex_lock(&parts.lock);
+    while (!parts.stopping && !parts.seams[static_cast<std::size_t>(index)].known) {
+        pthread_cond_wait(&parts.changed, &parts.lock);
+    }
+    const PartSeam seam = parts.seams[static_cast<std::size_t>(index)];
+    const SoundFormat format = parts.format;
+    pthread_mutex_unlock(&parts.lock);
+    PartSeam next{true, false, part.next, seam.place};
+    Resampler resampler;
+    if (seam.usable && !part.failed && part.first == seam.first && start_resampler(resampler, format)) {
+        const void* planes[most_sound_channels];
+        for (const PartFrame& kept : part.frames) {
+            const SoundFrame frame = part_frame(part, kept, planes);
+            if (!in_format(format, frame)) continue;
+            follow_frames(resampler, next.place, frame.planes, frame.samples,
+                          sound_place(*parts.av, stream->time_base, parts.origin, frame));
+        }
+        next.usable = true;
+    }
+    tell_seam(parts, index + 1, next);
+    if (!next.usable) return;
+    resume_resampler(resampler, seam.place);
+    const void* planes[most_sound_channels];
+    for (const PartFrame& kept : part.frames) {
+        const SoundFrame frame = part_frame(part, kept, planes);
+        if (!in_format(format, frame)) continue;
+        resample_at(resampler, frame.planes, frame.samples, sound_place(*parts.av, stream->time_base, parts.origin, frame),
+                    SampleSink{keep_samples, &part.samples});
+    }
+    part.end = std::move(next.place);
+    part.resampled = true;
+    part.bytes = std::vector<unsigned char>();
+}
+
 // The next part to decode, once it is no more than a part ahead of the threads; -1 to stop.
 std::int64_t next_part(SoundParts& parts) {
     pthread_mutex_lock(&parts.lock);
@@ -183,6 +234,7 @@ void* decode_parts(void* context) {
         } else {
             part.failed = true;
         }
+        resample_part(parts, decoder.stream, index, part);
         part.done = true;
         pthread_mutex_lock(&parts.lock);
         parts.parts[static_cast<std::size_t>(index)] = std::move(part);
@@ -215,6 +267,18 @@ bool sound_format(int format, SampleType& type, bool& planar) {
     return true;
 }
 
+std::int64_t sound_place(const Libav& av, AVRational time_base, std::int64_t origin, const SoundFrame& frame) {
+    if (frame.at == AV_NOPTS_VALUE) return unknown_place;
+    return av.rescale_q_rnd(frame.at - origin, time_base, AVRational{1, frame.rate}, AV_ROUND_NEAR_INF);
+}
+
+bool in_format(const SoundFormat& format, const SoundFrame& frame) {
+    SampleType type = SampleType::s16;
+    bool planar = false;
+    return frame.rate == format.rate && frame.channels == format.channels && sound_format(frame.format, type, planar) &&
+           type == format.type && planar == format.planar;
+}
+
 SoundFrame frame_view(const AVFrame* frame) {
     return SoundFrame{frame->sample_rate, frame->ch_layout.nb_channels, frame->format,
                       static_cast<std::size_t>(frame->nb_samples), frame->best_effort_timestamp,
@@ -240,6 +304,7 @@ MediaStatus open_audio_decoder(const LibavCodec& codec, const AVStream* stream, 
 
 bool start_sound_parts(SoundParts& parts, int decoders) {
     parts.parts.assign(static_cast<std::size_t>(parts.count), SoundPart{});
+    parts.seams.assign(static_cast<std::size_t>(parts.count) + 1, PartSeam{});
     // Every thread is counted in before any runs: next_part reads how many there are.
     pthread_mutex_lock(&parts.lock);
     for (int i = 0; i < decoders; ++i) {
@@ -248,6 +313,14 @@ bool start_sound_parts(SoundParts& parts, int decoders) {
     }
     pthread_mutex_unlock(&parts.lock);
     return !parts.threads.empty();
+}
+
+void start_seams(SoundParts& parts, const PartSeam& seam, SoundFormat format) {
+    pthread_mutex_lock(&parts.lock);
+    parts.format = format;
+    parts.seams[0] = seam;
+    pthread_cond_broadcast(&parts.changed);
+    pthread_mutex_unlock(&parts.lock);
 }
 
 const SoundPart& wait_sound_part(SoundParts& parts, std::int64_t index) {
