@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 
 #include "bytes/processors.h"
@@ -13,7 +14,7 @@ namespace {
 const double progress_step = 0.01;
 // How long one decoder runs while the machine's idle processors are measured.
 const std::chrono::milliseconds idle_measure{150};
-// More hold the memory up and no longer the time: the resampler and the detector do.
+// More hold the memory up and no longer the time: the detector does.
 const int most_decoders = 4;
 // A part's sound as decoded, held until the detector has it, and the bounds of its length.
 const double part_bytes = 4 << 20;
@@ -194,11 +195,14 @@ bool take_frame(AudioDecoding& decoding, const SoundFrame& decoded) {
     return !decoding.stopped;
 }
 
-// The processors left idle while one decoder ran, and its own, which it leaves to the
-// parts; one stays for the resampler and the detector.
+// The processors left idle while one decoder ran (one idle more than half the time counts),
+// and its own, which it leaves to the parts. The parts resample their own sound; the detector,
+// on a thread of its own from 3 processors on, takes a share of one beside them. With fewer,
+// the caller's thread detects between the parts, and one processor stays for it.
 int decoders_for_idle(const AudioDecoding& decoding) {
-    double idle = idle_processors(decoding.machine, machine_times());
-    return std::min({static_cast<int>(idle) + 1, usable_processors() - 1, most_decoders});
+    const double idle = idle_processors(decoding.machine, machine_times());
+    const int usable = usable_processors();
+    return std::min({static_cast<int>(std::lround(idle)) + 1, usable > 2 ? usable : usable - 1, most_decoders});
 }
 
 // Of the film's duration, in the stream's time base.
