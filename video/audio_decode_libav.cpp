@@ -317,8 +317,8 @@ void hand_on_parts(AudioDecoding& decoding, std::int64_t at) {
             const SoundFrame frame{last.rate, last.channels, last.format, last.samples, last.at, nullptr};
             handed_end = frame_end(decoding, frame.at, frame);
         }
-        // A part is resampled by its decoder only after one that was: the resampler is
-        // behind from the first such part on.
+        // Each part's seam is told by the one before, so the parts their decoders resampled
+        // come first: from the first of them on, the resampler is behind.
         if (part.resampled) {
             hand_on_resampled(decoding, part);
             resampled_to = part.end;
