@@ -284,7 +284,7 @@ void hand_on_resampled(AudioDecoding& decoding, const SoundPart& part) {
         if (!going) decoding.stopped = true;
     }
     for (const PartFrame& kept : part.frames) {
-        const SoundFrame frame{kept.rate, kept.channels, kept.format, kept.samples, kept.at, nullptr};
+        const SoundFrame frame = part_frame(kept);
         if (in_format(decoding.resampling.resampler.format, frame)) decoding.any_decoded = true;
         tell_progress(decoding, frame.at);
     }
@@ -313,9 +313,8 @@ void hand_on_parts(AudioDecoding& decoding, std::int64_t at) {
         if (part.failed || part.first != expected) break;
         decoding.part_frames += static_cast<std::int64_t>(part.frames.size());
         if (!part.frames.empty()) {
-            const PartFrame& last = part.frames.back();
-            const SoundFrame frame{last.rate, last.channels, last.format, last.samples, last.at, nullptr};
-            handed_end = frame_end(decoding, frame.at, frame);
+            const SoundFrame last = part_frame(part.frames.back());
+            handed_end = frame_end(decoding, last.at, last);
         }
         // Each part's seam is told by the one before, so the parts their decoders resampled
         // come first: from the first of them on, the resampler is behind.
@@ -324,9 +323,8 @@ void hand_on_parts(AudioDecoding& decoding, std::int64_t at) {
             resampled_to = part.end;
             resampler_behind = true;
         } else {
-            const void* planes[most_sound_channels];
             for (const PartFrame& kept : part.frames) {
-                if (!take_frame(decoding, part_frame(part, kept, planes))) break;
+                if (!take_frame(decoding, part_frame(kept))) break;
             }
         }
         if (decoding.stopped) break;

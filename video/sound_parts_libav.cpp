@@ -52,27 +52,31 @@ void close_part_decoder(PartDecoder& decoder) {
     close_media_file(*decoder.av, decoder.file);
 }
 
-void free_sound(SoundPart& part) {
+void free_frames(const LibavCodec& codec, SoundPart& part) {
+    for (PartFrame& kept : part.frames) {
+        if (kept.frame != nullptr) codec.frame_free(&kept.frame);
+    }
+}
+
+void free_sound(const LibavCodec& codec, SoundPart& part) {
+    free_frames(codec, part);
     part.frames = std::vector<PartFrame>();
-    part.bytes = std::vector<unsigned char>();
     part.samples = std::vector<std::int16_t>();
 }
 
-// Copied, not referenced: a decoder's pool of buffers goes with it, part by part.
-void keep_frame(SoundPart& part, const AVFrame* frame) {
+// Referenced, not copied: the decoder gives each frame buffers of its own, which its pool
+// lets go of only once the frame does. The decoder takes a new frame to fill.
+bool keep_frame(const LibavCodec& codec, SoundPart& part, AVFrame*& frame) {
     PartFrame kept{frame->sample_rate, frame->ch_layout.nb_channels, frame->format,
-                   static_cast<std::size_t>(frame->nb_samples), frame->best_effort_timestamp, part.bytes.size(), 0};
+                   static_cast<std::size_t>(frame->nb_samples), frame->best_effort_timestamp, nullptr};
     SampleType type = SampleType::s16;
     bool planar = false;
     if (sound_format(frame->format, type, planar) && kept.channels > 0 && kept.channels <= most_sound_channels) {
-        const std::size_t planes = planar ? static_cast<std::size_t>(kept.channels) : 1;
-        kept.plane_bytes = kept.samples * sample_bytes(type) * (planar ? 1 : static_cast<std::size_t>(kept.channels));
-        for (std::size_t p = 0; p < planes; ++p) {
-            const unsigned char* from = frame->extended_data[p];
-            part.bytes.insert(part.bytes.end(), from, from + kept.plane_bytes);
-        }
+        kept.frame = frame;
+        frame = codec.frame_alloc();
     }
     part.frames.push_back(kept);
+    return frame != nullptr;
 }
 
 // Where a frame falls: before the cut (thrown away), in the part, or past it (the part is
@@ -83,7 +87,7 @@ struct PartBounds {
     bool too_late = false;
 };
 
-bool place_frame(PartBounds& bounds, const AVFrame* frame, SoundPart& part) {
+bool place_frame(const LibavCodec& codec, PartBounds& bounds, AVFrame*& frame, SoundPart& part) {
     const std::int64_t at = frame->best_effort_timestamp;
     if (at == AV_NOPTS_VALUE || (bounds.last != AV_NOPTS_VALUE && at <= bounds.last)) {
         part.failed = true;
@@ -100,13 +104,14 @@ bool place_frame(PartBounds& bounds, const AVFrame* frame, SoundPart& part) {
         part.next = at;
         return false;
     }
-    keep_frame(part, frame);
-    return true;
+    if (keep_frame(codec, part, frame)) return true;
+    part.failed = true;
+    return false;
 }
 
 bool take_part_frames(PartDecoder& decoder, PartBounds& bounds, SoundPart& part) {
     while (decoder.codec->receive_frame(decoder.decoder, decoder.frame) >= 0) {
-        if (!place_frame(bounds, decoder.frame, part)) return false;
+        if (!place_frame(*decoder.codec, bounds, decoder.frame, part)) return false;
     }
     return true;
 }
@@ -114,6 +119,10 @@ bool take_part_frames(PartDecoder& decoder, PartBounds& bounds, SoundPart& part)
 PartReading read_part(PartDecoder& decoder, PartBounds& bounds, std::int64_t from, SoundPart& part) {
     const Libav& av = *decoder.av;
     if (decoder.decoder != nullptr) decoder.codec->free_context(&decoder.decoder);
+    if (decoder.frame == nullptr) {  // none could be had for the frames after the last one kept
+        part.failed = true;
+        return PartReading::done;
+    }
     std::int64_t target = av.rescale_q_rnd(from, decoder.stream->time_base, AVRational{1, AV_TIME_BASE}, AV_ROUND_DOWN);
     if (open_audio_decoder(*decoder.codec, decoder.stream, decoder.decoder) != MediaStatus::found ||
         av.seek_frame(decoder.file.format, -1, target, AVSEEK_FLAG_BACKWARD) < 0) {
@@ -150,6 +159,7 @@ void decode_part(PartDecoder& decoder, const SoundParts& parts, std::int64_t ind
     for (;;) {
         PartBounds bounds{cut, end, cut - least};
         if (read_part(decoder, bounds, cut - preroll, part) == PartReading::done) return;
+        free_sound(*decoder.codec, part);
         part = SoundPart{};
         // Even from the film's start the seek fell short: its times do not say where its sound is.
         const std::int64_t start = decoder.stream->start_time != AV_NOPTS_VALUE ? decoder.stream->start_time : 0;
@@ -187,9 +197,8 @@ void resample_part(SoundParts& parts, const AVStream* stream, std::int64_t index
     PartSeam next{true, false, part.next, seam.place};
     Resampler resampler;
     if (seam.usable && !part.failed && part.first == seam.first && start_resampler(resampler, format)) {
-        const void* planes[most_sound_channels];
         for (const PartFrame& kept : part.frames) {
-            const SoundFrame frame = part_frame(part, kept, planes);
+            const SoundFrame frame = part_frame(kept);
             if (!in_format(format, frame)) continue;
             follow_frames(resampler, next.place, frame.planes, frame.samples,
                           sound_place(*parts.av, stream->time_base, parts.origin, frame));
@@ -199,16 +208,15 @@ void resample_part(SoundParts& parts, const AVStream* stream, std::int64_t index
     tell_seam(parts, index + 1, next);
     if (!next.usable) return;
     resume_resampler(resampler, seam.place);
-    const void* planes[most_sound_channels];
     for (const PartFrame& kept : part.frames) {
-        const SoundFrame frame = part_frame(part, kept, planes);
+        const SoundFrame frame = part_frame(kept);
         if (!in_format(format, frame)) continue;
         resample_at(resampler, frame.planes, frame.samples, sound_place(*parts.av, stream->time_base, parts.origin, frame),
                     SampleSink{keep_samples, &part.samples});
     }
     part.end = std::move(next.place);
     part.resampled = true;
-    part.bytes = std::vector<unsigned char>();
+    free_frames(*parts.codec, part);
 }
 
 // The next part to decode, once it is no more than a part ahead of the threads; -1 to stop.
@@ -285,9 +293,9 @@ SoundFrame frame_view(const AVFrame* frame) {
                       reinterpret_cast<const void* const*>(frame->extended_data)};
 }
 
-SoundFrame part_frame(const SoundPart& part, const PartFrame& frame, const void** planes) {
-    const std::size_t count = frame.plane_bytes == 0 ? 0 : static_cast<std::size_t>(frame.channels);
-    for (std::size_t p = 0; p < count; ++p) planes[p] = part.bytes.data() + frame.offset + p * frame.plane_bytes;
+SoundFrame part_frame(const PartFrame& frame) {
+    const void* const* planes =
+        frame.frame != nullptr ? reinterpret_cast<const void* const*>(frame.frame->extended_data) : nullptr;
     return SoundFrame{frame.rate, frame.channels, frame.format, frame.samples, frame.at, planes};
 }
 
@@ -331,7 +339,7 @@ const SoundPart& wait_sound_part(SoundParts& parts, std::int64_t index) {
 }
 
 void release_sound_part(SoundParts& parts, std::int64_t index) {
-    free_sound(parts.parts[static_cast<std::size_t>(index)]);
+    free_sound(*parts.codec, parts.parts[static_cast<std::size_t>(index)]);
     pthread_mutex_lock(&parts.lock);
     parts.taken = index + 1;
     pthread_cond_broadcast(&parts.changed);
@@ -345,5 +353,5 @@ void end_sound_parts(SoundParts& parts) {
     pthread_mutex_unlock(&parts.lock);
     for (pthread_t thread : parts.threads) pthread_join(thread, nullptr);
     parts.threads.clear();
-    for (SoundPart& part : parts.parts) free_sound(part);
+    for (SoundPart& part : parts.parts) free_sound(*parts.codec, part);
 }

@@ -32,21 +32,19 @@ struct SoundFrame {
 
 SoundFrame frame_view(const AVFrame* frame);
 
-// A frame a part holds, its planes one after another in the part's bytes.
+// A frame a part holds: the decoder's own, whose buffers outlive the decoder.
 struct PartFrame {
     int rate;
     int channels;
     int format;
     std::size_t samples;
     std::int64_t at;
-    std::size_t offset;
-    std::size_t plane_bytes;  // 0 for a format the resampler does not take
+    AVFrame* frame;  // null once let go of, or for a format the resampler does not take
 };
 
 struct SoundPart {
     std::vector<PartFrame> frames;
-    std::vector<unsigned char> bytes;     // let go of once resampled
-    std::vector<std::int16_t> samples;    // resampled, when `resampled`
+    std::vector<std::int16_t> samples;    // resampled, when `resampled`; the frames let go of then
     bool resampled = false;
     ResamplerPlace end{};                 // the resampler's place after it, when resampled
     std::int64_t first = AV_NOPTS_VALUE;  // the time of the first frame from the cut on, kept or not
@@ -107,8 +105,8 @@ MediaStatus open_audio_decoder(const LibavCodec& codec, const AVStream* stream, 
 // thread started; then there is nothing to end.
 bool start_sound_parts(SoundParts& parts, int decoders);
 
-// A frame of the part as the resampler takes it; `planes` has room for most_sound_channels.
-SoundFrame part_frame(const SoundPart& part, const PartFrame& frame, const void** planes);
+// A frame of the part as the resampler takes it.
+SoundFrame part_frame(const PartFrame& frame);
 
 // The first part's seam, from the caller's resampler in `format` (usable false when there is
 // none): the parts are resampled from there on.
