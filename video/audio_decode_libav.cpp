@@ -195,14 +195,15 @@ bool take_frame(AudioDecoding& decoding, const SoundFrame& decoded) {
     return !decoding.stopped;
 }
 
-// The processors left idle while one decoder ran (one idle more than half the time counts),
-// and its own, which it leaves to the parts. The parts resample their own sound; the detector,
-// on a thread of its own from 3 processors on, takes a share of one beside them. With fewer,
-// the caller's thread detects between the parts, and one processor stays for it.
+// The processors left idle while one decoder ran, and those it ran on with the resampler and
+// the detector (one spare more than half the time counts): the parts take over the decoder's
+// and the resampler's work. The detector, on a thread of its own from 3 processors on, takes
+// a share of one beside them; with fewer, the caller's thread detects between the parts, and
+// one processor stays for it.
 int decoders_for_idle(const AudioDecoding& decoding) {
-    const double idle = idle_processors(decoding.machine, machine_times());
+    const double spare = spare_processors(decoding.machine, machine_times());
     const int usable = usable_processors();
-    return std::min({static_cast<int>(std::lround(idle)) + 1, usable > 2 ? usable : usable - 1, most_decoders});
+    return std::min({static_cast<int>(std::lround(spare)), usable > 2 ? usable : usable - 1, most_decoders});
 }
 
 // Of the film's duration, in the stream's time base.
