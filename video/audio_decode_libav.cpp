@@ -299,42 +299,30 @@ void resume_after_parts(AudioDecoding& decoding, const ResamplerPlace& place) {
 }
 
 // Hands on the parts in turn, from the one decoder's first frame past the cut, at `at`: the
-// samples of those their decoders resampled, the frames of the others. Where the parts do not
-// join up as one decoder's frames would (a part failed, or one starts on another frame than
-// the one before it ended on), the one decoder goes on alone from where the sound they handed
-// on ends.
+// samples their decoders resampled. Where a part was not resampled (it failed, or does not
+// join up as one decoder's frames would), the one decoder goes on alone from where the sound
+// the parts handed on ends, and its resampler from where they brought it.
 void hand_on_parts(AudioDecoding& decoding, std::int64_t at) {
     SoundParts& parts = decoding.parts;
     start_part_seams(decoding, at);
-    std::int64_t expected = at, handed_end = AV_NOPTS_VALUE;
+    std::int64_t handed_end = AV_NOPTS_VALUE;
     ResamplerPlace resampled_to{};
-    bool resampler_behind = false;  // it has not had the sound of the parts resampled by their decoders
-    for (std::int64_t index = 0; index < parts.count && !decoding.parts_ended && !decoding.stopped; ++index) {
+    for (std::int64_t index = 0; index < parts.count && !decoding.parts_ended; ++index) {
         const SoundPart& part = wait_sound_part(parts, index);
-        if (part.failed || part.first != expected) break;
+        if (!part.resampled) break;
+        hand_on_resampled(decoding, part);
+        if (decoding.stopped) break;
         decoding.part_frames += static_cast<std::int64_t>(part.frames.size());
         if (!part.frames.empty()) {
             const SoundFrame last = part_frame(part.frames.back());
             handed_end = frame_end(decoding, last.at, last);
         }
-        // Each part's seam is told by the one before, so the parts their decoders resampled
-        // come first: from the first of them on, the resampler is behind.
-        if (part.resampled) {
-            hand_on_resampled(decoding, part);
-            resampled_to = part.end;
-            resampler_behind = true;
-        } else {
-            for (const PartFrame& kept : part.frames) {
-                if (!take_frame(decoding, part_frame(kept))) break;
-            }
-        }
-        if (decoding.stopped) break;
-        expected = part.next;
+        resampled_to = part.end;
         decoding.parts_ended = part.ended;
         release_sound_part(parts, index);
     }
     end_sound_parts(parts);
-    if (resampler_behind && !decoding.stopped) resume_after_parts(decoding, resampled_to);
+    if (decoding.resampled_parts > 0 && !decoding.stopped) resume_after_parts(decoding, resampled_to);
     decoding.parts_started = false;
     decoding.cut = INT64_MAX;
     decoding.resume = handed_end;

@@ -52,31 +52,25 @@ void close_part_decoder(PartDecoder& decoder) {
     close_media_file(*decoder.av, decoder.file);
 }
 
-void free_frames(const LibavCodec& codec, SoundPart& part) {
-    for (PartFrame& kept : part.frames) {
-        if (kept.frame != nullptr) codec.frame_free(&kept.frame);
-    }
-}
-
-void free_sound(const LibavCodec& codec, SoundPart& part) {
-    free_frames(codec, part);
+void free_sound(SoundPart& part) {
     part.frames = std::vector<PartFrame>();
+    part.mono = std::vector<float>();
     part.samples = std::vector<std::int16_t>();
 }
 
-// Referenced, not copied: the decoder gives each frame buffers of its own, which its pool
-// lets go of only once the frame does. The decoder takes a new frame to fill.
-bool keep_frame(const LibavCodec& codec, SoundPart& part, AVFrame*& frame) {
+// In one channel, as the resampler takes it in: half a stereo frame's bytes, and the
+// decoder's buffers go back to it at once, for the next frames.
+void keep_frame(SoundPart& part, const AVFrame* frame) {
     PartFrame kept{frame->sample_rate, frame->ch_layout.nb_channels, frame->format,
-                   static_cast<std::size_t>(frame->nb_samples), frame->best_effort_timestamp, nullptr};
-    SampleType type = SampleType::s16;
-    bool planar = false;
-    if (sound_format(frame->format, type, planar) && kept.channels > 0 && kept.channels <= most_sound_channels) {
-        kept.frame = frame;
-        frame = codec.frame_alloc();
+                   static_cast<std::size_t>(frame->nb_samples), frame->best_effort_timestamp, part.mono.size()};
+    SoundFormat format{kept.rate, kept.channels, SampleType::s16, false};
+    if (sound_format(frame->format, format.type, format.planar) && kept.channels > 0 &&
+        kept.channels <= most_sound_channels) {
+        part.mono.resize(kept.offset + kept.samples);
+        mono_of(format, reinterpret_cast<const void* const*>(frame->extended_data), kept.samples,
+                part.mono.data() + kept.offset);
     }
     part.frames.push_back(kept);
-    return frame != nullptr;
 }
 
 // Where a frame falls: before the cut (thrown away), in the part, or past it (the part is
@@ -87,7 +81,7 @@ struct PartBounds {
     bool too_late = false;
 };
 
-bool place_frame(const LibavCodec& codec, PartBounds& bounds, AVFrame*& frame, SoundPart& part) {
+bool place_frame(PartBounds& bounds, const AVFrame* frame, SoundPart& part) {
     const std::int64_t at = frame->best_effort_timestamp;
     if (at == AV_NOPTS_VALUE || (bounds.last != AV_NOPTS_VALUE && at <= bounds.last)) {
         part.failed = true;
@@ -104,14 +98,13 @@ bool place_frame(const LibavCodec& codec, PartBounds& bounds, AVFrame*& frame, S
         part.next = at;
         return false;
     }
-    if (keep_frame(codec, part, frame)) return true;
-    part.failed = true;
-    return false;
+    keep_frame(part, frame);
+    return true;
 }
 
 bool take_part_frames(PartDecoder& decoder, PartBounds& bounds, SoundPart& part) {
     while (decoder.codec->receive_frame(decoder.decoder, decoder.frame) >= 0) {
-        if (!place_frame(*decoder.codec, bounds, decoder.frame, part)) return false;
+        if (!place_frame(bounds, decoder.frame, part)) return false;
     }
     return true;
 }
@@ -119,10 +112,6 @@ bool take_part_frames(PartDecoder& decoder, PartBounds& bounds, SoundPart& part)
 PartReading read_part(PartDecoder& decoder, PartBounds& bounds, std::int64_t from, SoundPart& part) {
     const Libav& av = *decoder.av;
     if (decoder.decoder != nullptr) decoder.codec->free_context(&decoder.decoder);
-    if (decoder.frame == nullptr) {  // none could be had for the frames after the last one kept
-        part.failed = true;
-        return PartReading::done;
-    }
     std::int64_t target = av.rescale_q_rnd(from, decoder.stream->time_base, AVRational{1, AV_TIME_BASE}, AV_ROUND_DOWN);
     if (open_audio_decoder(*decoder.codec, decoder.stream, decoder.decoder) != MediaStatus::found ||
         av.seek_frame(decoder.file.format, -1, target, AVSEEK_FLAG_BACKWARD) < 0) {
@@ -159,7 +148,6 @@ void decode_part(PartDecoder& decoder, const SoundParts& parts, std::int64_t ind
     for (;;) {
         PartBounds bounds{cut, end, cut - least};
         if (read_part(decoder, bounds, cut - preroll, part) == PartReading::done) return;
-        free_sound(*decoder.codec, part);
         part = SoundPart{};
         // Even from the film's start the seek fell short: its times do not say where its sound is.
         const std::int64_t start = decoder.stream->start_time != AV_NOPTS_VALUE ? decoder.stream->start_time : 0;
@@ -200,8 +188,8 @@ void resample_part(SoundParts& parts, const AVStream* stream, std::int64_t index
         for (const PartFrame& kept : part.frames) {
             const SoundFrame frame = part_frame(kept);
             if (!in_format(format, frame)) continue;
-            follow_frames(resampler, next.place, frame.planes, frame.samples,
-                          sound_place(*parts.av, stream->time_base, parts.origin, frame));
+            follow_mono(resampler, next.place, part.mono.data() + kept.offset, frame.samples,
+                        sound_place(*parts.av, stream->time_base, parts.origin, frame));
         }
         next.usable = true;
     }
@@ -211,12 +199,13 @@ void resample_part(SoundParts& parts, const AVStream* stream, std::int64_t index
     for (const PartFrame& kept : part.frames) {
         const SoundFrame frame = part_frame(kept);
         if (!in_format(format, frame)) continue;
-        resample_at(resampler, frame.planes, frame.samples, sound_place(*parts.av, stream->time_base, parts.origin, frame),
-                    SampleSink{keep_samples, &part.samples});
+        resample_mono_at(resampler, part.mono.data() + kept.offset, frame.samples,
+                         sound_place(*parts.av, stream->time_base, parts.origin, frame),
+                         SampleSink{keep_samples, &part.samples});
     }
     part.end = std::move(next.place);
     part.resampled = true;
-    free_frames(*parts.codec, part);
+    part.mono = std::vector<float>();
 }
 
 // The next part to decode, once it is no more than a part ahead of the threads; -1 to stop.
@@ -294,9 +283,7 @@ SoundFrame frame_view(const AVFrame* frame) {
 }
 
 SoundFrame part_frame(const PartFrame& frame) {
-    const void* const* planes =
-        frame.frame != nullptr ? reinterpret_cast<const void* const*>(frame.frame->extended_data) : nullptr;
-    return SoundFrame{frame.rate, frame.channels, frame.format, frame.samples, frame.at, planes};
+    return SoundFrame{frame.rate, frame.channels, frame.format, frame.samples, frame.at, nullptr};
 }
 
 MediaStatus open_audio_decoder(const LibavCodec& codec, const AVStream* stream, AVCodecContext*& decoder) {
@@ -339,7 +326,7 @@ const SoundPart& wait_sound_part(SoundParts& parts, std::int64_t index) {
 }
 
 void release_sound_part(SoundParts& parts, std::int64_t index) {
-    free_sound(*parts.codec, parts.parts[static_cast<std::size_t>(index)]);
+    free_sound(parts.parts[static_cast<std::size_t>(index)]);
     pthread_mutex_lock(&parts.lock);
     parts.taken = index + 1;
     pthread_cond_broadcast(&parts.changed);
@@ -353,5 +340,5 @@ void end_sound_parts(SoundParts& parts) {
     pthread_mutex_unlock(&parts.lock);
     for (pthread_t thread : parts.threads) pthread_join(thread, nullptr);
     parts.threads.clear();
-    for (SoundPart& part : parts.parts) free_sound(*parts.codec, part);
+    for (SoundPart& part : parts.parts) free_sound(part);
 }

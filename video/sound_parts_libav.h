@@ -18,7 +18,9 @@
 // Its decoder resamples it too, once the place the sound before it comes to is known (its
 // seam): a resampler started there makes exactly the samples one resampler fed the film
 // throughout makes. A part knows the place after it before it resamples, from its frames'
-// places alone, and tells the next one.
+// places alone, and tells the next one. A part not resampled (it failed, does not start on
+// the frame the one before ended on, or the sound before the parts is in no form the
+// resampler takes) ends the parts: one decoder goes on from there.
 
 // A decoded frame as the resampler takes it.
 struct SoundFrame {
@@ -32,19 +34,21 @@ struct SoundFrame {
 
 SoundFrame frame_view(const AVFrame* frame);
 
-// A frame a part holds: the decoder's own, whose buffers outlive the decoder.
+// A frame a part holds, brought to one channel as it was decoded (while it was at hand): its
+// samples in the part's `mono` from `offset` on, none for a format the resampler does not take.
 struct PartFrame {
     int rate;
     int channels;
     int format;
     std::size_t samples;
     std::int64_t at;
-    AVFrame* frame;  // null once let go of, or for a format the resampler does not take
+    std::size_t offset;
 };
 
 struct SoundPart {
     std::vector<PartFrame> frames;
-    std::vector<std::int16_t> samples;    // resampled, when `resampled`; the frames let go of then
+    std::vector<float> mono;              // let go of once resampled
+    std::vector<std::int16_t> samples;    // resampled, when `resampled`
     bool resampled = false;
     ResamplerPlace end{};                 // the resampler's place after it, when resampled
     std::int64_t first = AV_NOPTS_VALUE;  // the time of the first frame from the cut on, kept or not
@@ -105,7 +109,7 @@ MediaStatus open_audio_decoder(const LibavCodec& codec, const AVStream* stream, 
 // thread started; then there is nothing to end.
 bool start_sound_parts(SoundParts& parts, int decoders);
 
-// A frame of the part as the resampler takes it.
+// The frame's form and time, without its samples.
 SoundFrame part_frame(const PartFrame& frame);
 
 // The first part's seam, from the caller's resampler in `format` (usable false when there is

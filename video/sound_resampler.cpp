@@ -146,10 +146,20 @@ void mono_samples(const SoundFormat& format, const void* const* planes, std::siz
     for (std::size_t i = 0; i < count; ++i) mono[i] = level_of(mono[i] / share);
 }
 
-void take_mono(Resampler& resampler, const void* const* planes, std::size_t from, std::size_t to) {
+// Frames as the caller has them: in the resampler's format, or already in one channel.
+struct FrameSource {
+    const void* const* planes;
+    const float* mono;
+};
+
+void take_mono(Resampler& resampler, FrameSource source, std::size_t from, std::size_t to) {
     const std::size_t start = resampler.held.size();
     resampler.held.resize(start + (to - from));
-    mono_samples(resampler.format, planes, from, to, resampler.held.data() + start);
+    if (source.mono != nullptr) {
+        std::copy(source.mono + from, source.mono + to, resampler.held.begin() + static_cast<std::ptrdiff_t>(start));
+    } else {
+        mono_samples(resampler.format, source.planes, from, to, resampler.held.data() + start);
+    }
     resampler.taken += static_cast<std::int64_t>(to - from);
 }
 
@@ -261,7 +271,7 @@ bool start_resampler(Resampler& resampler, SoundFormat format) {
 }
 
 bool resample(Resampler& resampler, const void* const* planes, std::size_t frames, SampleSink sink) {
-    take_mono(resampler, planes, 0, frames);
+    take_mono(resampler, FrameSource{planes, nullptr}, 0, frames);
     return make_until(resampler, all_outputs(resampler), sink);
 }
 
@@ -289,15 +299,31 @@ FramePlacing place_frames(int rate, std::int64_t taken, std::int64_t& rebase, st
 
 }  // namespace
 
-bool resample_at(Resampler& resampler, const void* const* planes, std::size_t frames, std::int64_t at,
-                 SampleSink sink) {
-    if (at == unknown_place) return resample(resampler, planes, frames, sink);
+namespace {
+
+bool resample_source(Resampler& resampler, FrameSource source, std::size_t frames, std::int64_t at, SampleSink sink) {
     const std::int64_t count = static_cast<std::int64_t>(frames);
-    const FramePlacing placing = place_frames(resampler.format.rate, resampler.taken, resampler.rebase, count, at);
+    FramePlacing placing{0, 0};
+    if (at != unknown_place) placing = place_frames(resampler.format.rate, resampler.taken, resampler.rebase, count, at);
     if (placing.skip == count) return true;
     if (!take_silence(resampler, placing.gap, sink)) return false;
-    take_mono(resampler, planes, static_cast<std::size_t>(placing.skip), frames);
+    take_mono(resampler, source, static_cast<std::size_t>(placing.skip), frames);
     return make_until(resampler, all_outputs(resampler), sink);
+}
+
+}  // namespace
+
+bool resample_at(Resampler& resampler, const void* const* planes, std::size_t frames, std::int64_t at,
+                 SampleSink sink) {
+    return resample_source(resampler, FrameSource{planes, nullptr}, frames, at, sink);
+}
+
+void mono_of(const SoundFormat& format, const void* const* planes, std::size_t frames, float* mono) {
+    mono_samples(format, planes, 0, frames, mono);
+}
+
+bool resample_mono_at(Resampler& resampler, const float* mono, std::size_t frames, std::int64_t at, SampleSink sink) {
+    return resample_source(resampler, FrameSource{nullptr, mono}, frames, at, sink);
 }
 
 ResamplerPlace resampler_place(const Resampler& resampler) {
@@ -312,8 +338,8 @@ void resume_resampler(Resampler& resampler, const ResamplerPlace& place) {
     resampler.held = place.held;
 }
 
-void follow_frames(const Resampler& resampler, ResamplerPlace& place, const void* const* planes, std::size_t frames,
-                   std::int64_t at) {
+void follow_mono(const Resampler& resampler, ResamplerPlace& place, const float* mono, std::size_t frames,
+                 std::int64_t at) {
     const std::int64_t count = static_cast<std::int64_t>(frames);
     FramePlacing placing{0, 0};
     if (at != unknown_place) placing = place_frames(resampler.format.rate, place.taken, place.rebase, count, at);
@@ -325,7 +351,7 @@ void follow_frames(const Resampler& resampler, ResamplerPlace& place, const void
     const std::int64_t from = std::max(placing.skip, count - keep);
     const std::size_t start = held.size();
     held.resize(start + static_cast<std::size_t>(count - from));
-    mono_samples(resampler.format, planes, static_cast<std::size_t>(from), frames, held.data() + start);
+    std::copy(mono + from, mono + count, held.begin() + static_cast<std::ptrdiff_t>(start));
     if (static_cast<std::int64_t>(held.size()) > keep) held.erase(held.begin(), held.end() - keep);
     place.taken += placing.gap + count - placing.skip;
     place.held_from = place.taken - static_cast<std::int64_t>(held.size());

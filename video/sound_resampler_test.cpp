@@ -198,9 +198,9 @@ TEST(SoundResampler, PutsFramesWhereTheirTimesSay) {
 }
 
 // A film's sound resampled in pieces, each by a resampler of its own started from the place
-// the one before would come to (reckoned without resampling it), gives the very samples one
-// resampler fed throughout does: every rate's phases, and frames that follow on within the
-// slack, leave a gap or go back.
+// the one before would come to (reckoned without resampling it) and fed the frames brought to
+// one channel beforehand, gives the very samples one resampler fed the frames throughout does:
+// every rate's phases, and frames that follow on within the slack, leave a gap or go back.
 TEST(SoundResampler, ResumedFromAPlaceItGoesOnAsOneFedThroughout) {
     struct Frames {
         std::int64_t at;  // in samples of the rate; for 1152 frames, the later ones following on
@@ -246,8 +246,10 @@ TEST(SoundResampler, ResumedFromAPlaceItGoesOnAsOneFedThroughout) {
             for (std::size_t i = cuts[c]; i < cuts[c + 1]; ++i) {
                 std::size_t from;
                 const void* plane = frame_planes(i, from);
-                follow_frames(piece, place, &plane, frames[i].count, frames[i].at);
-                resample_at(piece, &plane, frames[i].count, frames[i].at, SampleSink{collect, &pieces});
+                std::vector<float> mono(frames[i].count);
+                mono_of(format, &plane, frames[i].count, mono.data());
+                follow_mono(piece, place, mono.data(), frames[i].count, frames[i].at);
+                resample_mono_at(piece, mono.data(), frames[i].count, frames[i].at, SampleSink{collect, &pieces});
             }
             EXPECT_EQ(place.taken, piece.taken) << rate << " piece " << c;
             EXPECT_EQ(place.rebase, piece.rebase) << rate << " piece " << c;
