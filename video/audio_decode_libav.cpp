@@ -14,9 +14,9 @@ namespace {
 const double progress_step = 0.01;
 // How long one decoder runs while the machine's idle processors are measured.
 const std::chrono::milliseconds idle_measure{150};
-// More hold the memory up and no longer the time: the detector does.
+// More hold the memory up: each holds a part or two and a copy of the file open.
 const int most_decoders = 4;
-// A part's sound as decoded, held until the detector has it, and the bounds of its length.
+// A part's length: its sound as decoded (held in one channel until it is resampled), and the bounds.
 const double part_bytes = 4 << 20;
 const double shortest_part_seconds = 5, longest_part_seconds = 60;
 
@@ -292,12 +292,6 @@ void hand_on_resampled(AudioDecoding& decoding, const SoundPart& part) {
     ++decoding.resampled_parts;
 }
 
-// The resampler goes on from where the parts resampled by their decoders brought the sound.
-void resume_after_parts(AudioDecoding& decoding, const ResamplerPlace& place) {
-    if (!catch_up_resampling_thread(decoding.resampling)) decoding.stopped = true;
-    resume_resampler(decoding.resampling.resampler, place);
-}
-
 // Hands on the parts in turn, from the one decoder's first frame past the cut, at `at`: the
 // samples their decoders resampled. Where a part was not resampled (it failed, or does not
 // join up as one decoder's frames would), the one decoder goes on alone from where the sound
@@ -322,7 +316,8 @@ void hand_on_parts(AudioDecoding& decoding, std::int64_t at) {
         release_sound_part(parts, index);
     }
     end_sound_parts(parts);
-    if (decoding.resampled_parts > 0 && !decoding.stopped) resume_after_parts(decoding, resampled_to);
+    // Its thread made all it was handed before the parts' samples went on, and has had nothing since.
+    if (decoding.resampled_parts > 0) resume_resampler(decoding.resampling.resampler, resampled_to);
     decoding.parts_started = false;
     decoding.cut = INT64_MAX;
     decoding.resume = handed_end;

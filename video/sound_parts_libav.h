@@ -62,7 +62,7 @@ struct SoundPart {
 // follows on there.
 struct PartSeam {
     bool known = false;
-    bool usable = false;  // else the part is not resampled: its frames go to the caller's resampler
+    bool usable = false;  // else the part is not resampled, and the parts end there
     std::int64_t first = AV_NOPTS_VALUE;
     ResamplerPlace place{};
 };
