@@ -16,7 +16,8 @@ const double progress_step = 0.01;
 const std::chrono::milliseconds idle_measure{150};
 // More hold the memory up: each holds a part or two and a copy of the file open.
 const int most_decoders = 4;
-// A part's length: its sound as decoded (held in one channel until it is resampled), and the bounds.
+// A part's length: its sound as it holds it until it is resampled (in one channel, a float a
+// sample), and the bounds.
 const double part_bytes = 4 << 20;
 const double shortest_part_seconds = 5, longest_part_seconds = 60;
 
@@ -210,11 +211,7 @@ int decoders_for_idle(const AudioDecoding& decoding) {
 std::int64_t part_length(const AudioDecoding& decoding) {
     double seconds = decoding.share.part_seconds;
     if (seconds <= 0) {
-        SampleType type = SampleType::s16;
-        bool planar = false;
-        const AVCodecContext* decoder = decoding.decoder;
-        std::size_t bytes = sound_format(decoder->sample_fmt, type, planar) ? sample_bytes(type) : 4;
-        double per_second = static_cast<double>(decoder->sample_rate) * decoder->ch_layout.nb_channels * bytes;
+        const double per_second = static_cast<double>(decoding.decoder->sample_rate) * sizeof(float);
         seconds = per_second > 0 ? part_bytes / per_second : shortest_part_seconds;
         seconds = std::clamp(seconds, shortest_part_seconds, longest_part_seconds);
     }

@@ -145,7 +145,13 @@ void decode_part(PartDecoder& decoder, const SoundParts& parts, std::int64_t ind
     const std::int64_t end = index + 1 < parts.count ? cut + parts.length : INT64_MAX;
     const std::int64_t least = stream_ticks(*decoder.av, decoder.stream, least_preroll_seconds);
     std::int64_t preroll = stream_ticks(*decoder.av, decoder.stream, preroll_seconds);
+    // Room for the part's sound from the start: grown bit by bit, it would be copied and held twice over.
+    const int rate = decoder.stream->codecpar->sample_rate;
+    const std::int64_t room = rate > 0 ? decoder.av->rescale_q_rnd(parts.length, decoder.stream->time_base,
+                                                                   AVRational{1, rate}, AV_ROUND_UP) + rate / 10
+                                       : 0;
     for (;;) {
+        part.mono.reserve(static_cast<std::size_t>(room));
         PartBounds bounds{cut, end, cut - least};
         if (read_part(decoder, bounds, cut - preroll, part) == PartReading::done) return;
         part = SoundPart{};
@@ -196,6 +202,7 @@ void resample_part(SoundParts& parts, const AVStream* stream, std::int64_t index
     tell_seam(parts, index + 1, next);
     if (!next.usable) return;
     resume_resampler(resampler, seam.place);
+    part.samples.reserve(part.mono.size() * static_cast<std::size_t>(resampler.up) / static_cast<std::size_t>(resampler.down) + 64);
     for (const PartFrame& kept : part.frames) {
         const SoundFrame frame = part_frame(kept);
         if (!in_format(format, frame)) continue;
