@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -23,13 +24,15 @@ long frame_slack(long encoded_rate) {
 struct Collected {
     std::vector<std::int16_t> samples;
     std::size_t blocks = 0;
-    std::size_t stop_after = 0;  // 0: never
+    std::size_t stop_after = 0;          // blocks; 0: never
+    std::size_t stop_after_samples = 0;  // 0: never
 };
 
 bool collect(void* context, const std::int16_t* samples, std::size_t count) {
     Collected& collected = *static_cast<Collected*>(context);
     collected.samples.insert(collected.samples.end(), samples, samples + count);
     ++collected.blocks;
+    if (collected.stop_after_samples != 0 && collected.samples.size() >= collected.stop_after_samples) return false;
     return collected.stop_after == 0 || collected.blocks < collected.stop_after;
 }
 
@@ -216,4 +219,22 @@ TEST(AudioDecode, OneDecoderTakesOverWhereThePartsStop) {
     const PartsTaken taken = compare_with_parts(speech + "times-back-mp3.ts");
     EXPECT_GT(taken.frames, 0);
     EXPECT_GT(taken.resampled, 0);
+}
+
+// A sink that says stop while the parts are handed on (10 s into a film cut every 1.5 s) is
+// called no more, and the decoders waiting for the parts before theirs are ended too.
+TEST(AudioDecode, StopsInThePartsWhenTheSinkSaysSo) {
+    if (std::string(CONTAINER_READER) != "libav") GTEST_SKIP() << "parts are decoded through libavcodec only";
+    const std::string name = speech + "speech-mp3.mkv";
+    Collected alone, stopped;
+    stopped.stop_after_samples = 10 * speech_sample_rate;
+    decode_audio(name.c_str(), SampleSink{collect, &alone}, DecodeProgress{nullptr, nullptr}, media_time_limit_ms,
+                 DecoderShare{1, 0});
+    MediaRead read = decode_audio(name.c_str(), SampleSink{collect, &stopped}, DecodeProgress{nullptr, nullptr},
+                                  media_time_limit_ms, DecoderShare{3, 1.5});
+    EXPECT_EQ(read.status, MediaStatus::stopped);
+    EXPECT_GT(read.resampled_parts, 0);
+    ASSERT_GE(stopped.samples.size(), stopped.stop_after_samples);
+    ASSERT_LT(stopped.samples.size(), alone.samples.size());
+    EXPECT_TRUE(std::equal(stopped.samples.begin(), stopped.samples.end(), alone.samples.begin()));
 }
