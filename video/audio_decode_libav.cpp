@@ -15,7 +15,7 @@ const double progress_step = 0.01;
 // How long one decoder runs while the machine's idle processors are measured.
 const std::chrono::milliseconds idle_measure{150};
 // More hold the memory up: each holds a part or two and a copy of the file open.
-const int most_decoders = 4;
+const int most_decoders = 6;
 // A part's length: its sound as it holds it until it is resampled (in one channel, a float a
 // sample), and the bounds.
 const double part_bytes = 4 << 20;
