@@ -297,10 +297,6 @@ FramePlacing place_frames(int rate, std::int64_t taken, std::int64_t& rebase, st
     return FramePlacing{gap, 0};
 }
 
-}  // namespace
-
-namespace {
-
 bool resample_source(Resampler& resampler, FrameSource source, std::size_t frames, std::int64_t at, SampleSink sink) {
     const std::int64_t count = static_cast<std::int64_t>(frames);
     FramePlacing placing{0, 0};

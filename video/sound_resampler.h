@@ -74,7 +74,7 @@ ResamplerPlace resampler_place(const Resampler& resampler);
 // For one started in the place's format: it goes on from there.
 void resume_resampler(Resampler& resampler, const ResamplerPlace& place);
 
-// Frames in the resampler's format as it takes them in: one channel, the channels averaged.
+// Frames in `format` as a resampler in it takes them in: one channel, the channels averaged.
 void mono_of(const SoundFormat& format, const void* const* planes, std::size_t frames, float* mono);
 
 // As resample_at, for frames mono_of has brought to one channel.
