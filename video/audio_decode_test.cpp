@@ -26,14 +26,19 @@ struct Collected {
     std::size_t blocks = 0;
     std::size_t stop_after = 0;          // blocks; 0: never
     std::size_t stop_after_samples = 0;  // 0: never
+    bool said_stop = false;
+    std::size_t calls_after_stop = 0;
 };
 
 bool collect(void* context, const std::int16_t* samples, std::size_t count) {
     Collected& collected = *static_cast<Collected*>(context);
+    if (collected.said_stop) ++collected.calls_after_stop;
     collected.samples.insert(collected.samples.end(), samples, samples + count);
     ++collected.blocks;
-    if (collected.stop_after_samples != 0 && collected.samples.size() >= collected.stop_after_samples) return false;
-    return collected.stop_after == 0 || collected.blocks < collected.stop_after;
+    const bool going = (collected.stop_after == 0 || collected.blocks < collected.stop_after) &&
+                       (collected.stop_after_samples == 0 || collected.samples.size() < collected.stop_after_samples);
+    collected.said_stop = collected.said_stop || !going;
+    return going;
 }
 
 struct Told {
@@ -233,6 +238,7 @@ TEST(AudioDecode, StopsInThePartsWhenTheSinkSaysSo) {
     MediaRead read = decode_audio(name.c_str(), SampleSink{collect, &stopped}, DecodeProgress{nullptr, nullptr},
                                   media_time_limit_ms, DecoderShare{3, 1.5});
     EXPECT_EQ(read.status, MediaStatus::stopped);
+    EXPECT_EQ(stopped.calls_after_stop, 0u);
     EXPECT_GT(read.resampled_parts, 0);
     ASSERT_GE(stopped.samples.size(), stopped.stop_after_samples);
     ASSERT_LT(stopped.samples.size(), alone.samples.size());
