@@ -9,6 +9,14 @@ double idle_processors(const MachineTimes& from, const MachineTimes& to) {
     return static_cast<double>(idle) / static_cast<double>(all) * to.processors;
 }
 
+double spare_processors(const MachineTimes& from, const MachineTimes& to) {
+    long long own = to.own - from.own;
+    if (own < 0) own = 0;
+    long long all = to.all - from.all;
+    double spare = idle_processors(from, to) + (all > 0 ? static_cast<double>(own) / static_cast<double>(all) * to.processors : 0);
+    return spare < to.processors ? spare : to.processors;
+}
+
 bool processors_taken(const MachineLoad& load) {
     return load.processors > 0 && load.runnable - 1 >= load.processors;
 }

@@ -11,11 +11,12 @@ int usable_processors();
 long long processor_time_used();
 
 // The processor time so far of the processors this process may run on, for telling how many
-// of them other programs leave idle (on Windows, the whole machine's); all 0 where the
-// system does not tell it.
+// of them other programs leave idle (on Windows, the whole machine's), and this process's own
+// in the same unit; all 0 where the system does not tell it.
 struct MachineTimes {
     long long idle;
     long long all;
+    long long own;
     int processors;
 };
 
@@ -23,6 +24,9 @@ MachineTimes machine_times();
 
 // How many processors stood idle on average from one reading to a later one.
 double idle_processors(const MachineTimes& from, const MachineTimes& to);
+
+// How many other programs left to this one: idle, or running it.
+double spare_processors(const MachineTimes& from, const MachineTimes& to);
 
 // Threads ready to run on the whole machine at this moment, the caller's among them, and
 // the processors it has; 0 for both where the system does not tell it (Windows).

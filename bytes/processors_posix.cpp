@@ -1,4 +1,5 @@
 #include <sched.h>
+#include <sys/times.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -26,7 +27,12 @@ long long processor_time_used() {
 // A line of /proc/stat for each processor ("cpu3 user nice system idle iowait irq ...",
 // in ticks) after the line of their sums: those the process may run on are added up.
 MachineTimes machine_times() {
-    MachineTimes times{0, 0, 0};
+    MachineTimes times{0, 0, 0, 0};
+    // In the clock ticks /proc/stat counts in.
+    tms own;
+    if (::times(&own) != static_cast<clock_t>(-1)) {
+        times.own = static_cast<long long>(own.tms_utime) + static_cast<long long>(own.tms_stime);
+    }
     cpu_set_t set;
     const bool held = sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0;
     std::FILE* stat = std::fopen("/proc/stat", "r");

@@ -35,3 +35,20 @@ TEST(Processors, TakenWhenOthersHaveAThreadForEveryProcessor) {
         EXPECT_EQ(processors_taken(c.load), c.taken) << c.load.runnable << " on " << c.load.processors;
     }
 }
+
+// This process's own time counts as spare with the idle time: its threads give way to the parts.
+TEST(Processors, SpareAreTheIdleAndThoseThisProcessRanOn) {
+    struct Case {
+        MachineTimes to;  // from all 0, over 4 processors
+        double spare;
+    } cases[] = {
+        {{260, 400, 140, 4}, 4.0},  // a quiet machine, one decoder and its helpers running
+        {{0, 400, 70, 4}, 0.7},     // a busy loop on each processor: the decoder had a share of one
+        {{200, 400, 0, 4}, 2.0},    // the own time not told (Wine)
+        {{300, 400, 300, 4}, 4.0},  // no more than there are: the own time counted on others
+        {{0, 0, 0, 0}, 0.0},        // nothing told
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(spare_processors(MachineTimes{0, 0, 0, 0}, c.to), c.spare) << c.to.idle << " " << c.to.own;
+    }
+}

@@ -28,9 +28,12 @@ long long ticks_of(const FILETIME& time) {
 
 // The kernel's time includes the idle time.
 MachineTimes machine_times() {
-    MachineTimes times{0, 0, 0};
-    FILETIME idle, kernel, user;
+    MachineTimes times{0, 0, 0, 0};
+    FILETIME idle, kernel, user, created, exited, own_kernel, own_user;
     if (!GetSystemTimes(&idle, &kernel, &user)) return times;
+    if (GetProcessTimes(GetCurrentProcess(), &created, &exited, &own_kernel, &own_user)) {
+        times.own = ticks_of(own_kernel) + ticks_of(own_user);
+    }
     SYSTEM_INFO info;
     GetSystemInfo(&info);
     times.idle = ticks_of(idle);

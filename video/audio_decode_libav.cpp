@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 
 #include "bytes/processors.h"
@@ -13,9 +14,10 @@ namespace {
 const double progress_step = 0.01;
 // How long one decoder runs while the machine's idle processors are measured.
 const std::chrono::milliseconds idle_measure{150};
-// More hold the memory up and no longer the time: the resampler and the detector do.
-const int most_decoders = 4;
-// A part's sound as decoded, held until the detector has it, and the bounds of its length.
+// More hold the memory up: each holds a part or two and a copy of the file open.
+const int most_decoders = 6;
+// A part's length: its sound as it holds it until it is resampled (in one channel, a float a
+// sample), and the bounds.
 const double part_bytes = 4 << 20;
 const double shortest_part_seconds = 5, longest_part_seconds = 60;
 
@@ -53,6 +55,7 @@ struct AudioDecoding {
     std::int64_t resume = AV_NOPTS_VALUE;
     std::int64_t decoded_end = AV_NOPTS_VALUE;  // of the one decoder's last frame, for a frame without a time
     std::int64_t part_frames = 0;               // handed on from the parts
+    std::int64_t resampled_parts = 0;           // of those, the parts resampled by their decoders
     bool parts_ended = false;                   // the parts decoded the film to its end
 };
 
@@ -123,26 +126,11 @@ bool start_resampling(AudioDecoding& decoding, const SoundFrame& frame) {
     return decoding.resampling_started;
 }
 
-// A frame in another form than the first is passed over, as a damaged one is.
-bool same_form(const AudioDecoding& decoding, const SoundFrame& frame) {
-    const SoundFormat& format = decoding.resampling.resampler.format;
-    SampleType type = SampleType::s16;
-    bool planar = false;
-    return frame.rate == format.rate && frame.channels == format.channels &&
-           sound_format(frame.format, type, planar) && type == format.type && planar == format.planar;
-}
-
-// Where the frame stands on the film's timeline, in its own samples.
-std::int64_t frame_place(const AudioDecoding& decoding, const SoundFrame& frame) {
-    if (frame.at == AV_NOPTS_VALUE) return unknown_place;
-    return decoding.av->rescale_q_rnd(frame.at - decoding.origin, decoding.stream->time_base, AVRational{1, frame.rate},
-                                      AV_ROUND_NEAR_INF);
-}
-
 bool hand_on(AudioDecoding& decoding, const SoundFrame& frame) {
-    if (!same_form(decoding, frame)) return true;
+    if (!in_format(decoding.resampling.resampler.format, frame)) return true;
     decoding.any_decoded = true;
-    if (!resample_beside(decoding.resampling, frame.planes, frame.samples, frame_place(decoding, frame))) {
+    const std::int64_t place = sound_place(*decoding.av, decoding.stream->time_base, decoding.origin, frame);
+    if (!resample_beside(decoding.resampling, frame.planes, frame.samples, place)) {
         decoding.stopped = true;
     }
     return !decoding.stopped;
@@ -208,22 +196,22 @@ bool take_frame(AudioDecoding& decoding, const SoundFrame& decoded) {
     return !decoding.stopped;
 }
 
-// The processors left idle while one decoder ran, and its own, which it leaves to the
-// parts; one stays for the resampler and the detector.
+// The processors left idle while one decoder ran, and those it ran on with the resampler and
+// the detector (one spare more than half the time counts): the parts take over the decoder's
+// and the resampler's work. The detector, on a thread of its own from 3 processors on, takes
+// a share of one beside them; with fewer, the caller's thread detects between the parts, and
+// one processor stays for it.
 int decoders_for_idle(const AudioDecoding& decoding) {
-    double idle = idle_processors(decoding.machine, machine_times());
-    return std::min({static_cast<int>(idle) + 1, usable_processors() - 1, most_decoders});
+    const double spare = spare_processors(decoding.machine, machine_times());
+    const int usable = usable_processors();
+    return std::min({static_cast<int>(std::lround(spare)), usable > 2 ? usable : usable - 1, most_decoders});
 }
 
 // Of the film's duration, in the stream's time base.
 std::int64_t part_length(const AudioDecoding& decoding) {
     double seconds = decoding.share.part_seconds;
     if (seconds <= 0) {
-        SampleType type = SampleType::s16;
-        bool planar = false;
-        const AVCodecContext* decoder = decoding.decoder;
-        std::size_t bytes = sound_format(decoder->sample_fmt, type, planar) ? sample_bytes(type) : 4;
-        double per_second = static_cast<double>(decoder->sample_rate) * decoder->ch_layout.nb_channels * bytes;
+        const double per_second = static_cast<double>(decoding.decoder->sample_rate) * sizeof(float);
         seconds = per_second > 0 ? part_bytes / per_second : shortest_part_seconds;
         seconds = std::clamp(seconds, shortest_part_seconds, longest_part_seconds);
     }
@@ -257,35 +245,76 @@ void decide_parts(AudioDecoding& decoding, const AVFrame* frame) {
     parts.time_limit_ms = decoding.time_limit_ms;
     parts.stream_index = decoding.stream->index;
     parts.first_cut = first_cut;
+    parts.origin = decoding.origin;
     parts.length = length;
     parts.count = (end - first_cut + length - 1) / length;
     decoding.parts_started = start_sound_parts(parts, decoders);
     if (decoding.parts_started) decoding.cut = first_cut;
 }
 
-// Hands on the parts' frames in turn, from the one decoder's first frame past the cut,
-// at `at`. Where the parts do not join up as one decoder's frames would (a part failed,
-// or one starts on another frame than the one before it ended on), the one decoder goes
-// on alone from where the sound they handed on ends.
+// The resampler's place where the parts start, from which they are resampled on: once it has
+// made what it was handed.
+void start_part_seams(AudioDecoding& decoding, std::int64_t at) {
+    PartSeam seam{true, false, at, {}};
+    SoundFormat format{};
+    if (decoding.resampling_started) {
+        if (!catch_up_resampling_thread(decoding.resampling)) decoding.stopped = true;
+        seam.usable = !decoding.stopped;
+        seam.place = resampler_place(decoding.resampling.resampler);
+        format = decoding.resampling.resampler.format;
+    }
+    start_seams(decoding.parts, seam, format);
+}
+
+// The samples of a part its decoder resampled, after those the resampler has made.
+void hand_on_resampled(AudioDecoding& decoding, const SoundPart& part) {
+    if (!catch_up_resampling_thread(decoding.resampling)) {
+        decoding.stopped = true;
+        return;
+    }
+    const std::int16_t* samples = part.samples.data();
+    const std::size_t count = part.samples.size();
+    if (count > 0) {
+        const void* planes[1] = {samples};
+        const bool going = decoding.detecting_started
+                               ? resample_beside(decoding.detecting, planes, count, unknown_place)
+                               : decoding.sink.take(decoding.sink.context, samples, count);
+        if (!going) decoding.stopped = true;
+    }
+    for (const PartFrame& kept : part.frames) {
+        const SoundFrame frame = part_frame(kept);
+        if (in_format(decoding.resampling.resampler.format, frame)) decoding.any_decoded = true;
+        tell_progress(decoding, frame.at);
+    }
+    ++decoding.resampled_parts;
+}
+
+// Hands on the parts in turn, from the one decoder's first frame past the cut, at `at`: the
+// samples their decoders resampled. Where a part was not resampled (it failed, or does not
+// join up as one decoder's frames would), the one decoder goes on alone from where the sound
+// the parts handed on ends, and its resampler from where they brought it.
 void hand_on_parts(AudioDecoding& decoding, std::int64_t at) {
     SoundParts& parts = decoding.parts;
-    std::int64_t expected = at, handed_end = AV_NOPTS_VALUE;
+    start_part_seams(decoding, at);
+    std::int64_t handed_end = AV_NOPTS_VALUE;
+    ResamplerPlace resampled_to{};
     for (std::int64_t index = 0; index < parts.count && !decoding.parts_ended; ++index) {
         const SoundPart& part = wait_sound_part(parts, index);
-        if (part.failed || part.first != expected) break;
-        const void* planes[most_sound_channels];
-        for (const PartFrame& kept : part.frames) {
-            const SoundFrame frame = part_frame(part, kept, planes);
-            ++decoding.part_frames;
-            handed_end = frame_end(decoding, frame.at, frame);
-            if (!take_frame(decoding, frame)) break;
-        }
+        if (!part.resampled) break;
+        hand_on_resampled(decoding, part);
         if (decoding.stopped) break;
-        expected = part.next;
+        decoding.part_frames += static_cast<std::int64_t>(part.frames.size());
+        if (!part.frames.empty()) {
+            const SoundFrame last = part_frame(part.frames.back());
+            handed_end = frame_end(decoding, last.at, last);
+        }
+        resampled_to = part.end;
         decoding.parts_ended = part.ended;
         release_sound_part(parts, index);
     }
     end_sound_parts(parts);
+    // Its thread made all it was handed before the parts' samples went on, and has had nothing since.
+    if (decoding.resampled_parts > 0) resume_resampler(decoding.resampling.resampler, resampled_to);
     decoding.parts_started = false;
     decoding.cut = INT64_MAX;
     decoding.resume = handed_end;
@@ -374,6 +403,7 @@ MediaRead decode_audio(const char* name, SampleSink sink, DecodeProgress progres
     if (read.status == MediaStatus::found) read.status = decode_file(decoding, file);
     if (read.status == MediaStatus::file_problem) read.problem = file.input.problem;
     read.part_frames = decoding.part_frames;
+    read.resampled_parts = decoding.resampled_parts;
     end_decoding(decoding);
     close_media_file(*decoding.av, file);
     return read;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -23,14 +24,21 @@ long frame_slack(long encoded_rate) {
 struct Collected {
     std::vector<std::int16_t> samples;
     std::size_t blocks = 0;
-    std::size_t stop_after = 0;  // 0: never
+    std::size_t stop_after = 0;          // blocks; 0: never
+    std::size_t stop_after_samples = 0;  // 0: never
+    bool said_stop = false;
+    std::size_t calls_after_stop = 0;
 };
 
 bool collect(void* context, const std::int16_t* samples, std::size_t count) {
     Collected& collected = *static_cast<Collected*>(context);
+    if (collected.said_stop) ++collected.calls_after_stop;
     collected.samples.insert(collected.samples.end(), samples, samples + count);
     ++collected.blocks;
-    return collected.stop_after == 0 || collected.blocks < collected.stop_after;
+    const bool going = (collected.stop_after == 0 || collected.blocks < collected.stop_after) &&
+                       (collected.stop_after_samples == 0 || collected.samples.size() < collected.stop_after_samples);
+    collected.said_stop = collected.said_stop || !going;
+    return going;
 }
 
 struct Told {
@@ -155,9 +163,14 @@ TEST(AudioDecode, PlacesTheSoundWhereTheFilmsTimestampsPutIt) {
     }
 }
 
+struct PartsTaken {
+    long long frames;     // handed on from the parts
+    long long resampled;  // parts resampled by their own decoders
+};
+
 // The samples one decoder gives and those of parts side by side, decoded alike (found) and
-// the same; the frames the parts gave.
-long long compare_with_parts(const std::string& name) {
+// the same; what the parts gave.
+PartsTaken compare_with_parts(const std::string& name) {
     Collected alone, parts;
     MediaRead one = decode_audio(name.c_str(), SampleSink{collect, &alone}, DecodeProgress{nullptr, nullptr},
                                  media_time_limit_ms, DecoderShare{1, 0});
@@ -165,6 +178,7 @@ long long compare_with_parts(const std::string& name) {
                                     media_time_limit_ms, DecoderShare{3, 1.5});
     EXPECT_EQ(one.status, MediaStatus::found) << name;
     EXPECT_EQ(one.part_frames, 0) << name;
+    EXPECT_EQ(one.resampled_parts, 0) << name;
     EXPECT_EQ(shared.status, one.status) << name;
     EXPECT_EQ(alone.samples.size(), parts.samples.size()) << name;
     std::size_t differ = 0;
@@ -173,10 +187,11 @@ long long compare_with_parts(const std::string& name) {
     }
     EXPECT_EQ(differ, alone.samples.size()) << name << ": the first sample that differs";
     EXPECT_FALSE(alone.samples.empty()) << name;
-    return shared.part_frames;
+    return PartsTaken{shared.part_frames, shared.resampled_parts};
 }
 
-// Parts decoded side by side, each from a little before its cut, give the sink the very
+// Parts decoded side by side, each from a little before its cut, and resampled by their own
+// decoders from where the sound before them brought the resampler, give the sink the very
 // samples one decoder does: parts of 1.5 s, so that each fixture has many cuts. The codecs
 // whose decoders carry state on for longer (Opus, AAC) are decoded by one decoder either way.
 // Media Foundation's decoding is one decoder, and under Wine not the same from run to run.
@@ -189,19 +204,43 @@ TEST(AudioDecode, PartsSideBySideGiveOneDecodersSamples) {
     const Case cases[] = {{"speech-mp3.mkv", true}, {"speech-vorbis.ogg", true}, {"speech-flac.mkv", true},
                           {"speech.mkv", false},    {"speech.mp4", false}};
     for (const Case& c : cases) {
-        const long long part_frames = compare_with_parts(speech + c.name);
+        const PartsTaken taken = compare_with_parts(speech + c.name);
         if (c.in_parts) {
-            EXPECT_GT(part_frames, 0) << c.name;
+            EXPECT_GT(taken.frames, 0) << c.name;
+            EXPECT_GT(taken.resampled, 1) << c.name;
         } else {
-            EXPECT_EQ(part_frames, 0) << c.name;
+            EXPECT_EQ(taken.frames, 0) << c.name;
+            EXPECT_EQ(taken.resampled, 0) << c.name;
         }
     }
 }
 
 // Where a film's times go back (two recordings joined end to end), the part across the
 // seam fails, and one decoder goes on alone from where the parts before it stopped, neither
-// losing nor doubling a sample.
+// losing nor doubling a sample; its resampler goes on from where the parts their decoders
+// resampled brought the sound.
 TEST(AudioDecode, OneDecoderTakesOverWhereThePartsStop) {
     if (std::string(CONTAINER_READER) != "libav") GTEST_SKIP() << "parts are decoded through libavcodec only";
-    EXPECT_GT(compare_with_parts(speech + "times-back-mp3.ts"), 0);
+    const PartsTaken taken = compare_with_parts(speech + "times-back-mp3.ts");
+    EXPECT_GT(taken.frames, 0);
+    EXPECT_GT(taken.resampled, 0);
+}
+
+// A sink that says stop while the parts are handed on (10 s into a film cut every 1.5 s) is
+// called no more, and the decoders waiting for the parts before theirs are ended too.
+TEST(AudioDecode, StopsInThePartsWhenTheSinkSaysSo) {
+    if (std::string(CONTAINER_READER) != "libav") GTEST_SKIP() << "parts are decoded through libavcodec only";
+    const std::string name = speech + "speech-mp3.mkv";
+    Collected alone, stopped;
+    stopped.stop_after_samples = 10 * speech_sample_rate;
+    decode_audio(name.c_str(), SampleSink{collect, &alone}, DecodeProgress{nullptr, nullptr}, media_time_limit_ms,
+                 DecoderShare{1, 0});
+    MediaRead read = decode_audio(name.c_str(), SampleSink{collect, &stopped}, DecodeProgress{nullptr, nullptr},
+                                  media_time_limit_ms, DecoderShare{3, 1.5});
+    EXPECT_EQ(read.status, MediaStatus::stopped);
+    EXPECT_EQ(stopped.calls_after_stop, 0u);
+    EXPECT_GT(read.resampled_parts, 0);
+    ASSERT_GE(stopped.samples.size(), stopped.stop_after_samples);
+    ASSERT_LT(stopped.samples.size(), alone.samples.size());
+    EXPECT_TRUE(std::equal(stopped.samples.begin(), stopped.samples.end(), alone.samples.begin()));
 }

@@ -25,6 +25,7 @@ struct MediaRead {
     FileProblem problem;
     const char* package;  // for library_missing, else null
     long long part_frames = 0;  // of a film's sound, the frames decoded in parts side by side
+    long long resampled_parts = 0;  // of those parts, the ones their decoders resampled too
 };
 
 // A film the media library has not opened in this time is refused; a partly

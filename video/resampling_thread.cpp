@@ -9,13 +9,21 @@ std::size_t plane_count(const SoundFormat& format) {
 }
 
 // False once the sink has stopped.
+bool make_piece(ResamplingThread& thread, const void* const* planes, std::size_t frames, std::int64_t at) {
+    if (thread.passing && at == unknown_place) {
+        return thread.sink.take(thread.sink.context, static_cast<const std::int16_t*>(planes[0]), frames);
+    }
+    return resample_at(thread.resampler, planes, frames, at, thread.sink);
+}
+
+// False once the sink has stopped.
 bool make_slot(ResamplingThread& thread, const SoundSlot& slot) {
     const std::size_t planes = slot.planes.size();
     const void* places[most_sound_channels];
     std::size_t from = 0;
     for (const SoundPiece& piece : slot.pieces) {
         for (std::size_t p = 0; p < planes; ++p) places[p] = slot.planes[p].data() + from * thread.frame_bytes;
-        if (!resample_at(thread.resampler, places, piece.frames, piece.at, thread.sink)) return false;
+        if (!make_piece(thread, places, piece.frames, piece.at)) return false;
         from += piece.frames;
     }
     return true;
@@ -85,6 +93,7 @@ std::size_t sample_bytes(SampleType type) {
 bool start_resampling_thread(ResamplingThread& thread, SoundFormat format, SampleSink sink) {
     if (!start_resampler(thread.resampler, format)) return false;
     thread.sink = sink;
+    thread.passing = format.rate == speech_sample_rate && format.channels == 1 && format.type == SampleType::s16;
     thread.frame_bytes = sample_bytes(format.type) * (format.planar ? 1 : static_cast<std::size_t>(format.channels));
     // A quarter of a megabyte a slot (a second or so of a film's sound): few hand-overs, and
     // each wakes the other thread.
@@ -101,7 +110,7 @@ bool start_resampling_thread(ResamplingThread& thread, SoundFormat format, Sampl
 bool resample_beside(ResamplingThread& thread, const void* const* planes, std::size_t frames, std::int64_t at) {
     if (thread.stop_seen) return false;
     if (!thread.thread_started) {
-        thread.stop_seen = !resample_at(thread.resampler, planes, frames, at, thread.sink);
+        thread.stop_seen = !make_piece(thread, planes, frames, at);
         return !thread.stop_seen;
     }
     SoundSlot& slot = thread.slots[thread.filling];
@@ -113,6 +122,16 @@ bool resample_beside(ResamplingThread& thread, const void* const* planes, std::s
     slot.pieces.push_back(SoundPiece{frames, at});
     slot.frames += frames;
     if (slot.frames >= thread.slot_frames) hand_slot(thread);
+    return !thread.stop_seen;
+}
+
+bool catch_up_resampling_thread(ResamplingThread& thread) {
+    if (!thread.thread_started) return !thread.stop_seen;
+    if (!thread.slots[thread.filling].pieces.empty()) hand_slot(thread);
+    pthread_mutex_lock(&thread.lock);
+    while (thread.handed > 0) pthread_cond_wait(&thread.changed, &thread.lock);
+    thread.stop_seen = thread.stopped;
+    pthread_mutex_unlock(&thread.lock);
     return !thread.stop_seen;
 }
 

@@ -10,6 +10,9 @@
 // beside the decoder: the decoder copies its frames into a slot, and the thread takes
 // the slots in turn. Where no thread can be started, the frames are resampled in turn
 // on the caller's. Either way the sink gets the same samples, in the same blocks.
+//
+// Sound already at speech_sample_rate in one channel of 16 bits, its places unknown (the
+// samples follow on), is handed on as it is: the resampler would give back the same samples.
 
 struct SoundPiece {
     std::size_t frames;
@@ -32,6 +35,7 @@ struct ResamplingThread {
     SampleSink sink{};
     std::size_t frame_bytes = 0;  // of one frame in one plane
     std::size_t slot_frames = 0;  // a slot is handed on once it holds this many
+    bool passing = false;         // the frames are the samples the sink takes
     bool thread_started = false;
     pthread_t thread;
     pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
@@ -52,6 +56,10 @@ bool start_resampling_thread(ResamplingThread& thread, SoundFormat format, Sampl
 
 // As resample_at. False once the sink has stopped, which may be told some frames late.
 bool resample_beside(ResamplingThread& thread, const void* const* planes, std::size_t frames, std::int64_t at);
+
+// Makes what is handed and waits for it: until more is handed, the caller may read the
+// resampler's place and set it. False once the sink has stopped.
+bool catch_up_resampling_thread(ResamplingThread& thread);
 
 // Makes what is handed, then the rest (finish_resampler), and ends the thread. False
 // when the sink stopped.

@@ -54,22 +54,21 @@ void close_part_decoder(PartDecoder& decoder) {
 
 void free_sound(SoundPart& part) {
     part.frames = std::vector<PartFrame>();
-    part.bytes = std::vector<unsigned char>();
+    part.mono = std::vector<float>();
+    part.samples = std::vector<std::int16_t>();
 }
 
-// Copied, not referenced: a decoder's pool of buffers goes with it, part by part.
+// In one channel, as the resampler takes it in: half a stereo frame's bytes, and the
+// decoder's buffers go back to it at once, for the next frames.
 void keep_frame(SoundPart& part, const AVFrame* frame) {
     PartFrame kept{frame->sample_rate, frame->ch_layout.nb_channels, frame->format,
-                   static_cast<std::size_t>(frame->nb_samples), frame->best_effort_timestamp, part.bytes.size(), 0};
-    SampleType type = SampleType::s16;
-    bool planar = false;
-    if (sound_format(frame->format, type, planar) && kept.channels > 0 && kept.channels <= most_sound_channels) {
-        const std::size_t planes = planar ? static_cast<std::size_t>(kept.channels) : 1;
-        kept.plane_bytes = kept.samples * sample_bytes(type) * (planar ? 1 : static_cast<std::size_t>(kept.channels));
-        for (std::size_t p = 0; p < planes; ++p) {
-            const unsigned char* from = frame->extended_data[p];
-            part.bytes.insert(part.bytes.end(), from, from + kept.plane_bytes);
-        }
+                   static_cast<std::size_t>(frame->nb_samples), frame->best_effort_timestamp, part.mono.size()};
+    SoundFormat format{kept.rate, kept.channels, SampleType::s16, false};
+    if (sound_format(frame->format, format.type, format.planar) && kept.channels > 0 &&
+        kept.channels <= most_sound_channels) {
+        part.mono.resize(kept.offset + kept.samples);
+        mono_of(format, reinterpret_cast<const void* const*>(frame->extended_data), kept.samples,
+                part.mono.data() + kept.offset);
     }
     part.frames.push_back(kept);
 }
@@ -146,7 +145,13 @@ void decode_part(PartDecoder& decoder, const SoundParts& parts, std::int64_t ind
     const std::int64_t end = index + 1 < parts.count ? cut + parts.length : INT64_MAX;
     const std::int64_t least = stream_ticks(*decoder.av, decoder.stream, least_preroll_seconds);
     std::int64_t preroll = stream_ticks(*decoder.av, decoder.stream, preroll_seconds);
+    // Room for the part's sound from the start: grown bit by bit, it would be copied and held twice over.
+    const int rate = decoder.stream->codecpar->sample_rate;
+    const std::int64_t room = rate > 0 ? decoder.av->rescale_q_rnd(parts.length, decoder.stream->time_base,
+                                                                   AVRational{1, rate}, AV_ROUND_UP) + rate / 10
+                                       : 0;
     for (;;) {
+        part.mono.reserve(static_cast<std::size_t>(room));
         PartBounds bounds{cut, end, cut - least};
         if (read_part(decoder, bounds, cut - preroll, part) == PartReading::done) return;
         part = SoundPart{};
@@ -158,6 +163,56 @@ void decode_part(PartDecoder& decoder, const SoundParts& parts, std::int64_t ind
         }
         preroll *= 4;
     }
+}
+
+bool keep_samples(void* context, const std::int16_t* samples, std::size_t count) {
+    std::vector<std::int16_t>& kept = *static_cast<std::vector<std::int16_t>*>(context);
+    kept.insert(kept.end(), samples, samples + count);
+    return true;
+}
+
+void tell_seam(SoundParts& parts, std::int64_t index, const PartSeam& seam) {
+    pthread_mutex_lock(&parts.lock);
+    parts.seams[static_cast<std::size_t>(index)] = seam;
+    pthread_cond_broadcast(&parts.changed);
+    pthread_mutex_unlock(&parts.lock);
+}
+
+// Once the part's seam is known: the next one told, then the part resampled. Where the seam
+// is not usable or the part does not start on the frame it expects, neither is.
+void resample_part(SoundParts& parts, const AVStream* stream, std::int64_t index, SoundPart& part) {
+    pthread_mutex_lock(&parts.lock);
+    while (!parts.stopping && !parts.seams[static_cast<std::size_t>(index)].known) {
+        pthread_cond_wait(&parts.changed, &parts.lock);
+    }
+    const PartSeam seam = parts.seams[static_cast<std::size_t>(index)];
+    const SoundFormat format = parts.format;
+    pthread_mutex_unlock(&parts.lock);
+    PartSeam next{true, false, part.next, seam.place};
+    Resampler resampler;
+    if (seam.usable && !part.failed && part.first == seam.first && start_resampler(resampler, format)) {
+        for (const PartFrame& kept : part.frames) {
+            const SoundFrame frame = part_frame(kept);
+            if (!in_format(format, frame)) continue;
+            follow_mono(resampler, next.place, part.mono.data() + kept.offset, frame.samples,
+                        sound_place(*parts.av, stream->time_base, parts.origin, frame));
+        }
+        next.usable = true;
+    }
+    tell_seam(parts, index + 1, next);
+    if (!next.usable) return;
+    resume_resampler(resampler, seam.place);
+    part.samples.reserve(part.mono.size() * static_cast<std::size_t>(resampler.up) / static_cast<std::size_t>(resampler.down) + 64);
+    for (const PartFrame& kept : part.frames) {
+        const SoundFrame frame = part_frame(kept);
+        if (!in_format(format, frame)) continue;
+        resample_mono_at(resampler, part.mono.data() + kept.offset, frame.samples,
+                         sound_place(*parts.av, stream->time_base, parts.origin, frame),
+                         SampleSink{keep_samples, &part.samples});
+    }
+    part.end = std::move(next.place);
+    part.resampled = true;
+    part.mono = std::vector<float>();
 }
 
 // The next part to decode, once it is no more than a part ahead of the threads; -1 to stop.
@@ -183,6 +238,7 @@ void* decode_parts(void* context) {
         } else {
             part.failed = true;
         }
+        resample_part(parts, decoder.stream, index, part);
         part.done = true;
         pthread_mutex_lock(&parts.lock);
         parts.parts[static_cast<std::size_t>(index)] = std::move(part);
@@ -215,16 +271,26 @@ bool sound_format(int format, SampleType& type, bool& planar) {
     return true;
 }
 
+std::int64_t sound_place(const Libav& av, AVRational time_base, std::int64_t origin, const SoundFrame& frame) {
+    if (frame.at == AV_NOPTS_VALUE) return unknown_place;
+    return av.rescale_q_rnd(frame.at - origin, time_base, AVRational{1, frame.rate}, AV_ROUND_NEAR_INF);
+}
+
+bool in_format(const SoundFormat& format, const SoundFrame& frame) {
+    SampleType type = SampleType::s16;
+    bool planar = false;
+    return frame.rate == format.rate && frame.channels == format.channels && sound_format(frame.format, type, planar) &&
+           type == format.type && planar == format.planar;
+}
+
 SoundFrame frame_view(const AVFrame* frame) {
     return SoundFrame{frame->sample_rate, frame->ch_layout.nb_channels, frame->format,
                       static_cast<std::size_t>(frame->nb_samples), frame->best_effort_timestamp,
                       reinterpret_cast<const void* const*>(frame->extended_data)};
 }
 
-SoundFrame part_frame(const SoundPart& part, const PartFrame& frame, const void** planes) {
-    const std::size_t count = frame.plane_bytes == 0 ? 0 : static_cast<std::size_t>(frame.channels);
-    for (std::size_t p = 0; p < count; ++p) planes[p] = part.bytes.data() + frame.offset + p * frame.plane_bytes;
-    return SoundFrame{frame.rate, frame.channels, frame.format, frame.samples, frame.at, planes};
+SoundFrame part_frame(const PartFrame& frame) {
+    return SoundFrame{frame.rate, frame.channels, frame.format, frame.samples, frame.at, nullptr};
 }
 
 MediaStatus open_audio_decoder(const LibavCodec& codec, const AVStream* stream, AVCodecContext*& decoder) {
@@ -240,6 +306,7 @@ MediaStatus open_audio_decoder(const LibavCodec& codec, const AVStream* stream, 
 
 bool start_sound_parts(SoundParts& parts, int decoders) {
     parts.parts.assign(static_cast<std::size_t>(parts.count), SoundPart{});
+    parts.seams.assign(static_cast<std::size_t>(parts.count) + 1, PartSeam{});
     // Every thread is counted in before any runs: next_part reads how many there are.
     pthread_mutex_lock(&parts.lock);
     for (int i = 0; i < decoders; ++i) {
@@ -248,6 +315,14 @@ bool start_sound_parts(SoundParts& parts, int decoders) {
     }
     pthread_mutex_unlock(&parts.lock);
     return !parts.threads.empty();
+}
+
+void start_seams(SoundParts& parts, const PartSeam& seam, SoundFormat format) {
+    pthread_mutex_lock(&parts.lock);
+    parts.format = format;
+    parts.seams[0] = seam;
+    pthread_cond_broadcast(&parts.changed);
+    pthread_mutex_unlock(&parts.lock);
 }
 
 const SoundPart& wait_sound_part(SoundParts& parts, std::int64_t index) {

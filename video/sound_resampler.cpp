@@ -132,12 +132,9 @@ void add_channel(float* mono, std::size_t count, const void* plane, SampleType t
     }
 }
 
-void take_mono(Resampler& resampler, const void* const* planes, std::size_t from, std::size_t to) {
-    const SoundFormat& format = resampler.format;
+// The frames' samples from `from` to `to`, one channel, into `mono`.
+void mono_samples(const SoundFormat& format, const void* const* planes, std::size_t from, std::size_t to, float* mono) {
     const std::size_t channels = static_cast<std::size_t>(format.channels), count = to - from;
-    const std::size_t start = resampler.held.size();
-    resampler.held.resize(start + count);
-    float* mono = resampler.held.data() + start;
     for (std::size_t channel = 0; channel < channels; ++channel) {
         if (format.planar) {
             add_channel(mono, count, planes[channel], format.type, from, 1, channel == 0);
@@ -147,7 +144,23 @@ void take_mono(Resampler& resampler, const void* const* planes, std::size_t from
     }
     const float share = static_cast<float>(channels);
     for (std::size_t i = 0; i < count; ++i) mono[i] = level_of(mono[i] / share);
-    resampler.taken += static_cast<std::int64_t>(count);
+}
+
+// Frames as the caller has them: in the resampler's format, or already in one channel.
+struct FrameSource {
+    const void* const* planes;
+    const float* mono;
+};
+
+void take_mono(Resampler& resampler, FrameSource source, std::size_t from, std::size_t to) {
+    const std::size_t start = resampler.held.size();
+    resampler.held.resize(start + (to - from));
+    if (source.mono != nullptr) {
+        std::copy(source.mono + from, source.mono + to, resampler.held.begin() + static_cast<std::ptrdiff_t>(start));
+    } else {
+        mono_samples(resampler.format, source.planes, from, to, resampler.held.data() + start);
+    }
+    resampler.taken += static_cast<std::int64_t>(to - from);
 }
 
 // floor(value * 32768 + 0.5) within the 16-bit range, without a library call.
@@ -212,6 +225,12 @@ bool make_until(Resampler& resampler, std::int64_t until, SampleSink sink) {
     return sink.take(sink.context, block, count);
 }
 
+// Outputs made once `taken` samples are in: those whose last tap falls on one of them.
+std::int64_t outputs_held(const Resampler& resampler, std::int64_t taken) {
+    const std::int64_t ready = taken - resampler.half;
+    return ready <= 0 ? 0 : (ready * resampler.up + resampler.down - 1) / resampler.down;
+}
+
 std::int64_t all_outputs(const Resampler& resampler) {
     return (resampler.taken * resampler.up + resampler.down - 1) / resampler.down;
 }
@@ -252,30 +271,87 @@ bool start_resampler(Resampler& resampler, SoundFormat format) {
 }
 
 bool resample(Resampler& resampler, const void* const* planes, std::size_t frames, SampleSink sink) {
-    take_mono(resampler, planes, 0, frames);
+    take_mono(resampler, FrameSource{planes, nullptr}, 0, frames);
     return make_until(resampler, all_outputs(resampler), sink);
 }
 
-bool resample_at(Resampler& resampler, const void* const* planes, std::size_t frames, std::int64_t at,
-                 SampleSink sink) {
-    if (at == unknown_place) return resample(resampler, planes, frames, sink);
-    const std::int64_t slack = static_cast<std::int64_t>(resampler.format.rate) * place_slack_ms / 1000;
-    const std::int64_t count = static_cast<std::int64_t>(frames);
-    std::int64_t place = at + resampler.rebase, gap = place - resampler.taken, skip = 0;
-    if (resampler.taken == 0) {
-        // The first sound stands exactly where its time says.
-        skip = place < 0 ? std::min(-place, count) : 0;
-        gap = std::max<std::int64_t>(place, 0);
-        if (skip == count) return true;
-    } else if (gap < -slack) {
-        resampler.rebase -= gap;
+namespace {
+
+// Where frames at `at` go once `taken` samples are in (the first sound exactly at its time):
+// silence before them, and samples of theirs before the film's 0 left out.
+struct FramePlacing {
+    std::int64_t gap;
+    std::int64_t skip;
+};
+
+FramePlacing place_frames(int rate, std::int64_t taken, std::int64_t& rebase, std::int64_t frames, std::int64_t at) {
+    const std::int64_t slack = static_cast<std::int64_t>(rate) * place_slack_ms / 1000;
+    std::int64_t place = at + rebase, gap = place - taken;
+    if (taken == 0) return FramePlacing{std::max<std::int64_t>(place, 0), place < 0 ? std::min(-place, frames) : 0};
+    if (gap < -slack) {
+        rebase -= gap;
         gap = 0;
     } else if (gap <= slack) {
         gap = 0;
     }
-    if (!take_silence(resampler, gap, sink)) return false;
-    take_mono(resampler, planes, static_cast<std::size_t>(skip), frames);
+    return FramePlacing{gap, 0};
+}
+
+bool resample_source(Resampler& resampler, FrameSource source, std::size_t frames, std::int64_t at, SampleSink sink) {
+    const std::int64_t count = static_cast<std::int64_t>(frames);
+    FramePlacing placing{0, 0};
+    if (at != unknown_place) placing = place_frames(resampler.format.rate, resampler.taken, resampler.rebase, count, at);
+    if (placing.skip == count) return true;
+    if (!take_silence(resampler, placing.gap, sink)) return false;
+    take_mono(resampler, source, static_cast<std::size_t>(placing.skip), frames);
     return make_until(resampler, all_outputs(resampler), sink);
+}
+
+}  // namespace
+
+bool resample_at(Resampler& resampler, const void* const* planes, std::size_t frames, std::int64_t at,
+                 SampleSink sink) {
+    return resample_source(resampler, FrameSource{planes, nullptr}, frames, at, sink);
+}
+
+void mono_of(const SoundFormat& format, const void* const* planes, std::size_t frames, float* mono) {
+    mono_samples(format, planes, 0, frames, mono);
+}
+
+bool resample_mono_at(Resampler& resampler, const float* mono, std::size_t frames, std::int64_t at, SampleSink sink) {
+    return resample_source(resampler, FrameSource{nullptr, mono}, frames, at, sink);
+}
+
+ResamplerPlace resampler_place(const Resampler& resampler) {
+    return ResamplerPlace{resampler.taken, resampler.rebase, resampler.made, resampler.held_from, resampler.held};
+}
+
+void resume_resampler(Resampler& resampler, const ResamplerPlace& place) {
+    resampler.taken = place.taken;
+    resampler.rebase = place.rebase;
+    resampler.made = place.made;
+    resampler.held_from = place.held_from;
+    resampler.held = place.held;
+}
+
+void follow_mono(const Resampler& resampler, ResamplerPlace& place, const float* mono, std::size_t frames,
+                 std::int64_t at) {
+    const std::int64_t count = static_cast<std::int64_t>(frames);
+    FramePlacing placing{0, 0};
+    if (at != unknown_place) placing = place_frames(resampler.format.rate, place.taken, place.rebase, count, at);
+    if (placing.skip == count) return;
+    // No more than the next outputs need: the last 2 * half samples.
+    const std::int64_t keep = 2 * static_cast<std::int64_t>(resampler.half);
+    std::vector<float>& held = place.held;
+    held.insert(held.end(), static_cast<std::size_t>(std::min(placing.gap, keep)), 0.0f);
+    const std::int64_t from = std::max(placing.skip, count - keep);
+    const std::size_t start = held.size();
+    held.resize(start + static_cast<std::size_t>(count - from));
+    std::copy(mono + from, mono + count, held.begin() + static_cast<std::ptrdiff_t>(start));
+    if (static_cast<std::int64_t>(held.size()) > keep) held.erase(held.begin(), held.end() - keep);
+    place.taken += placing.gap + count - placing.skip;
+    place.held_from = place.taken - static_cast<std::int64_t>(held.size());
+    place.made = outputs_held(resampler, place.taken);
 }
 
 bool finish_resampler(Resampler& resampler, SampleSink sink) {

@@ -59,6 +59,32 @@ constexpr int place_slack_ms = 20;
 bool resample_at(Resampler& resampler, const void* const* planes, std::size_t frames, std::int64_t at,
                  SampleSink sink);
 
+// Where a resampler stands in the sound: all a resampler started afresh in the same format
+// needs to go on exactly as this one would, the samples it holds back for its next outputs.
+struct ResamplerPlace {
+    std::int64_t taken;
+    std::int64_t rebase;
+    std::int64_t made;
+    std::int64_t held_from;
+    std::vector<float> held;
+};
+
+ResamplerPlace resampler_place(const Resampler& resampler);
+
+// For one started in the place's format: it goes on from there.
+void resume_resampler(Resampler& resampler, const ResamplerPlace& place);
+
+// Frames in `format` as a resampler in it takes them in: one channel, the channels averaged.
+void mono_of(const SoundFormat& format, const void* const* planes, std::size_t frames, float* mono);
+
+// As resample_at, for frames mono_of has brought to one channel.
+bool resample_mono_at(Resampler& resampler, const float* mono, std::size_t frames, std::int64_t at, SampleSink sink);
+
+// The place the resampler would come to from `place` by resample_mono_at's frames, without
+// making a sample: the frames are placed as it places them, and the last of the sound kept.
+void follow_mono(const Resampler& resampler, ResamplerPlace& place, const float* mono, std::size_t frames,
+                 std::int64_t at);
+
 // Makes the rest, the sound after the end taken as silence: in all, the input's
 // length times speech_sample_rate / rate samples, rounded up. False when the sink stopped.
 bool finish_resampler(Resampler& resampler, SampleSink sink);

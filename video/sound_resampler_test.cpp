@@ -196,3 +196,67 @@ TEST(SoundResampler, PutsFramesWhereTheirTimesSay) {
         EXPECT_EQ(out, expected) << c.what;
     }
 }
+
+// A film's sound resampled in pieces, each by a resampler of its own started from the place
+// the one before would come to (reckoned without resampling it) and fed the frames brought to
+// one channel beforehand, gives the very samples one resampler fed the frames throughout does:
+// every rate's phases, and frames that follow on within the slack, leave a gap or go back.
+TEST(SoundResampler, ResumedFromAPlaceItGoesOnAsOneFedThroughout) {
+    struct Frames {
+        std::int64_t at;  // in samples of the rate; for 1152 frames, the later ones following on
+        std::size_t count;
+    };
+    for (int rate : {48000, 44100, 22050, 8000}) {
+        const std::int64_t slack = rate * place_slack_ms / 1000;
+        std::vector<Frames> frames;
+        std::int64_t at = -300;
+        for (int i = 0; i < 40; ++i) {
+            frames.push_back(Frames{at + (i % 3) - 1, 1152});  // rounded times
+            at += 1152;
+            if (i == 12) at += 4 * slack;        // a gap
+            if (i == 25) at -= 20 * slack;       // times going back
+            if (i == 30) frames.push_back(Frames{unknown_place, 300});
+        }
+        const std::size_t total = frames.size();
+        std::vector<std::int16_t> sound = tone(rate, 2, 440, 0.4, 1152.0 * static_cast<double>(total) / rate + 1);
+        const SoundFormat format{rate, 2, SampleType::s16, false};
+        auto frame_planes = [&](std::size_t i, std::size_t& from) {
+            from = 0;
+            for (std::size_t j = 0; j < i; ++j) from += frames[j].count;
+            return static_cast<const void*>(sound.data() + 2 * from);
+        };
+        std::vector<std::int16_t> whole, pieces;
+        Resampler one;
+        ASSERT_TRUE(start_resampler(one, format));
+        for (std::size_t i = 0; i < total; ++i) {
+            std::size_t from;
+            const void* plane = frame_planes(i, from);
+            resample_at(one, &plane, frames[i].count, frames[i].at, SampleSink{collect, &whole});
+        }
+        finish_resampler(one, SampleSink{collect, &whole});
+        // Pieces cut at frames 5, 13, 26 and 31 (around the gap, the times going back, the frame of no time).
+        const std::size_t cuts[] = {0, 5, 13, 26, 31, total};
+        Resampler first;
+        ASSERT_TRUE(start_resampler(first, format));
+        ResamplerPlace place = resampler_place(first);
+        for (std::size_t c = 0; c + 1 < std::size(cuts); ++c) {
+            Resampler piece;
+            ASSERT_TRUE(start_resampler(piece, format));
+            resume_resampler(piece, place);
+            for (std::size_t i = cuts[c]; i < cuts[c + 1]; ++i) {
+                std::size_t from;
+                const void* plane = frame_planes(i, from);
+                std::vector<float> mono(frames[i].count);
+                mono_of(format, &plane, frames[i].count, mono.data());
+                follow_mono(piece, place, mono.data(), frames[i].count, frames[i].at);
+                resample_mono_at(piece, mono.data(), frames[i].count, frames[i].at, SampleSink{collect, &pieces});
+            }
+            EXPECT_EQ(place.taken, piece.taken) << rate << " piece " << c;
+            EXPECT_EQ(place.rebase, piece.rebase) << rate << " piece " << c;
+            EXPECT_EQ(place.made, piece.made) << rate << " piece " << c;
+            if (c + 2 == std::size(cuts)) finish_resampler(piece, SampleSink{collect, &pieces});
+        }
+        EXPECT_EQ(pieces.size(), whole.size()) << rate;
+        EXPECT_TRUE(pieces == whole) << rate;
+    }
+}
