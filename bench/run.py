@@ -2,10 +2,11 @@
 """Benchmark: Vaxlim against the floors of copying a file and of looking at each of its lines, and
 against other tools that shift subtitles.
 
-Usage: python3 bench/run.py [--rounds N] [--against OTHER] [--processors-only] [path/to/vaxlim]
+Usage: python3 bench/run.py [--rounds N] [--against OTHER] [--processors-only] [--speech] [path/to/vaxlim]
 (default: build/vaxlim, 21 rounds; OTHER, another build, runs beside it in the same rounds, its four
 modes among the cases of each format and in the comparison of every processor against one;
---processors-only runs that comparison alone)
+--processors-only runs that comparison alone; --speech ends with bench/speech_parts.py, OTHER its
+build of before)
 Generates its files with a fixed seed in a temporary folder and builds bench/line_floor.c there with
 the system's cc; needs no network. For each format, the four floors (dd and mv; the same with its
 copy and folder flushed; the line floor in one thread and with a writer thread) and Vaxlim's four modes run in turn, round after round, and it
@@ -396,6 +397,7 @@ def arguments():
     runs = RUNS
     against = None
     processors_only = False
+    speech = False
     while args and args[0].startswith("--"):
         if args[0] == "--rounds" and len(args) >= 2:
             runs = int(args[1])
@@ -406,10 +408,13 @@ def arguments():
         elif args[0] == "--processors-only":
             processors_only = True
             args = args[1:]
+        elif args[0] == "--speech":
+            speech = True
+            args = args[1:]
         else:
             raise SystemExit(__doc__)
     vaxlim = args[0] if args else os.path.join(HERE, "..", "build", "vaxlim")
-    return os.path.abspath(vaxlim), runs, against, processors_only
+    return os.path.abspath(vaxlim), runs, against, processors_only, speech
 
 
 def processors_files(path):
@@ -501,7 +506,7 @@ def line_counts(path):
 
 def main():
     began = time.perf_counter()
-    vaxlim, runs, against, processors_only = arguments()
+    vaxlim, runs, against, processors_only, speech = arguments()
     programs = [vaxlim] + ([against] if against else [])
     folder = tempfile.mkdtemp(prefix="vaxlim-bench-")
     try:
@@ -553,6 +558,11 @@ def main():
         flush_cost(vaxlim, [("script of 1 KB", path("tiny.ass"), 101), ("10 MB script", path("small.ass"), 21),
                             ("210 MB script", path("big.ass"), 7)], folder)
         peers(vaxlim, folder, vaxlim_rate)
+        if speech:
+            # A two-hour film's speech on 4 processors against ffmpeg's extraction, quiet and busy.
+            import speech_parts
+            print("a film's sound decoded in parts (bench/speech_parts.py):", flush=True)
+            speech_parts.main([vaxlim] + (["--before", against] if against else []))
     finally:
         shutil.rmtree(folder)
     print("the whole benchmark: %.0f s" % (time.perf_counter() - began))

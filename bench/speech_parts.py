@@ -80,7 +80,7 @@ def stop_load(loops):
         loop.wait()
 
 
-def main():
+def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("vaxlim", nargs="?", default=os.path.join(TOP, "build", "vaxlim"))
     parser.add_argument("--before", help="another build of the program, run beside it")
@@ -88,7 +88,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--cache", default=speech_films.DEFAULT_CACHE)
     parser.add_argument("--pairs", default=speech_films.PAIRS)
-    args = parser.parse_args()
+    args = parser.parse_args(argv)
     programs = [("after", os.path.abspath(args.vaxlim))]
     if args.before:
         programs.insert(0, ("before", os.path.abspath(args.before)))
