@@ -6,6 +6,7 @@
 #include "video/media_file_libav.h"
 #include "video/picture_subtitles.h"
 #include "video/subtitle_track.h"
+#include "video/track_readings.h"
 
 namespace {
 
@@ -138,22 +139,8 @@ MediaStatus read_cues(const Libav& av, MediaFile& file, std::vector<TrackReading
     av.packet_free(&packet);
     if (file.input.problem.kind != FileProblemKind::none) return MediaStatus::file_problem;
     if (result != AVERROR_EOF || timeline.out_of_range) return MediaStatus::damaged;
-    for (TrackReading& track : tracks) {
-        if (track.info.pictures) track.cues = finish_picture_cues(track.pictures);
-        track.info.events = static_cast<int>(track.cues.size());
-    }
+    finish_track_readings(tracks);
     return MediaStatus::found;
-}
-
-MediaStatus take_chosen(std::vector<TrackReading>& readings, const TrackChoice& choice, SubtitleTrack& track) {
-    for (const TrackReading& reading : readings) track.tracks.push_back(reading.info);
-    int chosen;
-    MediaStatus status = take_track(track.tracks, choice, MediaStatus::no_subtitle_track, chosen);
-    if (chosen < 0) return status;
-    TrackReading& reading = readings[static_cast<std::size_t>(chosen)];
-    track.used = reading.info;
-    if (status == MediaStatus::found) track.cues = std::move(reading.cues);
-    return status;
 }
 
 // libavformat reads a VobSub index's pictures from the .sub beside it, the name's "idx" made "sub".
@@ -187,7 +174,7 @@ SubtitleTrack read_subtitle_track(const char* name, const TrackChoice& choice, i
     std::vector<TrackReading> readings;
     if (track.read.status == MediaStatus::found) readings = subtitle_tracks(*av, file.format);
     if (track.read.status == MediaStatus::found && !readings.empty()) track.read.status = read_cues(*av, file, readings);
-    if (track.read.status == MediaStatus::found) track.read.status = take_chosen(readings, choice, track);
+    if (track.read.status == MediaStatus::found) track.read.status = take_chosen(readings, choice, MediaStatus::no_subtitle_track, track);
     if (track.read.status == MediaStatus::file_problem) track.read.problem = file.input.problem;
     close_media_file(*av, file);
     if (track.read.status != MediaStatus::found) track.cues.clear();

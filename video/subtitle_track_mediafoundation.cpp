@@ -8,6 +8,7 @@
 #include "video/media_foundation.h"
 #include "video/picture_subtitles.h"
 #include "video/subtitle_track.h"
+#include "video/track_readings.h"
 
 namespace {
 
@@ -142,22 +143,8 @@ MediaStatus read_cues(IMFSourceReader* reader, std::vector<StreamReading>& strea
             ++ended;
         }
     }
-    for (StreamReading& stream : streams) {
-        if (stream.info.pictures) stream.cues = finish_picture_cues(stream.pictures);
-        stream.info.events = static_cast<int>(stream.cues.size());
-    }
+    finish_track_readings(streams);
     return MediaStatus::found;
-}
-
-MediaStatus take_chosen(std::vector<StreamReading>& streams, const TrackChoice& choice, SubtitleTrack& track) {
-    for (const StreamReading& stream : streams) track.tracks.push_back(stream.info);
-    int chosen;
-    MediaStatus status = take_track(track.tracks, choice, MediaStatus::platform_shows_none, chosen);
-    if (chosen < 0) return status;
-    StreamReading& stream = streams[static_cast<std::size_t>(chosen)];
-    track.used = stream.info;
-    if (status == MediaStatus::found) track.cues = std::move(stream.cues);
-    return status;
 }
 
 MediaStatus read_source(MediaSource& media, const TrackChoice& choice, SubtitleTrack& track) {
@@ -166,7 +153,7 @@ MediaStatus read_source(MediaSource& media, const TrackChoice& choice, SubtitleT
     std::vector<StreamReading> streams = subtitle_streams(reader, media.presentation);
     // A file with none and a system that cannot show them look the same from here.
     MediaStatus status = streams.empty() ? MediaStatus::platform_shows_none : read_cues(reader, streams);
-    if (status == MediaStatus::found) status = take_chosen(streams, choice, track);
+    if (status == MediaStatus::found) status = take_chosen(streams, choice, MediaStatus::platform_shows_none, track);
     release(reader);
     return status;
 }
