@@ -60,6 +60,24 @@ std::string random_text(std::mt19937& random, int round) {
     return data + '\n';
 }
 
+// A line of random text to look at from a random place, up to a limit that is sometimes
+// short of the text's end, and where the line ends by hand: its first LF, CR or 0x1A.
+struct LineCase {
+    std::string data;
+    std::size_t from, limit, end;
+    std::string where;
+};
+
+LineCase random_line_case(std::mt19937& random, int round) {
+    LineCase c;
+    c.data = random_text(random, round);
+    c.from = 2 + random() % (c.data.size() - 3);
+    c.limit = round % 3 == 0 ? c.from + random() % (c.data.size() - c.from) : c.data.size() - 1;
+    c.end = std::min(c.limit, c.data.find_first_of(std::string("\r\n\x1A", 3), c.from));
+    c.where = "round " + std::to_string(round) + ", from " + std::to_string(c.from);
+    return c;
+}
+
 // A scan stops in the first marked line that a line splitter finds starting before the limit
 // (a mark ends in its line or, an empty line's, at the line's own end), or at the limit when
 // there is none.
@@ -176,12 +194,11 @@ TEST(CueTextMarks, FindTheCuesMarkAndAfterAnEmptyLineTheNextArrowAsTheBytesDo) {
 TEST(CueLineMarks, FindTheLinesEndItsArrowAndEachLessThanBeforeADigit) {
     std::mt19937 random(43);
     for (int round = 0; round < 3000; ++round) {
-        std::string data = random_text(random, round);
-        std::size_t from = 2 + random() % (data.size() - 3);
-        std::size_t limit = round % 3 == 0 ? from + random() % (data.size() - from) : data.size() - 1;
-        std::string where = "round " + std::to_string(round) + ", from " + std::to_string(from);
-        // By hand: the line up to its first LF, CR or 0x1A; a '>' after two '-'; a '<' before a digit.
-        std::size_t end = std::min(limit, data.find_first_of(std::string("\r\n\x1A", 3), from));
+        LineCase line_case = random_line_case(random, round);
+        const std::string& data = line_case.data;
+        const std::size_t from = line_case.from, limit = line_case.limit, end = line_case.end;
+        const std::string& where = line_case.where;
+        // By hand: a '>' after two '-'; a '<' before a digit.
         bool arrow = false;
         std::vector<std::size_t> expected;
         for (std::size_t at = from; at < end; ++at) {
@@ -209,11 +226,10 @@ TEST(CueLineMarks, FindTheLinesEndItsArrowAndEachLessThanBeforeADigit) {
 TEST(TimingLineRest, EndsAtTheLinesEndAndThenLooksAtTheCueAsTheBytesDo) {
     std::mt19937 random(47);
     for (int round = 0; round < 3000; ++round) {
-        std::string data = random_text(random, round);
-        std::size_t from = 2 + random() % (data.size() - 3);
-        std::size_t limit = round % 3 == 0 ? from + random() % (data.size() - from) : data.size() - 1;
-        std::string where = "round " + std::to_string(round) + ", from " + std::to_string(from);
-        std::size_t end = std::min(limit, data.find_first_of(std::string("\r\n\x1A", 3), from));
+        LineCase line_case = random_line_case(random, round);
+        const std::string& data = line_case.data;
+        const std::size_t from = line_case.from, limit = line_case.limit, end = line_case.end;
+        const std::string& where = line_case.where;
         TimingLineRest fast = find_timing_line_rest(data.data(), from, limit);
         TimingLineRest bytes = find_timing_line_rest_bytes(data.data(), from, limit);
         EXPECT_EQ(fast.end, end) << where;
