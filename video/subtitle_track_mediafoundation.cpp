@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "bytes/wide_text_win32.h"
 #include "video/media_foundation.h"
 #include "video/picture_subtitles.h"
 #include "video/subtitle_track.h"
@@ -26,15 +27,6 @@ struct StreamReading {
     std::vector<EventTimes> cues;
 };
 
-std::string utf8_of(const WCHAR* text) {
-    int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return "";
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(size) - 1);
-    return out;
-}
-
 std::string stream_text(IMFPresentationDescriptor* presentation, DWORD index, const GUID& key) {
     BOOL selected = FALSE;
     IMFStreamDescriptor* descriptor = nullptr;
@@ -43,7 +35,7 @@ std::string stream_text(IMFPresentationDescriptor* presentation, DWORD index, co
         WCHAR* value = nullptr;
         UINT32 length = 0;
         if (SUCCEEDED(descriptor->GetAllocatedString(key, &value, &length))) {
-            text = utf8_of(value);
+            text = utf8_text(std::wstring(value, length));
             CoTaskMemFree(value);
         }
     }

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "video/speech_fixture_sound.h"
 
 namespace {
 
@@ -24,25 +23,6 @@ void expect_cues(const std::vector<EventTimes>& got, const std::vector<EventTime
         EXPECT_EQ(got[i].start, expected[i].start) << name << " cue " << i;
         EXPECT_EQ(got[i].end, expected[i].end) << name << " cue " << i;
     }
-}
-
-// The times of a SubRip file: the truth every track of tests/fixtures/tracks was made from.
-std::vector<EventTimes> subrip_times(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string all = text.str();
-    static const std::regex timing("(\\d+):(\\d+):(\\d+),(\\d+) --> (\\d+):(\\d+):(\\d+),(\\d+)");
-    std::vector<EventTimes> times;
-    for (std::sregex_iterator it(all.begin(), all.end(), timing), done; it != done; ++it) {
-        const std::smatch& m = *it;
-        auto ms = [&](int first) {
-            return static_cast<TimeValue>(((std::stol(m[first]) * 60 + std::stol(m[first + 1])) * 60 +
-                                           std::stol(m[first + 2])) * 1000 + std::stol(m[first + 3]));
-        };
-        times.push_back(EventTimes{ms(1), ms(5)});
-    }
-    return times;
 }
 
 const std::string tracks = std::string(FIXTURES_FOLDER) + "/tracks/";
@@ -103,7 +83,8 @@ TEST(SubtitleTrack, RefusesAFileNotOpenedWithinTheLimit) {
 
 TEST(SubtitleTrack, TakesTheBestTrackOrTheOneAskedForAndNamesIt) {
     if (media_foundation) GTEST_SKIP() << "Wine's Media Foundation shows no subtitle streams";
-    const std::vector<EventTimes> truth = subrip_times(std::string(FIXTURES_FOLDER) + "/speech/cues.srt");
+    // the truth every track of tests/fixtures/tracks was made from
+    const std::vector<EventTimes> truth = subrip_times("cues.srt");
     ASSERT_EQ(truth.size(), 30u);
     TrackChoice by_number;
     by_number.pick = TrackPick::number;
