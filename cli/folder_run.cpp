@@ -26,8 +26,6 @@
 
 namespace {
 
-const int status_failed = 1;
-const int status_incomplete = 3;
 // Each file at work holds its own buffers and, with -a, its text and events; a film's
 // sound is decoded as it is read and only its spans are kept. So few are at work at once.
 const int most_files_at_once = 8;

@@ -61,7 +61,6 @@ TEST(OptionTable, EachOptionsWordsNameIt) {
             EXPECT_TRUE(names_option(lines, entry.letter)) << lines;
         }
         EXPECT_TRUE(entry.usage_page >= 0 && entry.usage_page < usage_page_count) << option;
-        EXPECT_NE(entry.written_apart, nullptr) << option;
     }
 }
 

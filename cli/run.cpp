@@ -30,9 +30,6 @@
 
 namespace {
 
-const int status_failed = 1;
-const int status_usage = 2;
-const int status_incomplete = 3;
 const std::size_t output_block_size = 512 * 1024;
 
 // The times as the file holds them: milliseconds, or hundredths in a format of coarser times.

@@ -1,5 +1,10 @@
 #pragma once
 
+// The exit statuses beside 0, a run that did all it was asked.
+constexpr int status_failed = 1;
+constexpr int status_usage = 2;
+constexpr int status_incomplete = 3;  // the output written, not all that was asked done
+
 // One whole run on the command line's arguments; the process exit status.
 int run(int argument_count, char** arguments);
 
