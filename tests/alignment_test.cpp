@@ -122,7 +122,7 @@ TEST(Alignment, AFilmsSpeechLinesTheCuesUp) {
         std::string input = folder / "moved.srt";
         std::string reference = fixtures + "/speech/" + film;
         Outcome outcome = run_vaxlim({input, folder / "out.srt", "-a" + reference});
-        if (outcome.console.find("libwebrtc") != std::string::npos) GTEST_SKIP() << outcome.console;
+        if (speech_missing(outcome)) GTEST_SKIP() << outcome.console;
         ASSERT_EQ(outcome.status, exit_finished) << film << ": " << outcome.console;
         EXPECT_NE(outcome.console.find("Выровнять время по речи в видеофайле '" + reference + "'"), std::string::npos)
             << outcome.console;
@@ -180,7 +180,7 @@ TEST(Alignment, AReferenceThatSharesTooLittleWritesNothing) {
     if (!reads_containers()) return;
     for (const char* film : {"music.mkv", "silence.mkv"}) {
         Outcome outcome = run_vaxlim({aligned + "/film.srt", folder / "out.srt", "-a" + fixtures + "/speech/" + film});
-        if (outcome.console.find("libwebrtc") != std::string::npos) continue;
+        if (speech_missing(outcome)) continue;
         EXPECT_EQ(outcome.console, alignment_refused(fixtures + "/speech/" + film, because_too_few_lines)) << film;
         EXPECT_EQ(outcome.status, exit_error) << film;
         EXPECT_FALSE(exists(folder / "out.srt")) << film;
@@ -309,7 +309,7 @@ TEST(Alignment, AFilmsBestTrackOrTheTrackOrSpeechAskedForIsTheReferenceAndIsName
     }
     // the same film's speech, when asked for: its cues as they are said
     Outcome speech = run_vaxlim({input, folder / "out.srt", "-aspeech:" + tracks + "late-track.mkv"});
-    if (speech.console.find("libwebrtc") != std::string::npos) return;
+    if (speech_missing(speech)) return;
     ASSERT_EQ(speech.status, exit_finished) << speech.console;
     EXPECT_NE(speech.console.find("Выровнять время по речи в видеофайле '" + tracks + "late-track.mkv'"),
               std::string::npos)

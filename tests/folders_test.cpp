@@ -49,10 +49,6 @@ std::string moved_copy(const std::string& from, const std::string& to, const std
     return to;
 }
 
-bool speech_missing(const Outcome& outcome) {
-    return outcome.console.find("libwebrtc") != std::string::npos;
-}
-
 }  // namespace
 
 TEST(Folders, EveryFileOfMixedFormatsAndEncodingsIsRetimedUnderEachOption) {

@@ -92,6 +92,10 @@ std::vector<std::string> wine_environment(const std::string& locale);
 
 // Whether the program under test reads containers other than AVI.
 bool reads_containers();
+// A run of -a against speech that could not detect it: the message names the package to install.
+inline bool speech_missing(const Outcome& outcome) {
+    return outcome.console.find("libwebrtc") != std::string::npos;
+}
 
 // One byte a UTF-16 LE unit: enough to compare lines and read ASCII digits.
 std::string narrow_utf16le(const std::string& bytes);

@@ -58,7 +58,7 @@ TEST(NotSubtitles, AFileThatHoldsNoSubtitlesIsRefusedAndNothingIsWritten) {
         // not taken for UTF-16, whose little-endian mark begins the same way, and written back damaged
         {"UTF-32LE", utf32_little_endian, because_utf32},
         {"UTF-32BE", utf32_big_endian, because_utf32},
-        // before, "the file is empty": the lead's text ended where it did not decode
+        // the lead's text ends where it does not decode: the file is not empty for that
         {"UTF-16 with an unpaired surrogate in its first block", unpaired_surrogate, because_bad_utf16},
     };
     for (const Case& c : cases) {

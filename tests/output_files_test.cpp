@@ -164,8 +164,8 @@ TEST(OutputFiles, TheNewFileIsFlushedBeforeTheRenameAndTheFolderAfterIt) {
     std::size_t flushed = trace.find("fsync(" + descriptor + ")", opened);
     std::size_t renamed = trace.find("rename", opened);
     std::size_t folder_opened = trace.find("\"" + folder.path() + "\", O_RDONLY|O_CLOEXEC|O_DIRECTORY", renamed);
-    EXPECT_LT(flushed, renamed) << trace;
     ASSERT_NE(renamed, std::string::npos) << trace;
+    EXPECT_LT(flushed, renamed) << trace;
     ASSERT_NE(folder_opened, std::string::npos) << trace;
     std::size_t folder_at = trace.find(") = ", folder_opened);
     std::string folder_descriptor = trace.substr(folder_at + 4, trace.find('\n', folder_at) - folder_at - 4);

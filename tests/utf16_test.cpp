@@ -40,9 +40,8 @@ TEST(Utf16, MalformedTextEndsTheRunAndLeavesTheOutputAsItWas) {
     EXPECT_EQ(table.status, exit_error);
 }
 
-// Past the first block the text is read by the pass; -a lists the input first and must not take
-// the events before the fault for all of them (before, a check printed "0 of 0 lines" and ended
-// with status 0, and a run shifted by nothing before the pass named the fault).
+// Past the first block the text is read by the pass; -a lists the input first, and the events
+// before the fault are not all of them: a check and a run both end on the fault, named.
 TEST(Utf16, MalformedTextPastTheFirstBlockIsNamedByTheAlignment) {
     Folder folder;
     std::string cues;
