@@ -25,6 +25,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import busy  # noqa: E402
 RUNS = 21
 
 
@@ -85,21 +87,6 @@ def measure_in_turn(commands, output, runs=RUNS, with_rss=True):
     return walls, [max(p) for p in peaks], cpus
 
 
-def start_load():
-    """A busy loop per processor, as a busy machine has: a batch beside the run, a server's other work."""
-    # Each ends by itself once the benchmark has gone, however it ended.
-    loop = [sys.executable, "-c", "import os\nparent = os.getppid()\nwhile os.getppid() == parent:\n"
-            "    for _ in range(1000000): pass\n"]
-    return [subprocess.Popen(loop, stdin=subprocess.DEVNULL) for _ in range(len(os.sched_getaffinity(0)))]
-
-
-def stop_load(load):
-    for process in load:
-        process.kill()
-    for process in load:
-        process.wait()
-
-
 def one_processor(command):
     """The same run held to one processor."""
     return ["taskset", "-c", str(min(os.sched_getaffinity(0))), *command]
@@ -118,7 +105,7 @@ def all_against_one(programs, files, runs):
     print("  %-7s %-7s %-26s %10s %10s %-18s %10s %10s %-18s" % (
         "machine", "file", "program", "wall", "one", "x one", "processor", "one", "x one"))
     for loaded in (False, True):
-        load = start_load() if loaded else []
+        load = busy.start() if loaded else []
         try:
             for name, path in files:
                 out = os.path.join(os.path.dirname(path), "all-one" + os.path.splitext(path)[1])
@@ -135,7 +122,7 @@ def all_against_one(programs, files, runs):
                         ratio_text(wall, one_wall), statistics.median(cpu) * 1000,
                         statistics.median(one_cpu) * 1000, ratio_text(cpu, one_cpu)))
         finally:
-            stop_load(load)
+            busy.stop(load)
 
 
 def generate_all(folder, files):
@@ -469,13 +456,13 @@ def alignment(programs, folder, runs):
           % runs)
     print("  %-7s %-14s %-26s %10s %10s %9s" % ("machine", "case", "program", "wall", "processor", "peak RSS"))
     for loaded in (False, True):
-        load = start_load() if loaded else []
+        load = busy.start() if loaded else []
         try:
             commands = [[program, source, out, "-a" + reference] for program in programs
                         for _, source, reference, _ in cases]
             walls, peaks, cpus = measure_in_turn(commands, out, runs)
         finally:
-            stop_load(load)
+            busy.stop(load)
         for k, program in enumerate(programs):
             medians = {}
             for j, (name, _, _, count) in enumerate(cases):

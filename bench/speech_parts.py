@@ -28,6 +28,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
+import busy  # noqa: E402
 import speech_case  # noqa: E402
 import speech_films  # noqa: E402
 
@@ -61,23 +62,6 @@ def timed(command, processors, output=None):
     if status != 0 and output is not None:
         print("  %s: status %d\n%s" % (" ".join(command), status, out), flush=True)
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024, out
-
-
-def start_load(processors):
-    """A busy loop pinned to each processor; their pids."""
-    loops = []
-    for p in processors:
-        loops.append(subprocess.Popen([sys.executable, "-c", "while True: pass"],
-                                      preexec_fn=lambda p=p: os.sched_setaffinity(0, {p})))
-    time.sleep(0.5)  # so that they run before the first command measures the machine
-    return loops
-
-
-def stop_load(loops):
-    for loop in loops:
-        loop.kill()
-    for loop in loops:
-        loop.wait()
 
 
 def main(argv=None):
@@ -119,7 +103,7 @@ def main(argv=None):
         for round_ in range(args.rounds):
             for condition in ("quiet", "busy"):
                 if condition == "busy":
-                    loops = start_load(processors)
+                    loops = busy.start(processors)
                 loads.setdefault(condition, []).append(load())
                 for film_name, path in films:
                     wall, cpu, mb, _ = timed(["ffmpeg", "-nostdin", "-v", "error", "-i", path, "-vn", "-ac", "1", "-ar",
@@ -135,10 +119,10 @@ def main(argv=None):
                             outputs.setdefault((film_name, name), set()).add(f.read())
                 loads[condition][-1] += " -> " + load()
                 if loops:
-                    stop_load(loops)
+                    busy.stop(loops)
                     loops = []
     finally:
-        stop_load(loops)
+        busy.stop(loops)
         shutil.rmtree(scratch, ignore_errors=True)
 
     print("\n%d rounds, medians; 'busy': a busy loop on each of the %d processors" % (args.rounds, len(processors)))
