@@ -37,8 +37,9 @@ struct MachineLoad {
 
 MachineLoad machine_load();
 
-// Whether other programs have a thread ready for every processor, as under a batch of as
-// many jobs as processors: a thread started beside the caller's would only wait for one.
+// Whether the machine has a thread ready for every processor beside the caller's (other
+// programs', or this one's other workers), as under a batch of as many jobs as processors:
+// a thread started beside the caller's would only wait for one.
 bool processors_taken(const MachineLoad& load);
 bool processors_taken();
 

@@ -29,6 +29,8 @@ namespace {
 // Each file at work holds its own buffers and, with -a, its text and events; a film's
 // sound is decoded as it is read and only its spans are kept. So few are at work at once.
 const int most_files_at_once = 8;
+// Each worker's temporary output, and the main thread's, is removed on a stop.
+static_assert(most_files_at_once + 1 <= most_watched_threads);
 
 enum class Verdict { waiting, done, warnings, refused, not_subtitles, no_film };
 

@@ -28,7 +28,8 @@ bool take_fraction(const char* text, std::size_t length, std::size_t& at, std::i
 }
 
 bool take_separator(const char* text, std::size_t length, std::size_t& at, const char* separators) {
-    if (at >= length || std::strchr(separators, text[at]) == nullptr) return false;
+    // strchr would take the terminating NUL for a separator too
+    if (at >= length || text[at] == '\0' || std::strchr(separators, text[at]) == nullptr) return false;
     ++at;
     return true;
 }
@@ -73,10 +74,7 @@ bool read_plain_seconds(const char* text, std::size_t length, std::int64_t& valu
         return true;
     }
     if (at > 6) return false;
-    if (at < length && (text[at] == '.' || text[at] == ',') &&
-        (!take_separator(text, length, at, ".,") || !take_fraction(text, length, at, fraction))) {
-        return false;
-    }
+    if (take_separator(text, length, at, ".,") && !take_fraction(text, length, at, fraction)) return false;
     if (has_unit(text, length, at, "s")) at = length;
     value = number * 1000 + fraction;
     return at == length;

@@ -137,6 +137,13 @@ TEST(ReadWrittenTime, ReadsTheClockFormsAndPlainSeconds) {
     TimeValue value = 0;
     EXPECT_TRUE(read_written_time("2.5 - 3", 3, value));
     EXPECT_EQ(value, 2500);
+    // a NUL within the length is a byte like any other, not a separator
+    for (const std::string& with_nul : {std::string("0:01\0" "30.5", 9), std::string("2\0" "5", 3),
+                                         std::string("0:00:05\0" "00", 10)}) {
+        value = -1;
+        EXPECT_FALSE(read_written_time(with_nul.data(), with_nul.size(), value)) << with_nul.size();
+        EXPECT_EQ(value, -1);
+    }
 }
 
 TEST(FormatWrittenTime, WritesTheUnitOfTheFileWithAsManyHourDigitsAsNeeded) {
