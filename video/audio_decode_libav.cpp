@@ -111,18 +111,21 @@ bool detect_beside(void* context, const std::int16_t* samples, std::size_t count
     return resample_beside(*static_cast<ResamplingThread*>(context), planes, count, unknown_place);
 }
 
+// Where 16 kHz samples go: to the detector's thread where it runs, else to the sink.
+SampleSink detector_sink(AudioDecoding& decoding) {
+    return decoding.detecting_started ? SampleSink{detect_beside, &decoding.detecting} : decoding.sink;
+}
+
 // Started by the first frame, which tells the layout, format and rate the decoder gives.
 bool start_resampling(AudioDecoding& decoding, const SoundFrame& frame) {
     SoundFormat format{frame.rate, frame.channels, SampleType::s16, false};
     if (!sound_format(frame.format, format.type, format.planar)) return false;
-    SampleSink sink = decoding.sink;
     if (decoding.share.decoders != 1 && settles_in_frames(decoding.stream->codecpar->codec_id) &&
         usable_processors() > 2) {
         decoding.detecting_started = start_resampling_thread(
             decoding.detecting, SoundFormat{speech_sample_rate, 1, SampleType::s16, false}, decoding.sink);
-        if (decoding.detecting_started) sink = SampleSink{detect_beside, &decoding.detecting};
     }
-    decoding.resampling_started = start_resampling_thread(decoding.resampling, format, sink);
+    decoding.resampling_started = start_resampling_thread(decoding.resampling, format, detector_sink(decoding));
     return decoding.resampling_started;
 }
 
@@ -275,11 +278,8 @@ void hand_on_resampled(AudioDecoding& decoding, const SoundPart& part) {
     const std::int16_t* samples = part.samples.data();
     const std::size_t count = part.samples.size();
     if (count > 0) {
-        const void* planes[1] = {samples};
-        const bool going = decoding.detecting_started
-                               ? resample_beside(decoding.detecting, planes, count, unknown_place)
-                               : decoding.sink.take(decoding.sink.context, samples, count);
-        if (!going) decoding.stopped = true;
+        const SampleSink detector = detector_sink(decoding);
+        if (!detector.take(detector.context, samples, count)) decoding.stopped = true;
     }
     for (const PartFrame& kept : part.frames) {
         const SoundFrame frame = part_frame(kept);
