@@ -1,5 +1,7 @@
 #include "video/picture_subtitles.h"
 
+#include <utility>
+
 #include <algorithm>
 
 namespace {
@@ -139,5 +141,5 @@ void take_picture_packet(PictureCues& cues, const PicturePacket& packet, TimeVal
 
 std::vector<EventTimes> finish_picture_cues(PictureCues& cues) {
     cues.open = false;
-    return cues.cues;
+    return std::move(cues.cues);
 }

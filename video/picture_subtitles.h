@@ -36,4 +36,5 @@ struct PictureCues {
 // at: the packet's time; duration: the container's, or 0 when it states none.
 void take_picture_packet(PictureCues& cues, const PicturePacket& packet, TimeValue at, TimeValue duration);
 // A display with no end of its own still open at the end of the stream lasts no time.
+// The cues are handed over: `cues` holds none after.
 std::vector<EventTimes> finish_picture_cues(PictureCues& cues);
