@@ -1,8 +1,7 @@
 #include "video/picture_subtitles.h"
 
-#include <utility>
-
 #include <algorithm>
+#include <utility>
 
 namespace {
 
