@@ -56,9 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Listed as -a lists any file: the same bytes, whatever format they are told to be.
     MemorySource again;
     again.data = source.data;
-    // except UTF-16 of an odd length, whose last byte is no text
-    bool utf16 = source.data.size() >= 2 && (source.data.compare(0, 2, "\xFF\xFE") == 0 || source.data.compare(0, 2, "\xFE\xFF") == 0);
-    PassStatus listed = list_subtitle_events(memory_reader(again)).report.status;
-    if (listed != PassStatus::finished && !(utf16 && source.data.size() % 2 == 1)) std::abort();
+    // except UTF-16 that does not decode (an odd length, an unpaired surrogate), which the listing names
+    EventList listed = list_subtitle_events(memory_reader(again));
+    if (listed.report.status != PassStatus::finished && !listed.bad_utf16) std::abort();
     return 0;
 }
