@@ -125,7 +125,7 @@ HANDLE create_temporary_beside(const std::wstring& target, std::wstring& name) {
 bool open_temporary_beside(OutputFile& file, const std::wstring& target) {
     std::wstring temporary;
     if (!begin_watched_creation()) {
-        file.problem = FileProblem{FileProblemKind::other, "stopped"};
+        file.problem = file_problem_from_system(ERROR_OPERATION_ABORTED);  // as EINTR on POSIX
         return false;
     }
     HANDLE handle = create_temporary_beside(target, temporary);
