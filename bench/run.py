@@ -33,7 +33,7 @@ RUNS = 21
 TIME = "/usr/bin/time"
 
 
-def run_once(command, output, with_rss=True):
+def run_once(command, output, with_rss=True, refusal_ok=False):
     """Wall seconds, peak RSS in KB and processor seconds (user and system, every thread's) of one run;
     the output file is removed first.
 
@@ -50,7 +50,8 @@ def run_once(command, output, with_rss=True):
     _, status, usage = os.wait4(child.pid, 0)
     wall = time.perf_counter() - start
     child.returncode = os.waitstatus_to_exitcode(status)
-    if child.returncode != 0:
+    # status 1 is a refusal, which an alignment of another build may give
+    if child.returncode != 0 and not (refusal_ok and child.returncode == 1):
         raise SystemExit("failed: " + " ".join(command))
     cpu = usage.ru_utime + usage.ru_stime
     if not rss_file:
@@ -66,13 +67,13 @@ def measure(command, output, runs=RUNS, warm_up=True):
     return statistics.median(r[0] for r in results), max(r[1] for r in results)
 
 
-def measure_in_turn(commands, output, runs=RUNS, with_rss=True):
+def measure_in_turn(commands, output, runs=RUNS, with_rss=True, refusal_ok=False):
     """Every wall and processor time of each command and its peak RSS, the commands run in turn round
     after round.
 
     A shared machine's load comes and goes; taken in turn, the floors and Vaxlim see the same of it."""
     for command in commands:
-        run_once(command, output, with_rss)  # page cache and binary
+        run_once(command, output, with_rss, refusal_ok)  # page cache and binary
     count = len(commands)
     walls = [[] for _ in commands]
     peaks = [[] for _ in commands]
@@ -80,7 +81,7 @@ def measure_in_turn(commands, output, runs=RUNS, with_rss=True):
     for round_number in range(runs):
         for k in range(count):  # each round starts one further on, so that no case always follows another
             i = (round_number + k) % count
-            wall, rss, cpu = run_once(commands[i], output, with_rss)
+            wall, rss, cpu = run_once(commands[i], output, with_rss, refusal_ok)
             walls[i].append(wall)
             peaks[i].append(rss)
             cpus[i].append(cpu)
@@ -452,6 +453,10 @@ def alignment(programs, folder, runs):
     hours of cues (under 2 s)."""
     cases = alignment_files(folder)
     out = os.path.join(folder, "align-out.srt")
+    # A build that refuses a case (status 1) is timed all the same, and the row says so.
+    refused = {(program, source) for program in programs for _, source, reference, _ in cases
+               if subprocess.run([program, source, out, "-a" + reference], stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL).returncode == 1}
     print("alignment against a subtitle file (-a), %d rounds in turn; the input the reference moved by 3.2 s"
           % runs)
     print("  %-7s %-14s %-26s %10s %10s %9s" % ("machine", "case", "program", "wall", "processor", "peak RSS"))
@@ -460,17 +465,18 @@ def alignment(programs, folder, runs):
         try:
             commands = [[program, source, out, "-a" + reference] for program in programs
                         for _, source, reference, _ in cases]
-            walls, peaks, cpus = measure_in_turn(commands, out, runs)
+            walls, peaks, cpus = measure_in_turn(commands, out, runs, refusal_ok=True)
         finally:
             busy.stop(load)
         for k, program in enumerate(programs):
             medians = {}
-            for j, (name, _, _, count) in enumerate(cases):
+            for j, (name, source, _, count) in enumerate(cases):
                 i = k * len(cases) + j
                 medians[name] = statistics.median(walls[i])
-                print("  %-7s %-14s %-26s %8.2f s %8.2f s %6.1f MB" % (
+                print("  %-7s %-14s %-26s %8.2f s %8.2f s %6.1f MB%s" % (
                     "busy" if loaded else "as is", name if count >= 15000 else "%s (%d)" % (name, count),
-                    os.path.relpath(program)[-26:], medians[name], statistics.median(cpus[i]), peaks[i] / 1024))
+                    os.path.relpath(program)[-26:], medians[name], statistics.median(cpus[i]), peaks[i] / 1024,
+                    ", refused" if (program, source) in refused else ""))
             print("  %-7s 60,000 over 15,000 cues: %.2f times the wall time" % (
                 "busy" if loaded else "as is", medians["60,000 cues"] / medians["15,000 cues"]))
 
